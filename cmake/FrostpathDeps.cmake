@@ -1,0 +1,18 @@
+# Third-party libraries, all from Debian packages (scripts/setup installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(glm REQUIRED)
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+find_package(CURL REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+
+# Debian's Bullet CMake config exports no targets; pkg-config does.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
+pkg_check_modules(EPOXY IMPORTED_TARGET epoxy)
+
+if(NOT TARGET glm::glm AND TARGET glm)
+  add_library(glm::glm ALIAS glm)
+endif()
