@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -46,8 +47,12 @@ void Log::Write(LogLevel level, std::string_view message) {
         const bool shown = s.enabled || level >= LogLevel::Error;
         if (shown && s.console) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
         if (s.file.is_open()) {
-            const auto now = std::chrono::system_clock::now();
-            s.file << std::format("{:%F %T} [{}] {}\n", std::chrono::floor<std::chrono::milliseconds>(now), LevelName(level), message);
+            const std::time_t now = std::time(nullptr);
+            std::tm tm{};
+            localtime_r(&now, &tm);
+            char stamp[32];
+            std::strftime(stamp, sizeof stamp, "%F %T", &tm);
+            s.file << stamp << " [" << LevelName(level) << "] " << message << '\n';
             s.file.flush();
         }
         for (auto& [id, sink] : s.sinks) sinks.push_back(sink);

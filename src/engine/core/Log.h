@@ -2,7 +2,7 @@
 #pragma once
 
 #include <filesystem>
-#include <format>
+#include <fmt/format.h>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,10 +19,10 @@ public:
 
     static void Write(LogLevel level, std::string_view message);
 
-    template <class... A> static void Debug(std::format_string<A...> f, A&&... a) { Write(LogLevel::Debug, std::format(f, std::forward<A>(a)...)); }
-    template <class... A> static void Info(std::format_string<A...> f, A&&... a) { Write(LogLevel::Info, std::format(f, std::forward<A>(a)...)); }
-    template <class... A> static void Warning(std::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, std::format(f, std::forward<A>(a)...)); }
-    template <class... A> static void Error(std::format_string<A...> f, A&&... a) { Write(LogLevel::Error, std::format(f, std::forward<A>(a)...)); }
+    template <class... A> static void Debug(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...)); }
+    template <class... A> static void Info(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...)); }
+    template <class... A> static void Warning(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
+    template <class... A> static void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
 
     // Release builds switch engine logging off; errors still reach the file so a crash report has context.
     static void SetEnabled(bool enabled);

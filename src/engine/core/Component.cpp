@@ -1,0 +1,90 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace fp {
+
+FP_REGISTER(Component);
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+
+bool Component::IsActiveAndEnabled() const { return _enabled && Alive() && _gameObject && _gameObject->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (!_gameObject || !Alive()) return;
+    Engine& engine = Engine::Current();
+    if (engine.Loading()) return;
+    if (enabled) {
+        if (_gameObject->ActiveInHierarchy() && _awoken && !_onEnableCalled) {
+            _onEnableCalled = true;
+            Engine::SafeCall(*this, "OnEnable", [this] { OnEnable(); });
+            if (!_started) engine.QueueStart(*this);
+        }
+    } else if (_onEnableCalled) {
+        _onEnableCalled = false;
+        Engine::SafeCall(*this, "OnDisable", [this] { OnDisable(); });
+    }
+}
+
+void Component::Invoke(std::string name, float delay) { InvokeRepeating(std::move(name), delay, -1.0f); }
+
+void Component::Invoke(std::string name, float delay, std::function<void()> call) {
+    Engine::Current().ScheduleInvoke(*this, std::move(name), delay, -1.0f, std::move(call));
+}
+
+void Component::InvokeRepeating(std::string name, float delay, float period) {
+    auto it = Type().methods.find(name);
+    if (it == Type().methods.end()) {
+        Log::Error("Invoke: {} has no method named '{}'", Type().name, name);
+        return;
+    }
+    auto method = it->second;
+    Engine::Current().ScheduleInvoke(*this, std::move(name), delay, period, [this, method] { method(this); });
+}
+
+void Component::InvokeRepeating(std::string name, float delay, float period, std::function<void()> call) {
+    Engine::Current().ScheduleInvoke(*this, std::move(name), delay, period, std::move(call));
+}
+
+void Component::CancelInvoke(std::string_view name) { Engine::Current().CancelInvokes(*this, name); }
+void Component::CancelInvoke() { Engine::Current().CancelInvokes(*this, std::nullopt); }
+bool Component::IsInvoking(std::string_view name) const { return Engine::Current().HasInvoke(*this, name); }
+bool Component::IsInvoking() const { return Engine::Current().HasInvoke(*this, std::nullopt); }
+
+RoutineHandle Component::StartRoutine(Routine routine) { return Engine::Current().StartRoutine(*this, std::move(routine)); }
+void Component::StopRoutine(RoutineHandle handle) { Engine::Current().StopRoutine(*this, handle); }
+void Component::StopAllRoutines() { Engine::Current().StopRoutines(*this); }
+
+bool Component::CallMethod(std::string_view name) {
+    auto it = Type().methods.find(name);
+    if (it == Type().methods.end()) return false;
+    it->second(this);
+    return true;
+}
+
+void Component::DestroyDeferred() {
+    if (dynamic_cast<Transform*>(this)) {
+        Log::Error("a Transform cannot be destroyed on its own; destroy its game object");
+        return;
+    }
+    MarkDead();
+    Engine::Current().QueueDestroy(*this);
+}
+
+void Routine::Resume() {
+    if (!_h || _h.done()) return;
+    _h.promise().wait = WaitKind::None;
+    _h.resume();
+    if (auto e = _h.promise().error) {
+        _h.promise().error = nullptr;
+        std::rethrow_exception(e);
+    }
+}
+
+} // namespace fp

@@ -1,0 +1,90 @@
+// Frostpath engine: the base of every behaviour attached to a game object.
+#pragma once
+
+#include "engine/core/Routine.h"
+#include "engine/core/TypeInfo.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fp {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+    FP_TYPE(Component, Object)
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *_gameObject; }
+    Transform& GetTransform() const;
+    // The object's active flag in its hierarchy and this component's own flag.
+    bool IsActiveAndEnabled() const;
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+
+    // Life cycle, called by the engine. Awake runs when the component first becomes part of an
+    // active hierarchy (inside Instantiate or the scene load), OnEnable right after it; Start
+    // before its first Update or FixedUpdate; OnDisable and OnDestroy on deactivation and destruction.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Physics notifications (delivered to every component of both objects).
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+
+    // The application's notifications: paused is true when it goes to the background.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+
+    // Named delayed calls on scaled time. The name selects a method declared with
+    // TypeBuilder::Method, or names the given function; several pending calls of one name may exist.
+    void Invoke(std::string name, float delay);
+    void Invoke(std::string name, float delay, std::function<void()> call);
+    void InvokeRepeating(std::string name, float delay, float period);
+    void InvokeRepeating(std::string name, float delay, float period, std::function<void()> call);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+    bool IsInvoking() const;
+
+    // Timed routines: the first step runs now; they stop when this object is deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Calls a method declared with TypeBuilder::Method; false when the type has none of that name.
+    bool CallMethod(std::string_view name);
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void DestroyDeferred() override;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _onEnableCalled = false; // whether OnEnable ran without a matching OnDisable
+    bool _destroyQueued = false;
+};
+
+} // namespace fp

@@ -1,0 +1,159 @@
+// Frostpath engine: multicast events.
+//
+//   static inline Event<int> NewMinute;                    // owned by its publisher
+//   TimeSystem::NewMinute.Attach(this, &Needs::OnMinute);   // in SetEvents
+//   TimeSystem::NewMinute.Detach(this, &Needs::OnMinute);   // in ClearEvents
+//
+// Handlers are identified by owner and member function (or by the token Attach returns), so a
+// detach removes exactly the handler that was attached; duplicates are allowed, and a detach
+// removes the most recent match. A raise runs over the list as it was when the raise began,
+// so handlers may attach or detach during it. A handler whose owner object has been destroyed
+// is skipped, so a forgotten detach cannot reach freed memory.
+#pragma once
+
+#include "engine/core/Object.h"
+
+#include <cstdint>
+#include <array>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace fp {
+
+struct EventToken {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+// Which handler failed in an isolated raise: its index in the list and its owner's name.
+struct EventFailure {
+    int index = 0;
+    std::string owner;
+    std::string what;
+};
+
+template <class... Args>
+class Event {
+public:
+    using Function = std::function<void(Args...)>;
+
+    template <class T>
+    void Attach(T* owner, void (T::*method)(Args...)) {
+        Entry e = MakeEntry(owner, method);
+        e.call = [owner, method](Args... a) { (owner->*method)(a...); };
+        Add(std::move(e));
+    }
+    template <class T>
+    void Detach(T* owner, void (T::*method)(Args...)) {
+        Entry probe = MakeEntry(owner, method);
+        Remove([&](const Entry& e) { return e.owner == probe.owner && e.method == probe.method; });
+    }
+
+    // A free handler; keep the token to detach it.
+    EventToken Attach(Function f) {
+        Entry e;
+        e.token = ++_nextToken;
+        e.call = std::move(f);
+        const EventToken token{e.token};
+        Add(std::move(e));
+        return token;
+    }
+    void Detach(EventToken token) {
+        if (token) Remove([&](const Entry& e) { return e.token == token.id; });
+    }
+
+    void Raise(Args... args) const {
+        auto list = _entries; // the snapshot
+        if (!list) return;
+        for (const Entry& e : *list) {
+            if (e.life && !e.life->alive) continue;
+            e.call(args...);
+        }
+    }
+
+    // Runs every handler even when one throws, and reports each failure.
+    std::vector<EventFailure> RaiseIsolated(Args... args) const {
+        std::vector<EventFailure> failures;
+        auto list = _entries;
+        if (!list) return failures;
+        for (size_t i = 0; i < list->size(); ++i) {
+            const Entry& e = (*list)[i];
+            if (e.life && !e.life->alive) continue;
+            try {
+                e.call(args...);
+            } catch (const std::exception& ex) {
+                failures.push_back({static_cast<int>(i), e.ownerName, ex.what()});
+            } catch (...) {
+                failures.push_back({static_cast<int>(i), e.ownerName, "unknown error"});
+            }
+        }
+        return failures;
+    }
+
+    int Count() const { return _entries ? static_cast<int>(_entries->size()) : 0; }
+    bool Empty() const { return Count() == 0; }
+    void Clear() { _entries.reset(); }
+
+    template <class T>
+    bool Contains(T* owner, void (T::*method)(Args...)) const {
+        if (!_entries) return false;
+        Entry probe = MakeEntry(owner, method);
+        for (auto& e : *_entries)
+            if (e.owner == probe.owner && e.method == probe.method) return true;
+        return false;
+    }
+
+private:
+    using MethodKey = std::array<unsigned char, 2 * sizeof(void*)>;
+    struct Entry {
+        const void* owner = nullptr;
+        MethodKey method{};
+        uint64_t token = 0;
+        std::shared_ptr<LifeToken> life;
+        std::string ownerName;
+        Function call;
+    };
+
+    template <class T>
+    static Entry MakeEntry(T* owner, void (T::*method)(Args...)) {
+        static_assert(sizeof(method) <= sizeof(MethodKey), "member function pointer too large");
+        Entry e;
+        e.owner = static_cast<const void*>(owner);
+        std::memcpy(e.method.data(), &method, sizeof(method));
+        if constexpr (std::is_base_of_v<Object, T>) {
+            e.life = static_cast<const Object*>(owner)->Token();
+            e.ownerName = static_cast<const Object*>(owner)->Name();
+        }
+        return e;
+    }
+
+    void Add(Entry e) {
+        auto next = std::make_shared<std::vector<Entry>>();
+        if (_entries) *next = *_entries;
+        next->push_back(std::move(e));
+        _entries = std::move(next);
+    }
+
+    template <class Pred>
+    void Remove(Pred match) {
+        if (!_entries) return;
+        for (size_t i = _entries->size(); i-- > 0;) {
+            if (match((*_entries)[i])) {
+                auto next = std::make_shared<std::vector<Entry>>(*_entries);
+                next->erase(next->begin() + static_cast<long>(i));
+                _entries = std::move(next);
+                return;
+            }
+        }
+    }
+
+    std::shared_ptr<const std::vector<Entry>> _entries;
+    uint64_t _nextToken = 0;
+};
+
+} // namespace fp

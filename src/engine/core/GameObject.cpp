@@ -1,0 +1,94 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace fp {
+
+FP_REGISTER(Transform);
+
+GameObject::GameObject() {
+    auto t = std::make_unique<Transform>();
+    _transform = t.get();
+    t->_gameObject = this;
+    _components.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) { return Engine::Current().CreateObject(std::move(name), parent); }
+
+GameObject* GameObject::Find(std::string_view path, bool includeInactive) { return Engine::Current().FindByPath(path, includeInactive); }
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    if (Engine::Current().Loading()) return;
+    Engine::Current().RefreshActive(*this);
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::Warning("layer {} of '{}' is outside 0 to 31, kept {}", layer, Name(), _layer);
+        return;
+    }
+    _layer = layer;
+}
+
+Scene* GameObject::GetScene() const {
+    const Transform* t = _transform;
+    while (t->Parent()) t = t->Parent();
+    return t->GetGameObject()._scene;
+}
+
+std::string GameObject::Path() const {
+    std::string path = Name();
+    for (const Transform* t = _transform->Parent(); t; t = t->Parent()) path = t->GetGameObject().Name() + "/" + path;
+    return path;
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+    if (type.category != TypeInfo::Category::Component || !type.create) {
+        Log::Error("'{}' is not a component type that can be added", type.name);
+        return nullptr;
+    }
+    std::unique_ptr<Object> o = type.create();
+    auto* c = dynamic_cast<Component*>(o.get());
+    if (!c) return nullptr;
+    o.release();
+    Component* raw = c;
+    Attach(std::unique_ptr<Component>(c));
+    return raw;
+}
+
+Component* GameObject::AddComponentUnawake(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    c->_gameObject = this;
+    _components.push_back(std::move(c));
+    Engine::Current().OnComponentAttached(*raw);
+    return raw;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    c->_gameObject = this;
+    _components.push_back(std::move(c));
+    Engine& engine = Engine::Current();
+    engine.OnComponentAttached(*raw);
+    if (!engine.Loading() && _activeInHierarchy) engine.RefreshActive(*this);
+}
+
+void GameObject::DestroyDeferred() {
+    if (_destroyQueued) return;
+    // Every handle into the tree reads as empty from now on; removal waits for the frame's end.
+    std::function<void(GameObject&)> mark = [&](GameObject& g) {
+        g._destroyQueued = true;
+        g.MarkDead();
+        for (auto& c : g._components) c->MarkDead();
+        for (Transform* child : g._transform->Children()) mark(child->GetGameObject());
+    };
+    mark(*this);
+    Engine::Current().QueueDestroy(*this);
+}
+
+} // namespace fp

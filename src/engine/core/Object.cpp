@@ -1,0 +1,39 @@
+#include "engine/core/Object.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/TypeInfo.h"
+
+#include <atomic>
+
+namespace fp {
+
+namespace {
+uint64_t NextId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+} // namespace
+
+Object::Object() : _id(NextId()), _token(std::make_shared<LifeToken>()) {}
+
+Object::~Object() { _token->alive = false; }
+
+const TypeInfo& Object::Type() const {
+    static const TypeInfo info = [] {
+        TypeInfo t;
+        t.name = "Object";
+        return t;
+    }();
+    return info;
+}
+
+void Object::Destroy(Object* object) {
+    if (!object || !object->Alive()) return;
+    object->DestroyDeferred();
+}
+
+void Object::DestroyDeferred() {
+    // Plain objects (assets) are owned by the content and never destroyed from game code.
+}
+
+} // namespace fp

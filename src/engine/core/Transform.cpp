@@ -1,0 +1,191 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace fp {
+
+Vector3 Transform::LocalEulerAngles() const { return math::EulerAngles(_localRotation); }
+void Transform::SetLocalEulerAngles(const Vector3& d) { _localRotation = math::Euler(d); }
+
+Quaternion Transform::Rotation() const {
+    Quaternion q = _localRotation;
+    for (const Transform* p = _parent; p; p = p->_parent) q = p->_localRotation * q;
+    return q;
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * q : q);
+}
+
+Vector3 Transform::EulerAngles() const { return math::EulerAngles(Rotation()); }
+void Transform::SetEulerAngles(const Vector3& d) { SetRotation(math::Euler(d)); }
+
+Matrix4 Transform::LocalToWorldMatrix() const {
+    Matrix4 local = glm::translate(Matrix4(1), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Matrix4(1), _localScale);
+    return _parent ? _parent->LocalToWorldMatrix() * local : local;
+}
+
+Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+Vector3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+
+void Transform::SetPosition(const Vector3& p) { _localPosition = _parent ? _parent->InverseTransformPoint(p) : p; }
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::LossyScale() const {
+    Vector3 s = _localScale;
+    for (const Transform* p = _parent; p; p = p->_parent) s *= p->_localScale;
+    return s;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const { return Vector3(LocalToWorldMatrix() * Vector4(local, 1)); }
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const { return Vector3(WorldToLocalMatrix() * Vector4(world, 1)); }
+Vector3 Transform::TransformDirection(const Vector3& local) const { return Rotation() * local; }
+Vector3 Transform::InverseTransformDirection(const Vector3& world) const { return glm::inverse(Rotation()) * world; }
+
+Vector3 Transform::Forward() const { return Rotation() * math::Forward(); }
+Vector3 Transform::Right() const { return Rotation() * math::Right(); }
+Vector3 Transform::Up() const { return Rotation() * math::Up(); }
+void Transform::SetForward(const Vector3& forward) { SetRotation(math::LookRotation(forward)); }
+
+void Transform::Translate(const Vector3& delta, bool worldSpace) {
+    SetPosition(Position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
+    const Quaternion q = math::Euler(eulerDegrees);
+    if (worldSpace) SetRotation(q * Rotation());
+    else _localRotation = glm::normalize(_localRotation * q);
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& up) {
+    const Vector3 dir = target - Position();
+    if (math::SqrMagnitude(dir) < 1e-12f) return;
+    SetRotation(math::LookRotation(dir, up));
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+    const Quaternion q = math::AngleAxis(degrees, axis);
+    SetPosition(point + q * (Position() - point));
+    SetRotation(q * Rotation());
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return *t;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return _children[static_cast<size_t>(index)];
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* t = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : t->_children)
+            if (c->GetGameObject().Alive() && c->GetGameObject().Name() == part) { next = c; break; }
+        if (!next) return nullptr;
+        t = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(t);
+}
+
+// A root's siblings are its scene's root objects.
+static std::vector<GameObject*>* RootList(const Transform& t) {
+    if (t.Parent()) return nullptr;
+    Scene* s = t.GetGameObject().GetScene();
+    return s ? &const_cast<std::vector<GameObject*>&>(s->RootObjects()) : nullptr;
+}
+
+int Transform::SiblingIndex() const {
+    if (_parent) {
+        auto& c = _parent->_children;
+        return static_cast<int>(std::find(c.begin(), c.end(), this) - c.begin());
+    }
+    auto* roots = RootList(*this);
+    if (!roots) return 0;
+    return static_cast<int>(std::find(roots->begin(), roots->end(), &GetGameObject()) - roots->begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto move = [index](auto& list, auto* item) {
+        auto it = std::find(list.begin(), list.end(), item);
+        if (it == list.end()) return;
+        list.erase(it);
+        const int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
+        list.insert(list.begin() + clamped, item);
+    };
+    if (_parent) { move(_parent->_children, this); return; }
+    if (auto* roots = RootList(*this)) move(*roots, &GetGameObject());
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+void Transform::DetachFromParent() {
+    if (_parent) {
+        auto& c = _parent->_children;
+        c.erase(std::remove(c.begin(), c.end(), this), c.end());
+        _parent = nullptr;
+    } else if (Scene* s = GetGameObject()._scene) {
+        auto& roots = s->_roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), &GetGameObject()), roots.end());
+        GetGameObject()._scene = nullptr;
+    }
+}
+
+void Transform::AttachTo(Transform* parent, int index) {
+    _parent = parent;
+    auto& c = parent->_children;
+    if (index < 0 || index > static_cast<int>(c.size())) c.push_back(this);
+    else c.insert(c.begin() + index, this);
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent) return;
+    if (parent && parent->IsChildOf(*this)) {
+        Log::Error("cannot parent '{}' under its own descendant", GetGameObject().Name());
+        return;
+    }
+    const Vector3 worldPos = Position();
+    const Quaternion worldRot = Rotation();
+    const Vector3 worldScale = LossyScale();
+    Scene* oldScene = GetGameObject().GetScene();
+    DetachFromParent();
+    if (parent) {
+        AttachTo(parent, -1);
+    } else {
+        Scene* s = oldScene ? oldScene : Engine::Current().ActiveScene();
+        GetGameObject()._scene = s;
+        if (s) s->_roots.push_back(&GetGameObject());
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vector3 ps = parent ? parent->LossyScale() : Vector3(1);
+        _localScale = Vector3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0, ps.z != 0 ? worldScale.z / ps.z : 0);
+    }
+    if (!Engine::Current().Loading()) Engine::Current().RefreshActive(GetGameObject());
+}
+
+} // namespace fp

@@ -1,0 +1,84 @@
+// Frostpath engine: position, rotation and scale of a game object, and its place in the hierarchy.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <string_view>
+#include <vector>
+
+namespace fp {
+
+class Transform final : public Component {
+    FP_TYPE(Transform, Component)
+public:
+    // Local pose, relative to the parent.
+    const Vector3& LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(const Vector3& p) { _localPosition = p; }
+    const Quaternion& LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(const Quaternion& q) { _localRotation = glm::normalize(q); }
+    const Vector3& LocalScale() const { return _localScale; }
+    void SetLocalScale(const Vector3& s) { _localScale = s; }
+    Vector3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const Vector3& degrees);
+
+    // World pose.
+    Vector3 Position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 EulerAngles() const;
+    void SetEulerAngles(const Vector3& degrees);
+    Vector3 LossyScale() const;
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    Vector3 Forward() const;
+    Vector3 Right() const;
+    Vector3 Up() const;
+    void SetForward(const Vector3& forward);
+
+    Matrix4 LocalToWorldMatrix() const;
+    Matrix4 WorldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 TransformDirection(const Vector3& local) const;
+    Vector3 InverseTransformDirection(const Vector3& world) const;
+
+    void Translate(const Vector3& delta, bool worldSpace = false);
+    void Rotate(const Vector3& eulerDegrees, bool worldSpace = false);
+    void LookAt(const Vector3& target, const Vector3& up = math::Up());
+    void LookAt(const Transform& target, const Vector3& up = math::Up()) { LookAt(target.Position(), up); }
+    // Turns about an axis through a world point, moving the position along the circle.
+    void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+
+    // Hierarchy. A parent of null makes the object a root of its scene.
+    Transform* Parent() const { return _parent; }
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& Root();
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return _children; }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform& ancestor) const;
+    // A descendant by path of names joined with '/', e.g. "Panel/Close Button".
+    Transform* Find(std::string_view path) const;
+
+    static void Describe(TypeBuilder<Transform>&) {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void DetachFromParent();
+    void AttachTo(Transform* parent, int index);
+
+    Vector3 _localPosition{0};
+    Quaternion _localRotation{1, 0, 0, 0};
+    Vector3 _localScale{1};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+};
+
+} // namespace fp

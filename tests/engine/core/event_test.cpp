@@ -1,0 +1,77 @@
+#include "engine/core/TestTypes.h"
+#include "engine/core/Event.h"
+
+#include <gtest/gtest.h>
+
+using namespace fp;
+using namespace fp::test;
+
+namespace {
+struct Listener {
+    std::vector<int> got;
+    void On(int v) { got.push_back(v); }
+    void Other(int v) { got.push_back(-v); }
+};
+} // namespace
+
+TEST(Event, AttachDetachByOwnerAndMethod) {
+    Event<int> e;
+    Listener a, b;
+    e.Attach(&a, &Listener::On);
+    e.Attach(&a, &Listener::On); // duplicates allowed
+    e.Attach(&a, &Listener::Other);
+    e.Attach(&b, &Listener::On);
+    e.Raise(1);
+    EXPECT_EQ(a.got, (std::vector<int>{1, 1, -1}));
+    e.Detach(&a, &Listener::On);
+    e.Detach(&b, &Listener::Other); // not attached: nothing happens
+    e.Raise(2);
+    EXPECT_EQ(a.got, (std::vector<int>{1, 1, -1, 2, -2}));
+    EXPECT_EQ(b.got, (std::vector<int>{1, 2}));
+    EXPECT_EQ(e.Count(), 3);
+}
+
+TEST(Event, ChangesDuringARaiseApplyToTheNextRaise) {
+    Event<> e;
+    int first = 0, late = 0;
+    EventToken lateToken;
+    EventToken self;
+    self = e.Attach([&] {
+        ++first;
+        e.Detach(self);
+        lateToken = e.Attach([&] { ++late; });
+    });
+    e.Raise();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(late, 0);
+    e.Raise();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(late, 1);
+}
+
+TEST(Event, IsolatedRaiseReportsFailingHandlerAndRunsTheRest) {
+    Event<int> e;
+    int after = 0;
+    e.Attach([](int) {});
+    e.Attach([](int) { throw std::runtime_error("bad handler"); });
+    e.Attach([&](int v) { after += v; });
+    auto failures = e.RaiseIsolated(3);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].index, 1);
+    EXPECT_EQ(failures[0].what, "bad handler");
+    EXPECT_EQ(after, 3);
+}
+
+TEST(Event, HandlersOfDestroyedComponentsAreSkipped) {
+    EngineFixture f;
+    Event<> e;
+    Probe* p = GameObject::Create("A")->AddComponent<Probe>();
+    e.Attach(p, &Probe::Tick);
+    e.Raise();
+    EXPECT_EQ(p->ticks, 1);
+    Object::Destroy(&p->GetGameObject());
+    e.Raise(); // still in memory until the frame ends, but gone for events
+    EXPECT_EQ(p->ticks, 1);
+    f.Frames(1);
+    e.Raise();
+}

@@ -1,0 +1,242 @@
+#include "engine/core/TestTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+#include <gtest/gtest.h>
+
+using namespace fp;
+using namespace fp::test;
+
+namespace {
+std::vector<std::string> Calls(std::string_view object) {
+    std::vector<std::string> out;
+    for (auto& line : Journal())
+        if (line.rfind(std::string(object) + ".", 0) == 0) out.push_back(line.substr(object.size() + 1));
+    return out;
+}
+using Strings = std::vector<std::string>;
+} // namespace
+
+TEST(Lifecycle, AwakeAndOnEnableRunInsideAddComponentStartBeforeFirstUpdate) {
+    EngineFixture f;
+    GameObject* g = GameObject::Create("A");
+    Probe* p = g->AddComponent<Probe>();
+    EXPECT_EQ(Calls("A"), (Strings{"Awake", "OnEnable"}));
+    EXPECT_EQ(p->updates, 0);
+    f.Frames(1);
+    EXPECT_EQ(Calls("A"), (Strings{"Awake", "OnEnable", "Start"}));
+    EXPECT_EQ(p->updates, 1);
+}
+
+TEST(Lifecycle, AwakeWaitsForTheObjectToBecomeActive) {
+    EngineFixture f;
+    GameObject* parent = GameObject::Create("P");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("C", &parent->GetTransform());
+    Probe* p = child->AddComponent<Probe>();
+    f.Frames(2);
+    EXPECT_TRUE(Calls("C").empty());
+    EXPECT_FALSE(p->IsActiveAndEnabled());
+    parent->SetActive(true);
+    EXPECT_EQ(Calls("C"), (Strings{"Awake", "OnEnable"}));
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(Calls("C"), (Strings{"Awake", "OnEnable", "OnDisable", "OnEnable"}));
+}
+
+TEST(Lifecycle, DisabledComponentGetsNoUpdateAndStartsWhenEnabled) {
+    EngineFixture f;
+    GameObject* g = GameObject::Create("A");
+    Probe* p = g->AddComponent<Probe>();
+    p->SetEnabled(false);
+    f.Frames(2);
+    EXPECT_EQ(p->updates, 0);
+    EXPECT_EQ(Calls("A"), (Strings{"Awake", "OnEnable", "OnDisable"}));
+    p->SetEnabled(true);
+    f.Frames(1);
+    EXPECT_EQ(Calls("A"), (Strings{"Awake", "OnEnable", "OnDisable", "OnEnable", "Start"}));
+    EXPECT_EQ(p->updates, 1);
+}
+
+TEST(Lifecycle, DestroyEmptiesHandlesAtOnceAndRemovesAtFrameEnd) {
+    EngineFixture f;
+    GameObject* g = GameObject::Create("A");
+    GameObject* child = GameObject::Create("B", &g->GetTransform());
+    Probe* p = child->AddComponent<Probe>();
+    Handle<GameObject> hg(g);
+    Handle<Probe> hp(p);
+    f.Frames(1);
+    Object::Destroy(g);
+    EXPECT_FALSE(hg);
+    EXPECT_FALSE(hp);
+    EXPECT_EQ(hp.Get(), nullptr);
+    EXPECT_THROW((void)hp->_count, MissingReferenceError);
+    EXPECT_EQ(Calls("B"), (Strings{"Awake", "OnEnable", "Start"}));
+    f.Frames(1);
+    EXPECT_EQ(Calls("B"), (Strings{"Awake", "OnEnable", "Start", "OnDisable", "OnDestroy"}));
+    EXPECT_EQ(GameObject::Find("A"), nullptr);
+}
+
+TEST(Lifecycle, ExceptionInOneComponentIsLoggedAndOthersStillRun) {
+    struct Thrower : Component {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    EngineFixture f;
+    LogCapture log;
+    GameObject::Create("Bad")->AddComponent<Thrower>();
+    Probe* p = GameObject::Create("Good")->AddComponent<Probe>();
+    f.Frames(2);
+    EXPECT_EQ(p->updates, 2);
+    EXPECT_TRUE(log.Contains("boom", LogLevel::Error));
+}
+
+TEST(Lifecycle, ReachingThroughAStaleHandleInUpdateDoesNotCrash) {
+    struct Follower : Component {
+        Handle<Transform> target;
+        void Update() override { target->SetPosition({1, 2, 3}); }
+    };
+    EngineFixture f;
+    LogCapture log;
+    GameObject* t = GameObject::Create("Target");
+    auto* follower = GameObject::Create("Follower")->AddComponent<Follower>();
+    follower->target = &t->GetTransform();
+    f.Frames(1);
+    Object::Destroy(t);
+    f.Frames(2);
+    EXPECT_TRUE(log.Contains("destroyed", LogLevel::Error));
+}
+
+TEST(Invoke, NamedDelayedCallsOnScaledTime) {
+    EngineFixture f;
+    Probe* p = GameObject::Create("A")->AddComponent<Probe>();
+    p->Invoke("Tick", 0.5f);
+    p->Invoke("Tick", 0.5f); // two pending calls of one name are allowed
+    EXPECT_TRUE(p->IsInvoking("Tick"));
+    f.Frames(29);
+    EXPECT_EQ(p->ticks, 0);
+    f.Frames(2);
+    EXPECT_EQ(p->ticks, 2);
+    EXPECT_FALSE(p->IsInvoking("Tick"));
+
+    Time::SetTimeScale(0);
+    p->Invoke("Tick", 0.1f);
+    f.Frames(30);
+    EXPECT_EQ(p->ticks, 2);
+    Time::SetTimeScale(1);
+    f.Frames(7);
+    EXPECT_EQ(p->ticks, 3);
+}
+
+TEST(Invoke, RepeatingCancelAndDroppedOnDestroy) {
+    EngineFixture f;
+    Probe* p = GameObject::Create("A")->AddComponent<Probe>();
+    int other = 0;
+    p->InvokeRepeating("Tick", 0.0f, 0.25f);
+    p->Invoke("Other", 1.0f, [&] { ++other; });
+    f.Frames(60); // t = 1.0: fires at 0, .25, .5, .75, 1.0
+    EXPECT_EQ(p->ticks, 5);
+    EXPECT_EQ(other, 1);
+    p->CancelInvoke("Tick");
+    f.Frames(30);
+    EXPECT_EQ(p->ticks, 5);
+
+    LogCapture log;
+    p->Invoke("NoSuchMethod", 0);
+    EXPECT_TRUE(log.Contains("NoSuchMethod", LogLevel::Error));
+
+    p->Invoke("Tick", 0.1f);
+    Object::Destroy(&p->GetGameObject());
+    f.Frames(30);
+    EXPECT_EQ(f.engine.PendingInvokeCount(), 0);
+}
+
+namespace {
+Routine CountFrames(int* counter, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        ++*counter;
+        co_await NextFrame{};
+    }
+}
+Routine AfterSeconds(int* flag, float seconds, Handle<GameObject> target) {
+    co_await WaitSeconds{seconds};
+    if (!target) co_return;
+    *flag = static_cast<int>(Time::frameCount());
+}
+} // namespace
+
+TEST(Routines, FirstStepRunsAtOnceThenOnePerFrame) {
+    EngineFixture f;
+    Probe* p = GameObject::Create("A")->AddComponent<Probe>();
+    int counter = 0;
+    p->StartRoutine(CountFrames(&counter, 3));
+    EXPECT_EQ(counter, 1);
+    f.Frames(1);
+    EXPECT_EQ(counter, 2);
+    f.Frames(5);
+    EXPECT_EQ(counter, 3);
+    EXPECT_EQ(f.engine.RunningRoutineCount(), 0);
+}
+
+TEST(Routines, ZeroWaitEndsNextFrameAndWaitsUseScaledSeconds) {
+    EngineFixture f;
+    Probe* p = GameObject::Create("A")->AddComponent<Probe>();
+    int at = -1;
+    const int64_t start = Time::frameCount();
+    p->StartRoutine(AfterSeconds(&at, 0.0f, &p->GetGameObject()));
+    EXPECT_EQ(at, -1);
+    f.Frames(1);
+    EXPECT_EQ(at, start + 1);
+
+    at = -1;
+    const int64_t s2 = Time::frameCount();
+    p->StartRoutine(AfterSeconds(&at, 1.0f, &p->GetGameObject()));
+    f.Frames(59);
+    EXPECT_EQ(at, -1);
+    f.Frames(1);
+    EXPECT_EQ(at, s2 + 60);
+}
+
+TEST(Routines, StopByHandleDeactivationAndGoneTarget) {
+    EngineFixture f;
+    Probe* p = GameObject::Create("A")->AddComponent<Probe>();
+    int a = 0, b = 0;
+    RoutineHandle h = p->StartRoutine(CountFrames(&a, 100));
+    p->StartRoutine(CountFrames(&b, 100));
+    f.Frames(2);
+    p->StopRoutine(h);
+    f.Frames(2);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 5);
+    p->GetGameObject().SetActive(false);
+    f.Frames(2);
+    EXPECT_EQ(b, 5);
+    p->GetGameObject().SetActive(true);
+    f.Frames(2);
+    EXPECT_EQ(b, 5); // routines do not come back
+
+    GameObject* target = GameObject::Create("T");
+    int flag = -1;
+    p->StartRoutine(AfterSeconds(&flag, 0.1f, target));
+    Object::Destroy(target);
+    f.Frames(20);
+    EXPECT_EQ(flag, -1);
+}
+
+TEST(TimeTest, ScaledUnscaledAndFixedSteps) {
+    struct Fixed : Component {
+        int steps = 0;
+        float seen = 0;
+        void FixedUpdate() override { ++steps; seen = Time::deltaTime(); }
+    };
+    EngineFixture f;
+    auto* fixed = GameObject::Create("F")->AddComponent<Fixed>();
+    f.Frames(1); // starts
+    fixed->steps = 0;
+    Time::SetTimeScale(0.5f);
+    f.engine.RunFrames(60, 1.0f / 60); // 0.5 s of scaled time = 25 fixed steps of 0.02
+    EXPECT_NEAR(Time::deltaTime(), 1.0f / 120, 1e-6);
+    EXPECT_NEAR(Time::unscaledDeltaTime(), 1.0f / 60, 1e-6);
+    EXPECT_NEAR(fixed->steps, 25, 1);
+    EXPECT_FLOAT_EQ(fixed->seen, 0.02f);
+    EXPECT_EQ(Time::frameCount(), 61);
+}
