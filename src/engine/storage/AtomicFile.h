@@ -1,0 +1,57 @@
+// Frostpath engine: file writes that survive a crash or power cut. A reader sees either the
+// old file or the new one, whole, never a torn mix.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fp {
+
+// Writes a temporary file beside the target, flushes it to disk and renames it over the target.
+// Creates missing folders. On failure the target is untouched, no temporary is left behind and
+// an error naming the file (never its bytes, which may be a player's save) is logged.
+bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes);
+
+// The whole file, or nothing when it does not exist. Other read failures are logged as errors.
+std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+// Flushes a folder's entries (renames, creations, removals) to disk.
+bool SyncFolder(const std::filesystem::path& folder);
+
+// Several files replaced together: every new file is written and flushed first, and only then
+// are they renamed into place, so a crash while staging leaves all old files and a crash while
+// committing leaves each file whole. One failed Stage spoils the batch: Commit then refuses,
+// because saving half of a multi-file save is worse than saving none of it.
+class AtomicBatch {
+public:
+    AtomicBatch() = default;
+    ~AtomicBatch(); // removes the temporaries of anything not committed
+    AtomicBatch(AtomicBatch&& other) noexcept;
+    AtomicBatch& operator=(AtomicBatch&& other) noexcept;
+    AtomicBatch(const AtomicBatch&) = delete;
+    AtomicBatch& operator=(const AtomicBatch&) = delete;
+
+    // Writes and flushes a temporary for the target; staging the same target again replaces it.
+    bool Stage(const std::filesystem::path& target, std::string_view bytes);
+    // Renames every staged file into place and flushes each folder once. The batch is empty after.
+    bool Commit();
+    // Drops everything staged; the targets keep their old content.
+    void Discard();
+
+    bool Failed() const { return _failed; }
+    std::size_t StagedCount() const { return _staged.size(); }
+
+private:
+    struct Staged {
+        std::filesystem::path target;
+        std::filesystem::path temp;
+    };
+    std::vector<Staged> _staged;
+    bool _failed = false;
+};
+
+} // namespace fp

@@ -1,0 +1,275 @@
+#include "engine/storage/RecordStore.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <exception>
+#include <set>
+#include <system_error>
+#include <utility>
+
+namespace fp {
+namespace {
+
+constexpr std::string_view kBackupSuffix = ".bak";
+constexpr std::string_view kDamagedSuffix = ".bad";
+constexpr std::array<std::string_view, 3> kReservedSuffixes = {".bak", ".bad", ".tmp"};
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+    std::filesystem::path result = path;
+    result += std::string(suffix);
+    return result;
+}
+
+bool PathExists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+    if (text.size() < suffix.size()) return false;
+    return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// A refused key may hold anything; the log line must stay one readable line.
+std::string Printable(std::string_view key) {
+    constexpr std::size_t kShown = 120;
+    std::string out;
+    for (char c : key.substr(0, kShown)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    if (key.size() > kShown) out += "...";
+    return out;
+}
+
+bool MoveAside(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    if (!ec) return true;
+    Log::Error("Could not move {} aside to {}: {}", from.string(), to.string(), ec.message());
+    return false;
+}
+
+} // namespace
+
+RecordStore::RecordStore(std::filesystem::path folder)
+    : _folder(std::move(folder)), _encoder(std::make_shared<PlainRecordEncoder>()) {}
+
+void RecordStore::SetEncoder(std::shared_ptr<IRecordEncoder> encoder) {
+    _encoder = encoder ? std::move(encoder) : std::make_shared<PlainRecordEncoder>();
+}
+
+bool RecordStore::IsValidKey(std::string_view key) {
+    if (key.empty() || key.size() > kMaxKeyBytes || key == "." || key == "..") return false;
+    for (char c : key) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7f) return false;
+    }
+    return std::none_of(kReservedSuffixes.begin(), kReservedSuffixes.end(),
+                        [&](std::string_view suffix) { return EndsWithNoCase(key, suffix); });
+}
+
+bool RecordStore::Exists(std::string_view key) const {
+    if (!CheckKey(key, "look up")) return false;
+    const std::filesystem::path main = PathFor(key);
+    return PathExists(main) || PathExists(WithSuffix(main, kBackupSuffix));
+}
+
+std::optional<nlohmann::json> RecordStore::LoadJson(std::string_view key) {
+    if (!CheckKey(key, "load")) return std::nullopt;
+    const std::filesystem::path main = PathFor(key);
+    const std::filesystem::path backup = WithSuffix(main, kBackupSuffix);
+
+    const bool mainPresent = PathExists(main);
+    // Restoring the backup over the main file is only safe once the main file is out of the way
+    // (or was never there); an unreadable file might still be the player's good save.
+    bool mayRestore = !mainPresent;
+    if (mainPresent) {
+        if (auto bytes = ReadFile(main)) {
+            const char* problem = nullptr;
+            if (auto value = Decode(*bytes, problem)) return value;
+            Log::Warning("Record '{}' {}; kept aside as '{}{}', trying its backup", key, problem, key, kDamagedSuffix);
+            mayRestore = MoveAside(main, WithSuffix(main, kDamagedSuffix));
+        } else {
+            Log::Warning("Record '{}' could not be read; trying its backup", key);
+        }
+    }
+
+    if (!PathExists(backup)) {
+        if (mainPresent) Log::Warning("Record '{}' has no backup; starting from defaults", key);
+        return std::nullopt;
+    }
+    const auto bytes = ReadFile(backup);
+    const char* problem = "could not be read";
+    std::optional<nlohmann::json> value;
+    if (bytes) value = Decode(*bytes, problem);
+    if (!value) {
+        if (bytes) {
+            // Out of the way so later loads stay quiet, but kept: support may still recover it.
+            Log::Warning("Backup of record '{}' {}; kept aside as '{}{}{}', starting from defaults", key, problem, key,
+                         kBackupSuffix, kDamagedSuffix);
+            MoveAside(backup, WithSuffix(backup, kDamagedSuffix));
+        } else {
+            Log::Warning("Backup of record '{}' {}; starting from defaults", key, problem);
+        }
+        return std::nullopt;
+    }
+
+    if (mainPresent) Log::Info("Record '{}' restored from its backup", key);
+    else Log::Warning("Record '{}' was missing; using its backup", key);
+    // Put the good copy back as the record, so the next load is clean and the next save
+    // keeps it as the backup.
+    if (mayRestore && !WriteFileAtomic(main, *bytes))
+        Log::Warning("Record '{}' could not be restored from its backup on disk; it will be on the next save", key);
+    return value;
+}
+
+bool RecordStore::SaveJson(std::string_view key, const nlohmann::json& value) {
+    if (!CheckKey(key, "save")) return false;
+    const auto bytes = Encode(key, value);
+    if (!bytes) return false;
+    KeepBackup(key);
+    return WriteFileAtomic(PathFor(key), *bytes);
+}
+
+bool RecordStore::Delete(std::string_view key) {
+    if (!CheckKey(key, "delete")) return false;
+    const std::filesystem::path main = PathFor(key);
+    // Backup first: a crash in between must not leave a lone backup that would load as the record.
+    for (const auto& path : {WithSuffix(main, kBackupSuffix), main}) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        if (ec) {
+            Log::Error("Could not delete {}: {}", path.string(), ec.message());
+            return false;
+        }
+    }
+    if (std::error_code ec; std::filesystem::is_directory(_folder, ec)) SyncFolder(_folder);
+    return true;
+}
+
+RecordStore::Batch RecordStore::BeginBatch() { return Batch(*this); }
+
+std::vector<std::string> RecordStore::Keys() const {
+    std::set<std::string> keys;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        const std::string name = it->path().filename().string();
+        if (IsValidKey(name)) {
+            keys.insert(name);
+        } else if (name.ends_with(kBackupSuffix)) {
+            // A record whose main file is gone still loads from its backup.
+            std::string stem = name.substr(0, name.size() - kBackupSuffix.size());
+            if (IsValidKey(stem)) keys.insert(std::move(stem));
+        }
+    }
+    return {keys.begin(), keys.end()};
+}
+
+std::filesystem::path RecordStore::PathFor(std::string_view key) const { return _folder / std::string(key); }
+
+bool RecordStore::CheckKey(std::string_view key, std::string_view action) const {
+    if (IsValidKey(key)) return true;
+    Log::Error("Refused to {} a record with the unsafe key '{}'", action, Printable(key));
+    return false;
+}
+
+std::optional<std::string> RecordStore::Encode(std::string_view key, const nlohmann::json& value) {
+    std::string text;
+    try {
+        text = value.dump();
+    } catch (const nlohmann::json::type_error&) {
+        // Losing one bad character beats refusing the whole save.
+        Log::Warning("Record '{}' holds text that is not valid UTF-8; the bad bytes are saved as U+FFFD", key);
+        text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    try {
+        return _encoder->Encode(text);
+    } catch (const std::exception&) {
+        // The exception text could quote the record; it stays out of the log.
+        Log::Error("Record '{}' could not be encoded; not saved", key);
+        return std::nullopt;
+    }
+}
+
+std::optional<nlohmann::json> RecordStore::Decode(std::string_view bytes, const char*& problem) {
+    std::optional<std::string> text;
+    try {
+        text = _encoder->Decode(bytes);
+    } catch (const std::exception&) {
+        text.reset();
+    }
+    if (!text) {
+        problem = "could not be decoded";
+        return std::nullopt;
+    }
+    // Without exceptions: a parse error message quotes the text around the fault.
+    nlohmann::json value = nlohmann::json::parse(*text, nullptr, false);
+    if (value.is_discarded()) {
+        problem = "is not valid JSON";
+        return std::nullopt;
+    }
+    return value;
+}
+
+void RecordStore::KeepBackup(std::string_view key) {
+    const std::filesystem::path main = PathFor(key);
+    if (!PathExists(main)) return;
+    const auto bytes = ReadFile(main);
+    if (!bytes) {
+        Log::Warning("Record '{}' could not be read before saving; its backup was left as it was", key);
+        return;
+    }
+    const char* problem = nullptr;
+    if (!Decode(*bytes, problem)) {
+        // A damaged record must never become the backup: the older backup is the better copy.
+        Log::Warning("Record '{}' {} before saving; kept aside as '{}{}', its backup left as it was", key, problem, key,
+                     kDamagedSuffix);
+        MoveAside(main, WithSuffix(main, kDamagedSuffix));
+        return;
+    }
+    // A separate copy, never a hard link: with a shared inode, anything that damages the record
+    // in place (bad blocks, a tool writing into the file) would damage the backup with it.
+    if (!WriteFileAtomic(WithSuffix(main, kBackupSuffix), *bytes))
+        Log::Warning("Record '{}': its backup could not be refreshed", key);
+}
+
+bool RecordStore::Batch::Save(std::string_view key, const nlohmann::json& value) {
+    if (_failed) return false;
+    std::optional<std::string> bytes;
+    if (_store->CheckKey(key, "save")) bytes = _store->Encode(key, value);
+    if (!bytes || !_files.Stage(_store->PathFor(key), *bytes)) {
+        _failed = true;
+        return false;
+    }
+    if (std::find(_keys.begin(), _keys.end(), key) == _keys.end()) _keys.emplace_back(key);
+    return true;
+}
+
+bool RecordStore::Batch::Commit() {
+    if (_failed || _files.Failed()) {
+        Log::Error("A batch save of {} records was refused because one of them could not be prepared", _keys.size());
+        _files.Discard();
+        _keys.clear();
+        _failed = false;
+        return false;
+    }
+    for (const std::string& key : _keys) _store->KeepBackup(key);
+    _keys.clear();
+    return _files.Commit();
+}
+
+} // namespace fp

@@ -1,0 +1,90 @@
+// Frostpath engine: the game's saved records (player, world, inventory...), one JSON document
+// per key, one file per key. A damaged file never costs the player more than the last save:
+// each save keeps the previous good file as KEY.bak, and a load that finds KEY damaged puts it
+// aside as KEY.bad and falls back to the backup.
+#pragma once
+
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/RecordEncoder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fp {
+
+// Not thread-safe: one owner (the save system) per folder.
+class RecordStore {
+public:
+    class Batch;
+
+    // Nothing is created until the first save.
+    explicit RecordStore(std::filesystem::path folder);
+
+    // How records become file bytes; null restores the plain encoder. Records already on disk
+    // must be readable by the new encoder, or they load as damaged.
+    void SetEncoder(std::shared_ptr<IRecordEncoder> encoder);
+
+    // True when the record or its backup is on disk.
+    bool Exists(std::string_view key) const;
+    // Nothing when the record is not stored, or neither it nor its backup is readable:
+    // the caller then starts from its default.
+    std::optional<nlohmann::json> LoadJson(std::string_view key);
+    bool SaveJson(std::string_view key, const nlohmann::json& value);
+    // Removes the record and its backup; true when nothing of it is left (also if never saved).
+    bool Delete(std::string_view key);
+
+    // Several records saved as one: a crash part-way leaves all of the old ones.
+    Batch BeginBatch();
+
+    // Stored record keys, sorted, for debug tools: backups and temporaries are not keys, but a
+    // record that survives only as its backup is listed under its own key.
+    std::vector<std::string> Keys() const;
+    const std::filesystem::path& Folder() const { return _folder; }
+
+    // A key names a file in the folder and nothing else: not empty, no path separators, NUL or
+    // control characters, not "." or "..", no suffix the store uses itself (.bak .bad .tmp, any
+    // case, so a case-insensitive disk cannot mix them up), at most kMaxKeyBytes long.
+    static bool IsValidKey(std::string_view key);
+    static constexpr std::size_t kMaxKeyBytes = 100;
+
+    class Batch {
+    public:
+        Batch(Batch&&) noexcept = default;
+        Batch& operator=(Batch&&) noexcept = default;
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        // Encodes and writes the record's new file aside; nothing visible changes yet.
+        // A refused record spoils the batch, so Commit then saves nothing.
+        bool Save(std::string_view key, const nlohmann::json& value);
+        // Keeps each current record as its backup, then puts all new files in place.
+        bool Commit();
+
+    private:
+        friend class RecordStore;
+        explicit Batch(RecordStore& store) : _store(&store) {}
+
+        RecordStore* _store;
+        AtomicBatch _files;
+        std::vector<std::string> _keys;
+        bool _failed = false;
+    };
+
+private:
+    std::filesystem::path PathFor(std::string_view key) const;
+    bool CheckKey(std::string_view key, std::string_view action) const;
+    std::optional<std::string> Encode(std::string_view key, const nlohmann::json& value);
+    std::optional<nlohmann::json> Decode(std::string_view bytes, const char*& problem);
+    void KeepBackup(std::string_view key);
+
+    std::filesystem::path _folder;
+    std::shared_ptr<IRecordEncoder> _encoder;
+};
+
+} // namespace fp

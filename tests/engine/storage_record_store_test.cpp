@@ -1,0 +1,264 @@
+#include "engine/core/Log.h"
+#include "engine/storage/RecordStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fp {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Stands in for the game's real encoder: stored bytes differ from the JSON, and bytes it did
+// not write itself fail to decode.
+class ReversingEncoder final : public IRecordEncoder {
+public:
+    std::string Encode(std::string_view text) override { return "REV1" + std::string(text.rbegin(), text.rend()); }
+    std::optional<std::string> Decode(std::string_view stored) override {
+        if (!stored.starts_with("REV1")) return std::nullopt;
+        stored.remove_prefix(4);
+        return std::string(stored.rbegin(), stored.rend());
+    }
+};
+
+class RecordStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "fp-records-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        _root = pattern;
+        _folder = _root / "records";
+    }
+    void TearDown() override { fs::remove_all(_root); }
+
+    void WriteRaw(const std::string& name, const std::string& bytes) {
+        fs::create_directories(_folder);
+        std::ofstream(_folder / name, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    std::string ReadRaw(const std::string& name) {
+        std::ifstream in(_folder / name, std::ios::binary);
+        std::stringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    bool Has(const std::string& name) { return fs::exists(_folder / name); }
+    std::vector<std::string> NamesInFolder() {
+        std::vector<std::string> names;
+        if (!fs::exists(_folder)) return names;
+        for (const auto& entry : fs::directory_iterator(_folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path _root;
+    fs::path _folder;
+    const json _v1 = {{"hp", 100}, {"name", "Ana"}, {"pos", {1.5, 2, -3}}};
+    const json _v2 = {{"hp", 87}, {"name", "Ana"}, {"inventory", {{"wood", 4}, {"flint", 1}}}};
+    const json _v3 = {{"hp", 12}};
+    const std::string _garbage = std::string("{\"hp\": 9\0SECRET-PAYLOAD", 23);
+};
+
+TEST_F(RecordStoreTest, SaveThenLoadGivesTheSameDocument) {
+    RecordStore store(_folder);
+    EXPECT_FALSE(store.Exists("player"));
+    EXPECT_EQ(store.LoadJson("player"), std::nullopt);
+
+    ASSERT_TRUE(store.SaveJson("player", _v1));
+    EXPECT_TRUE(store.Exists("player"));
+    EXPECT_EQ(store.LoadJson("player"), _v1);
+    EXPECT_EQ(ReadRaw("player"), _v1.dump()); // the file is named by the key and holds compact JSON
+    EXPECT_EQ(store.Keys(), std::vector<std::string>{"player"});
+}
+
+TEST_F(RecordStoreTest, EachSaveKeepsThePreviousFileAsBackup) {
+    RecordStore store(_folder);
+    ASSERT_TRUE(store.SaveJson("player", _v1));
+    EXPECT_FALSE(Has("player.bak"));
+    ASSERT_TRUE(store.SaveJson("player", _v2));
+    EXPECT_EQ(ReadRaw("player.bak"), _v1.dump());
+    ASSERT_TRUE(store.SaveJson("player", _v3));
+    EXPECT_EQ(ReadRaw("player.bak"), _v2.dump());
+    EXPECT_EQ(ReadRaw("player"), _v3.dump());
+    EXPECT_EQ(store.Keys(), std::vector<std::string>{"player"});
+}
+
+TEST_F(RecordStoreTest, DamagedRecordLoadsFromBackupAndIsKeptAside) {
+    RecordStore store(_folder);
+    ASSERT_TRUE(store.SaveJson("player", _v1));
+    ASSERT_TRUE(store.SaveJson("player", _v2));
+    WriteRaw("player", _garbage);
+
+    LogCapture log;
+    EXPECT_EQ(store.LoadJson("player"), _v1);
+    EXPECT_TRUE(log.Contains("player", LogLevel::Warning));
+    EXPECT_FALSE(log.Contains("SECRET-PAYLOAD"));
+    EXPECT_EQ(ReadRaw("player.bad"), _garbage);
+    EXPECT_EQ(store.Keys(), std::vector<std::string>{"player"});
+
+    // The good copy is back in place: the next load is clean.
+    log.Clear();
+    EXPECT_EQ(store.LoadJson("player"), _v1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+
+    // A second damage replaces the older bad copy rather than piling up or touching the backup.
+    WriteRaw("player", "second damage");
+    EXPECT_EQ(store.LoadJson("player"), _v1);
+    EXPECT_EQ(ReadRaw("player.bad"), "second damage");
+    EXPECT_EQ(ReadRaw("player.bak"), _v1.dump());
+}
+
+TEST_F(RecordStoreTest, BothCopiesDamagedGivesNothingAndKeepsBothAside) {
+    RecordStore store(_folder);
+    ASSERT_TRUE(store.SaveJson("player", _v1));
+    ASSERT_TRUE(store.SaveJson("player", _v2));
+    WriteRaw("player", _garbage);
+    WriteRaw("player.bak", "not json either SECRET-BACKUP");
+
+    LogCapture log;
+    EXPECT_EQ(store.LoadJson("player"), std::nullopt);
+    EXPECT_GE(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("player", LogLevel::Warning));
+    EXPECT_FALSE(log.Contains("SECRET-PAYLOAD"));
+    EXPECT_FALSE(log.Contains("SECRET-BACKUP"));
+    EXPECT_EQ(ReadRaw("player.bad"), _garbage);
+    EXPECT_EQ(ReadRaw("player.bak.bad"), "not json either SECRET-BACKUP");
+
+    // Now the record is simply absent: the game starts fresh without a warning every load.
+    log.Clear();
+    EXPECT_FALSE(store.Exists("player"));
+    EXPECT_EQ(store.LoadJson("player"), std::nullopt);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    EXPECT_TRUE(store.Keys().empty());
+}
+
+TEST_F(RecordStoreTest, SavingOverADamagedRecordNeverMakesItTheBackup) {
+    RecordStore store(_folder);
+    ASSERT_TRUE(store.SaveJson("player", _v1));
+    ASSERT_TRUE(store.SaveJson("player", _v2));
+    WriteRaw("player", _garbage);
+
+    ASSERT_TRUE(store.SaveJson("player", _v3));
+    EXPECT_EQ(ReadRaw("player"), _v3.dump());
+    EXPECT_EQ(ReadRaw("player.bak"), _v1.dump());
+    EXPECT_EQ(ReadRaw("player.bad"), _garbage);
+}
+
+TEST_F(RecordStoreTest, EncoderShapesTheFileAndItsDecodeFailuresCountAsDamage) {
+    RecordStore store(_folder);
+    store.SetEncoder(std::make_shared<ReversingEncoder>());
+    ASSERT_TRUE(store.SaveJson("player", _v1));
+    ASSERT_TRUE(store.SaveJson("player", _v2));
+    EXPECT_TRUE(ReadRaw("player").starts_with("REV1"));
+    EXPECT_EQ(store.LoadJson("player"), _v2);
+
+    // Valid JSON, but not what this encoder writes: unreadable for it.
+    WriteRaw("player", _v3.dump());
+    LogCapture log;
+    EXPECT_EQ(store.LoadJson("player"), _v1);
+    EXPECT_TRUE(log.Contains("decoded", LogLevel::Warning));
+    EXPECT_EQ(ReadRaw("player.bad"), _v3.dump());
+
+    // Decodes as bytes but is not JSON inside.
+    WriteRaw("player", "REV1}}not json");
+    ASSERT_TRUE(store.SaveJson("player", _v2));
+    EXPECT_EQ(ReadRaw("player.bak"), ReversingEncoder().Encode(_v1.dump()));
+    EXPECT_EQ(store.LoadJson("player"), _v2);
+}
+
+TEST_F(RecordStoreTest, UnsafeKeysAreRefusedAndWriteNothing) {
+    const std::string keys[] = {
+        // An absolute key would replace the folder when joined; this one aims inside the test's root.
+        "", ".", "..", "../escape", "a/b", (_root / "absolute").string(), "a\\b", std::string("nul\0byte", 8),
+        "line\nbreak", "save.bak", "save.BAD", "save.tmp", std::string(RecordStore::kMaxKeyBytes + 1, 'k'),
+    };
+    RecordStore store(_folder);
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(testing::PrintToString(key));
+        LogCapture log;
+        EXPECT_FALSE(store.SaveJson(key, _v1));
+        EXPECT_EQ(store.LoadJson(key), std::nullopt);
+        EXPECT_FALSE(store.Exists(key));
+        EXPECT_FALSE(store.Delete(key));
+        auto batch = store.BeginBatch();
+        EXPECT_FALSE(batch.Save(key, _v1));
+        EXPECT_FALSE(batch.Commit());
+        EXPECT_GE(log.Count(LogLevel::Error), 5);
+    }
+    EXPECT_TRUE(fs::is_empty(_root)) << "something was written for a refused key";
+}
+
+TEST_F(RecordStoreTest, UnusualButSafeKeysWork) {
+    RecordStore store(_folder);
+    const std::string keys[] = {"slot 1", ".hidden", "save.bak2", "b\xC3\xA4r", std::string(RecordStore::kMaxKeyBytes, 'k')};
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(store.SaveJson(key, _v1));
+        EXPECT_EQ(store.LoadJson(key), _v1);
+        EXPECT_TRUE(Has(key));
+    }
+    EXPECT_EQ(store.Keys().size(), 5u);
+}
+
+TEST_F(RecordStoreTest, DeleteRemovesRecordAndBackup) {
+    RecordStore store(_folder);
+    ASSERT_TRUE(store.SaveJson("player", _v1));
+    ASSERT_TRUE(store.SaveJson("player", _v2));
+    ASSERT_TRUE(store.SaveJson("world", _v3));
+
+    EXPECT_TRUE(store.Delete("player"));
+    EXPECT_FALSE(store.Exists("player"));
+    EXPECT_EQ(store.LoadJson("player"), std::nullopt);
+    EXPECT_EQ(NamesInFolder(), std::vector<std::string>{"world"});
+    EXPECT_TRUE(store.Delete("never-saved"));
+}
+
+TEST_F(RecordStoreTest, BatchCommitSavesAllRecordsWithBackups) {
+    RecordStore store(_folder);
+    ASSERT_TRUE(store.SaveJson("player", _v1));
+    ASSERT_TRUE(store.SaveJson("world", _v1));
+
+    auto batch = store.BeginBatch();
+    ASSERT_TRUE(batch.Save("player", _v2));
+    ASSERT_TRUE(batch.Save("world", _v3));
+    ASSERT_TRUE(batch.Save("inventory", _v3));
+    // Staged files are invisible to the game and to the debug listing.
+    EXPECT_EQ(store.LoadJson("player"), _v1);
+    EXPECT_FALSE(store.Exists("inventory"));
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"player", "world"}));
+
+    ASSERT_TRUE(batch.Commit());
+    EXPECT_EQ(store.LoadJson("player"), _v2);
+    EXPECT_EQ(store.LoadJson("world"), _v3);
+    EXPECT_EQ(store.LoadJson("inventory"), _v3);
+    EXPECT_EQ(ReadRaw("player.bak"), _v1.dump());
+    EXPECT_EQ(ReadRaw("world.bak"), _v1.dump());
+    EXPECT_EQ(NamesInFolder(), (std::vector<std::string>{"inventory", "player", "player.bak", "world", "world.bak"}));
+}
+
+TEST_F(RecordStoreTest, UnfinishedOrSpoiledBatchChangesNothing) {
+    RecordStore store(_folder);
+    ASSERT_TRUE(store.SaveJson("player", _v1));
+    {
+        auto batch = store.BeginBatch();
+        ASSERT_TRUE(batch.Save("player", _v2));
+        ASSERT_TRUE(batch.Save("world", _v2));
+    }
+    {
+        auto batch = store.BeginBatch();
+        ASSERT_TRUE(batch.Save("player", _v3));
+        EXPECT_FALSE(batch.Save("../world", _v3));
+        EXPECT_FALSE(batch.Commit());
+    }
+    EXPECT_EQ(store.LoadJson("player"), _v1);
+    EXPECT_EQ(NamesInFolder(), std::vector<std::string>{"player"});
+}
+
+} // namespace
+} // namespace fp
