@@ -252,6 +252,7 @@ Asset* ResolveAssetReference(const Json& j, std::string_view typeName, ReadConte
 }
 
 Json WriteAssetReference(const Asset* asset) { return asset ? Json(asset->Name()) : Json(nullptr); }
+std::string AssetNameOf(const Asset* asset) { return asset ? asset->Name() : std::string(); }
 
 Json WriteObjectReference(const GameObject* object, const WriteContext& ctx) {
     if (!object || !object->Alive()) return nullptr;

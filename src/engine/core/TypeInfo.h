@@ -236,6 +236,7 @@ struct FieldCodec<Curve> {
 // Assets are shared designer data that live as long as the content: fields hold plain pointers.
 Asset* ResolveAssetReference(const Json& j, std::string_view typeName, ReadContext& ctx, bool& ok);
 Json WriteAssetReference(const Asset* asset);
+std::string AssetNameOf(const Asset* asset);
 
 template <class T>
 struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
@@ -248,7 +249,7 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
         if (!ok) return false;
         v = dynamic_cast<T*>(a);
         if (a && !v) {
-            ctx.Warn(std::string("asset '") + a->Name() + "' is not a " + std::string(T::TypeName));
+            ctx.Warn(std::string("asset '") + AssetNameOf(a) + "' is not a " + std::string(T::TypeName));
             return false;
         }
         return true;
