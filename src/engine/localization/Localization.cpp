@@ -245,6 +245,13 @@ std::string Localization::Get(std::string_view key) const {
 
 bool Localization::Has(std::string_view key) const { return _texts.find(key) != _texts.end(); }
 
+std::string_view Localization::TextIn(std::string_view key, std::string_view language) const {
+    const auto it = _texts.find(key);
+    const int index = LanguageIndex(language);
+    if (it == _texts.end() || index < 0 || static_cast<std::size_t>(index) >= it->second.size()) return {};
+    return it->second[static_cast<std::size_t>(index)];
+}
+
 int Localization::LanguageIndex(std::string_view name) const {
     for (std::size_t i = 0; i < _languages.size(); ++i)
         if (EqualsNoCase(_languages[i], name)) return static_cast<int>(i);

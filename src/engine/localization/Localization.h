@@ -32,6 +32,9 @@ public:
     // warns once and gives the key itself, so the gap shows on screen instead of a blank.
     std::string Get(std::string_view key) const;
     bool Has(std::string_view key) const;
+    // The cell exactly as the table holds it, without the English fallback; empty when the key,
+    // the language or the cell is missing. For checks of the table itself (tools, tests).
+    std::string_view TextIn(std::string_view key, std::string_view language) const;
     int KeyCount() const { return static_cast<int>(_texts.size()); }
 
 private:
