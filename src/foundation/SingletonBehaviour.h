@@ -13,18 +13,25 @@ namespace fp {
 // whole object. The test is by the stored reference, so a scene singleton stays registered,
 // even after its scene is gone, until ClearInstance (the save system clears the scene ones on
 // every scene exit).
+//
+// The slot keeps a weak handle: a stale registration still blocks the next copy, but Instance()
+// reads as none once the registered object is destroyed, so nobody reaches through a dead pointer.
 template <class T>
 class SingletonBehaviour : public Component {
 public:
-    static T* Instance() { return _instance; }
-    static void ClearInstance() { _instance = nullptr; }
+    static T* Instance() { return _instance.Get(); }
+    static void ClearInstance() {
+        _instance.Reset();
+        _occupied = false;
+    }
 
     void Awake() override {
-        if (_instance) {
+        if (_occupied) {
             Object::Destroy(&GetGameObject());
             return;
         }
-        _instance = static_cast<T*>(this);
+        _instance = Handle<T>(static_cast<T*>(this));
+        _occupied = true;
         AfterInit();
     }
 
@@ -32,7 +39,8 @@ protected:
     virtual void AfterInit() {}
 
 private:
-    static inline T* _instance = nullptr;
+    static inline Handle<T> _instance;
+    static inline bool _occupied = false; // registered, even if the registered object is gone
 };
 
 // Attaches handlers to other components' events in SetEvents and detaches the same handlers in

@@ -1,0 +1,105 @@
+// Frostpath: the game's library of timed routines.
+//
+// Every operation is a factory: it builds a routine from its arguments and returns it without running
+// it. The caller starts it on itself (`StartRoutine(BraskLibrary::PopScale(&panel, 0.4f, true))`) and, if
+// it may restart an animation on the same target, keeps the handle and stops the previous one first.
+//
+// Shared rules (see BraskLibraryFrame.h):
+// - a delay is waited once, and always until at least the next frame (a delay of 0 acts one frame later);
+// - the start value is read from the live target when the animation begins, i.e. after the delay;
+// - the ratio grows by (1 / duration) x scaled frame time each step and the curves clamp it, so the step
+//   at which it first reaches 1 writes the end value exactly;
+// - routines run on the engine's scaled frame time: the game's pause does not stop them, which is how a
+//   window that pauses the game still pops in;
+// - a target that is gone ends the routine quietly at its next step; stopping a routine leaves the target
+//   as the last step set it.
+// Times, durations and delays are seconds; angles degrees; "local" values are relative to the parent.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+
+namespace fp {
+
+class BraskLibrary {
+public:
+    BraskLibrary() = delete;
+
+    // --- Delayed switches: wait, perform one action, end --------------------------------------
+    static Routine Activate(Handle<GameObject> g, float time);
+    static Routine Deactivate(Handle<GameObject> g, float time);
+    static Routine ChangeActiveState(Handle<GameObject> g, float time, bool state);
+
+    // --- Movement ----------------------------------------------------------------------------
+    // World position, linear; then placed exactly on targetPos in the frame after the last step.
+    static Routine LinearMovement(Handle<Transform> objectToMove, Vector3 targetPos, float time);
+    static Routine LinearMovementWithDelay(Handle<Transform> objectToMove, Vector3 targetPos, float time, float delayTime);
+    // Local position, linear, then placed exactly; `accuracy` is accepted and has no effect.
+    static Routine LocalLinearMovement(Handle<Transform> objectToMove, Vector3 targetPos, float time, float accuracy);
+    // Local position, linear, no final placement.
+    static Routine LocalLinearMovement(Handle<Transform> transform, Vector3 to, float time);
+    static Routine LocalLinearMovementWithDelay(Handle<Transform> transform, Vector3 to, float time, float delayTime);
+    // World position along a straight line (no arc).
+    static Routine Throw(Handle<Transform> objectToMove, Vector3 targetPos, float time);
+    // World position, linear, until within `accuracy` of targetPos.
+    static Routine lerpByTimeNotLocal(Handle<Transform> objectToMove, Vector3 targetPos, float time, float accuracy);
+    // Local position at (elapsed / time) of the line; rests up to one frame's travel short of end_pos.
+    static Routine smoothMoveByTime(Handle<Transform> objectToMove, Vector3 end_pos, float time);
+    // Eased (smooth step applied twice).
+    static Routine SmoothMovement(Handle<Transform> transform, Vector3 to, float time);
+    static Routine SmoothMovementDelay(Handle<Transform> transform, Vector3 to, float time, float delay);
+    static Routine LocalSmoothMovement(Handle<Transform> transform, Vector3 to, float time);
+    // Note the order: the delay comes first.
+    static Routine LocalSmoothMovementWithDelay(float delayTime, Handle<Transform> transform, Vector3 to, float time);
+    // Toward a moving transform, whose position is read anew at every step.
+    static Routine SmoothMovementUpdated(Handle<Transform> transform, Handle<Transform> to, float time);
+    static Routine LinearMovementUpdated(Handle<Transform> transform, Handle<Transform> to, Vector3 targetOffset, float time);
+    // Faces target + offset at every step for `time` seconds; nothing is interpolated.
+    static Routine LookAtUpdated(Handle<Transform> looker, Handle<Transform> target, Vector3 offset, float time);
+    // Local position moves `speed` of its remaining distance every frame (whatever the frame time)
+    // until within `accuracy`; already within it, nothing changes.
+    static Routine smoothMove(Handle<Transform> objectToMove, Vector3 targetPos, float speed, float accuracy);
+    // After `delay`: local y to screenPercent x H - H / 2 (whole-number half) for a screen H pixels high.
+    static Routine SmoothMovementRelativeToScreenResolution(Handle<Transform> transform, float time, float delay, float screenPercent);
+
+    // --- Rotation ----------------------------------------------------------------------------
+    // Local y (z) grows by speed x frame time for `time` seconds, then is set to start + speed.
+    static Routine RotateAroundY(Handle<Transform> transform, float speed, float time);
+    static Routine RotateAroundZ(Handle<Transform> transform, float speed, float time);
+    // One full turn of the world x angle over `duration`; y and z stay as they were.
+    static Routine Rotate(Handle<Transform> obj, float duration);
+    // About half a turn of the camera around the centre's position (axis -Y) over `time`.
+    static Routine RotateAroundObject(Handle<Transform> cameraTransform, Handle<Transform> centerTransform, float time);
+    // Euler angles linear per component, no shortest-way correction; may stop 0.1 % short.
+    static Routine rotateByTime(Handle<Transform> objectToRotate, Vector3 targetRotate, float time, float accuracy);
+    static Routine rotateLocalEulerByTime(Handle<Transform> objectToRotate, Vector3 targetRotate, float time, float accuracy);
+    static Routine RotateLocalEulerWithDelay(Handle<Transform> objectToRotate, Vector3 targetRotate, float time, float delayTime, float accuracy);
+    // Euler angles the shortest way per component.
+    static Routine RotateEuler(Handle<Transform> objectToRotate, Vector3 targetRotate, float time);
+    static Routine RotateEulerDelay(Handle<Transform> objectToRotate, Vector3 targetRotate, float time, float delay);
+    static Routine RotateLocalEuler(Handle<Transform> objectToRotate, Vector3 targetRotate, float time);
+    static Routine RotateLocalEulerDelay(Handle<Transform> objectToRotate, Vector3 targetRotate, float time, float delay);
+
+    // --- Scale and pop -----------------------------------------------------------------------
+    // Swells to 1.1 x base in time / 2 and settles back in time / 2. The base is (1, 1, 1) with
+    // oneAsNormal, else the local scale when the pop begins.
+    static Routine PopScale(Handle<Transform> transform, float time, bool oneAsNormal);
+    static Routine PopScaleDelay(Handle<Transform> transform, float time, float delay, bool oneAsNormal);
+    // Swells to 1.1 x, then shrinks to (0, 0, 0); the object stays active.
+    static Routine PopScaleToZero(Handle<Transform> transform, float time);
+    static Routine PopScaleToZeroDelay(Handle<Transform> transform, float time, float delay);
+    // From (0, 0, 0) to 1.1 x target and back to the target: the scale at the beginning, or (1, 1, 1)
+    // when that is (nearly) zero.
+    static Routine PopScaleFromZero(Handle<Transform> transform, float time);
+    static Routine PopScaleFromZeroDelay(Handle<Transform> transform, float time, float delay);
+    static Routine LocalScale(Handle<Transform> transform, Vector3 to, float time);
+    // Note the order: the delay comes first.
+    static Routine LocalScaleWithDelay(float delayTime, Handle<Transform> transform, Vector3 to, float time);
+    // Resumes a scale from `from` to `to` with the share `done` (0 to 1) already done.
+    static Routine LocalScaleContinueFrom(Handle<Transform> transform, Vector3 from, Vector3 to, float time, float done);
+    static Routine scaleByTime(Handle<Transform> objectToScale, Vector3 targetScale, float time, float accuracy);
+    static Routine ScaleFromToByTime(Handle<Transform> objectToScale, Vector3 fromScale, Vector3 targetScale, float time);
+};
+
+} // namespace fp

@@ -1,0 +1,361 @@
+#include "foundation/BraskLibrary.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fp {
+namespace {
+
+// The component that starts the routines, as game components start them on themselves.
+class RoutineHost : public Component {
+    FP_TYPE(RoutineHost, Component)
+};
+
+constexpr float Dt = 1.0f / 60.0f;
+
+struct BraskFixture : ::testing::Test {
+    Engine engine{EngineOptions{std::string(FROSTPATH_TEST_DATA) + "/content"}};
+    RoutineHost* host = nullptr;
+    GameObject* target = nullptr;
+
+    BraskFixture() {
+        engine.NewEmptyScene("Routines");
+        host = engine.CreateObject("Host")->AddComponent<RoutineHost>();
+        target = engine.CreateObject("Target");
+        Frames(1); // routines started between frames see a real frame time, as in play
+    }
+    void Frames(int n) { engine.RunFrames(n, Dt); }
+    Transform& T() { return target->GetTransform(); }
+    RoutineHandle Start(Routine r) { return host->StartRoutine(std::move(r)); }
+};
+
+void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
+
+// Rotations compared as rotations: Euler angles read back are ambiguous (x 180 = y 180, z 180).
+void ExpectSameRotation(const Quaternion& actual, const Vector3& expectedEuler, const std::string& what) {
+    EXPECT_NEAR(std::fabs(glm::dot(actual, math::Euler(expectedEuler))), 1.0f, 1e-4f)
+        << what << ": got " << math::EulerAngles(actual).x << ", " << math::EulerAngles(actual).y << ", " << math::EulerAngles(actual).z;
+}
+
+enum class Probe { Position, LocalPosition, LocalScale, Rotation, LocalRotation };
+
+void SetProbed(Transform& t, Probe p, const Vector3& v) {
+    switch (p) {
+    case Probe::Position: t.SetPosition(v); break;
+    case Probe::LocalPosition: t.SetLocalPosition(v); break;
+    case Probe::LocalScale: t.SetLocalScale(v); break;
+    case Probe::Rotation: t.SetEulerAngles(v); break;
+    case Probe::LocalRotation: t.SetLocalEulerAngles(v); break;
+    }
+}
+
+void ExpectProbed(Transform& t, Probe p, const Vector3& expected, float tolerance, const std::string& what) {
+    switch (p) {
+    case Probe::Position: ExpectNear(t.Position(), expected, tolerance, what); break;
+    case Probe::LocalPosition: ExpectNear(t.LocalPosition(), expected, tolerance, what); break;
+    case Probe::LocalScale: ExpectNear(t.LocalScale(), expected, tolerance, what); break;
+    case Probe::Rotation: ExpectSameRotation(t.Rotation(), expected, what); break;
+    case Probe::LocalRotation: ExpectSameRotation(t.LocalRotation(), expected, what); break;
+    }
+}
+
+struct EndValueCase {
+    const char* name;
+    Probe probe;
+    Vector3 start;
+    std::function<Routine(Handle<Transform>)> make;
+    int midFrames; // frames after the start when `mid` holds (the start itself takes one step)
+    Vector3 mid;
+    Vector3 end;
+};
+
+// The target sits under a moved parent, so world and local values differ.
+TEST_F(BraskFixture, EachTransformRoutineStartsFromTheLiveValueAndEndsOnItsBound) {
+    const Vector3 X6{6, 0, 0};
+    const std::vector<EndValueCase> cases = {
+        {"LinearMovement", Probe::Position, {0, 0, 0}, [&](auto t) { return BraskLibrary::LinearMovement(t, X6, 1); }, 29, {3, 0, 0}, X6},
+        {"LinearMovementWithDelay", Probe::Position, {0, 0, 0}, [&](auto t) { return BraskLibrary::LinearMovementWithDelay(t, X6, 1, 0.5f); }, 59, {3, 0, 0}, X6},
+        {"LocalLinearMovement/4", Probe::LocalPosition, {0, 0, 0}, [&](auto t) { return BraskLibrary::LocalLinearMovement(t, X6, 1, 0.3f); }, 29, {3, 0, 0}, X6},
+        {"LocalLinearMovement/3", Probe::LocalPosition, {0, 0, 0}, [&](auto t) { return BraskLibrary::LocalLinearMovement(t, X6, 1); }, 29, {3, 0, 0}, X6},
+        {"LocalLinearMovementWithDelay", Probe::LocalPosition, {0, 0, 0}, [&](auto t) { return BraskLibrary::LocalLinearMovementWithDelay(t, X6, 1, 0.5f); }, 59, {3, 0, 0}, X6},
+        {"Throw", Probe::Position, {0, 0, 0}, [&](auto t) { return BraskLibrary::Throw(t, X6, 1); }, 29, {3, 0, 0}, X6},
+        {"lerpByTimeNotLocal", Probe::Position, {0, 0, 0}, [&](auto t) { return BraskLibrary::lerpByTimeNotLocal(t, X6, 1, 0.001f); }, 29, {3, 0, 0}, X6},
+        // The smooth step applied twice is 0.5 at 0.5 and 0.0656 at 0.25.
+        {"SmoothMovement", Probe::Position, {0, 0, 0}, [&](auto t) { return BraskLibrary::SmoothMovement(t, X6, 1); }, 29, {3, 0, 0}, X6},
+        {"SmoothMovementDelay", Probe::Position, {0, 0, 0}, [&](auto t) { return BraskLibrary::SmoothMovementDelay(t, X6, 1, 0.5f); }, 44, {6 * 0.0656f, 0, 0}, X6},
+        {"LocalSmoothMovement", Probe::LocalPosition, {0, 0, 0}, [&](auto t) { return BraskLibrary::LocalSmoothMovement(t, X6, 1); }, 29, {3, 0, 0}, X6},
+        {"LocalSmoothMovementWithDelay", Probe::LocalPosition, {0, 0, 0}, [&](auto t) { return BraskLibrary::LocalSmoothMovementWithDelay(0.5f, t, X6, 1); }, 59, {3, 0, 0}, X6},
+        {"RotateLocalEuler (through 0)", Probe::LocalRotation, {0, 350, 0}, [](auto t) { return BraskLibrary::RotateLocalEuler(t, {0, 10, 0}, 1); }, 29, {0, 0, 0}, {0, 10, 0}},
+        {"RotateEulerDelay", Probe::Rotation, {0, 350, 0}, [](auto t) { return BraskLibrary::RotateEulerDelay(t, {0, 10, 0}, 1, 0.5f); }, 59, {0, 0, 0}, {0, 10, 0}},
+        {"rotateLocalEulerByTime (through 180)", Probe::LocalRotation, {0, 350, 0}, [](auto t) { return BraskLibrary::rotateLocalEulerByTime(t, {0, 10, 0}, 1, 0.01f); }, 29, {0, 180, 0}, {0, 10, 0}},
+        {"rotateByTime", Probe::Rotation, {0, 0, 0}, [](auto t) { return BraskLibrary::rotateByTime(t, {0, 90, 0}, 1, 0.01f); }, 29, {0, 45, 0}, {0, 90, 0}},
+        {"RotateAroundZ", Probe::LocalRotation, {0, 0, 0}, [](auto t) { return BraskLibrary::RotateAroundZ(t, 360, 0.7f); }, 20, {0, 0, 126}, {0, 0, 360}},
+        {"RotateAroundY", Probe::LocalRotation, {0, 30, 0}, [](auto t) { return BraskLibrary::RotateAroundY(t, 90, 1); }, 29, {0, 75, 0}, {0, 120, 0}},
+        {"Rotate keeps y and z", Probe::Rotation, {0, 30, 10}, [](auto t) { return BraskLibrary::Rotate(t, 1); }, 29, {180, 30, 10}, {0, 30, 10}},
+        {"PopScale", Probe::LocalScale, {2, 2, 2}, [](auto t) { return BraskLibrary::PopScale(t, 1, false); }, 29, {2.2f, 2.2f, 2.2f}, {2, 2, 2}},
+        {"PopScale oneAsNormal", Probe::LocalScale, {1.1f, 1.1f, 1.1f}, [](auto t) { return BraskLibrary::PopScale(t, 1, true); }, 29, {1.1f, 1.1f, 1.1f}, {1, 1, 1}},
+        {"PopScaleDelay", Probe::LocalScale, {1, 1, 1}, [](auto t) { return BraskLibrary::PopScaleDelay(t, 1, 0.5f, false); }, 59, {1.1f, 1.1f, 1.1f}, {1, 1, 1}},
+        {"PopScaleToZero", Probe::LocalScale, {1, 1, 1}, [](auto t) { return BraskLibrary::PopScaleToZero(t, 1); }, 29, {1.1f, 1.1f, 1.1f}, {0, 0, 0}},
+        {"PopScaleToZeroDelay", Probe::LocalScale, {1, 1, 1}, [](auto t) { return BraskLibrary::PopScaleToZeroDelay(t, 1, 0.5f); }, 59, {1.1f, 1.1f, 1.1f}, {0, 0, 0}},
+        {"PopScaleFromZero (2)", Probe::LocalScale, {2, 2, 2}, [](auto t) { return BraskLibrary::PopScaleFromZero(t, 1); }, 29, {2.2f, 2.2f, 2.2f}, {2, 2, 2}},
+        {"PopScaleFromZero (0)", Probe::LocalScale, {0, 0, 0}, [](auto t) { return BraskLibrary::PopScaleFromZero(t, 1); }, 14, {0.55f, 0.55f, 0.55f}, {1, 1, 1}},
+        {"PopScaleFromZeroDelay", Probe::LocalScale, {0, 0, 0}, [](auto t) { return BraskLibrary::PopScaleFromZeroDelay(t, 1, 0.5f); }, 59, {1.1f, 1.1f, 1.1f}, {1, 1, 1}},
+        {"LocalScale", Probe::LocalScale, {1, 1, 1}, [](auto t) { return BraskLibrary::LocalScale(t, {3, 3, 3}, 1); }, 29, {2, 2, 2}, {3, 3, 3}},
+        {"LocalScaleWithDelay", Probe::LocalScale, {1, 1, 1}, [](auto t) { return BraskLibrary::LocalScaleWithDelay(0.5f, t, {3, 3, 3}, 1); }, 59, {2, 2, 2}, {3, 3, 3}},
+        {"LocalScaleContinueFrom", Probe::LocalScale, {5, 5, 5}, [](auto t) { return BraskLibrary::LocalScaleContinueFrom(t, {1, 1, 1}, {3, 3, 3}, 1, 0.5f); }, 14, {2.5f, 2.5f, 2.5f}, {3, 3, 3}},
+        {"scaleByTime", Probe::LocalScale, {1, 1, 1}, [](auto t) { return BraskLibrary::scaleByTime(t, {3, 3, 3}, 1, 0.001f); }, 29, {2, 2, 2}, {3, 3, 3}},
+        {"ScaleFromToByTime", Probe::LocalScale, {5, 5, 5}, [](auto t) { return BraskLibrary::ScaleFromToByTime(t, {0, 0, 0}, {2, 2, 2}, 1); }, 29, {1, 1, 1}, {2, 2, 2}},
+    };
+    GameObject* parent = engine.CreateObject("Parent");
+    parent->GetTransform().SetPosition({10, 20, 30});
+    target->GetTransform().SetParent(&parent->GetTransform(), false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        T().SetLocalPosition({0, 0, 0});
+        T().SetLocalRotation(Quaternion(1, 0, 0, 0));
+        T().SetLocalScale({1, 1, 1});
+        SetProbed(T(), c.probe, c.start);
+        host->StartRoutine(c.make(&T()));
+        Frames(c.midFrames);
+        ExpectProbed(T(), c.probe, c.mid, 0.02f, std::string(c.name) + " mid");
+        Frames(150);
+        ExpectProbed(T(), c.probe, c.end, 1e-4f, std::string(c.name) + " end");
+        EXPECT_EQ(engine.RunningRoutineCount(), 0);
+    }
+}
+
+TEST_F(BraskFixture, LinearMovementLandsExactlyAndPlacesOnceMoreTheFrameAfter) {
+    const Vector3 goal{0.3f, -1.7f, 2.9f};
+    T().SetPosition({0.1f, 0.2f, 0.7f});
+    int steps = 0;
+    Vector3 last = T().Position();
+    Start(BraskLibrary::LinearMovement(&T(), goal, 1));
+    for (int frame = 0; frame < 70 && T().Position() != goal; ++frame) {
+        if (T().Position() != last) ++steps;
+        last = T().Position();
+        Frames(1);
+    }
+    ++steps; // the step that landed
+    EXPECT_EQ(T().Position(), goal);
+    EXPECT_GE(steps, 60);
+    EXPECT_LE(steps, 61);
+    T().SetPosition({9, 9, 9}); // someone else moves it between the last step and the end test
+    Frames(1);
+    EXPECT_EQ(T().Position(), goal);
+    T().SetPosition({9, 9, 9});
+    Frames(1);
+    EXPECT_EQ(T().Position(), Vector3(9, 9, 9)); // ended: no more writes
+}
+
+TEST_F(BraskFixture, DelayedSwitchesActOnlyFromTheFrameAfterTheirDelay) {
+    GameObject* a = engine.CreateObject("A");
+    GameObject* b = engine.CreateObject("B");
+    GameObject* c = engine.CreateObject("C");
+    b->SetActive(false);
+    Start(BraskLibrary::Deactivate(a, 0));
+    Start(BraskLibrary::Activate(b, -1)); // a negative delay still waits one frame
+    Start(BraskLibrary::ChangeActiveState(c, 0.1f, false));
+    EXPECT_TRUE(a->ActiveSelf());
+    EXPECT_FALSE(b->ActiveSelf());
+    Frames(1);
+    EXPECT_FALSE(a->ActiveSelf());
+    EXPECT_TRUE(b->ActiveSelf());
+    Frames(4);
+    EXPECT_TRUE(c->ActiveSelf()); // 5 frames = 0.083 s
+    Frames(2);
+    EXPECT_FALSE(c->ActiveSelf());
+}
+
+TEST_F(BraskFixture, StoppingHalfwayLeavesTheObjectAndTheNextMoveStartsThere) {
+    RoutineHandle h = Start(BraskLibrary::LocalLinearMovement(&T(), {6, 0, 0}, 1));
+    Frames(29);
+    host->StopRoutine(h);
+    Frames(5);
+    ExpectNear(T().LocalPosition(), {3, 0, 0}, 1e-3f, "stopped");
+    Start(BraskLibrary::LocalLinearMovement(&T(), {3, 6, 0}, 1));
+    Frames(29);
+    ExpectNear(T().LocalPosition(), {3, 3, 0}, 1e-3f, "second move from where the first stopped");
+}
+
+// Every factory that holds a transform: its target destroyed, the object it follows destroyed, or
+// the object of the component that started it deactivated, part way through.
+TEST_F(BraskFixture, RoutinesEndQuietlyWhenTheTargetOrTheStarterGoes) {
+    struct Maker {
+        bool follows;
+        std::function<Routine(Handle<Transform>, Handle<Transform>)> make;
+    };
+    const std::vector<Maker> makers = {
+        {false, [](auto t, auto) { return BraskLibrary::LinearMovement(t, {1, 0, 0}, 1); }},
+        {false, [](auto t, auto) { return BraskLibrary::LocalLinearMovement(t, {1, 0, 0}, 1, 0.1f); }},
+        {false, [](auto t, auto) { return BraskLibrary::LinearMovementWithDelay(t, {1, 0, 0}, 1, 0.02f); }},
+        {false, [](auto t, auto) { return BraskLibrary::smoothMoveByTime(t, {1, 0, 0}, 1); }},
+        {false, [](auto t, auto) { return BraskLibrary::smoothMove(t, {1, 0, 0}, 0.01f, 0.0001f); }},
+        {true, [](auto t, auto o) { return BraskLibrary::SmoothMovementUpdated(t, o, 1); }},
+        {true, [](auto t, auto o) { return BraskLibrary::LinearMovementUpdated(t, o, {0, 1, 0}, 1); }},
+        {true, [](auto t, auto o) { return BraskLibrary::LookAtUpdated(t, o, {0, 1, 0}, 1); }},
+        {true, [](auto t, auto o) { return BraskLibrary::RotateAroundObject(t, o, 1); }},
+        {false, [](auto t, auto) { return BraskLibrary::RotateAroundY(t, 90, 1); }},
+        {false, [](auto t, auto) { return BraskLibrary::Rotate(t, 1); }},
+        {false, [](auto t, auto) { return BraskLibrary::RotateLocalEulerWithDelay(t, {0, 90, 0}, 1, 0.02f, 0.01f); }},
+        {false, [](auto t, auto) { return BraskLibrary::PopScale(t, 1, false); }},
+        {false, [](auto t, auto) { return BraskLibrary::PopScaleFromZeroDelay(t, 1, 0.02f); }},
+        {false, [](auto t, auto) { return BraskLibrary::ScaleFromToByTime(t, {0, 0, 0}, {1, 1, 1}, 1); }},
+    };
+    LogCapture log;
+    for (size_t i = 0; i < makers.size(); ++i) {
+        for (int gone = 0; gone < 3; ++gone) { // 0: the target, 1: the followed object, 2: the starter
+            if (gone == 1 && !makers[i].follows) continue;
+            SCOPED_TRACE(testing::Message() << "maker " << i << ", gone " << gone);
+            GameObject* mover = engine.CreateObject("Mover");
+            GameObject* other = engine.CreateObject("Other");
+            other->GetTransform().SetPosition({0, 0, 5});
+            host->StartRoutine(makers[i].make(&mover->GetTransform(), &other->GetTransform()));
+            Frames(3);
+            ASSERT_EQ(engine.RunningRoutineCount(), 1);
+            if (gone == 0) Object::Destroy(mover);
+            if (gone == 1) Object::Destroy(other);
+            if (gone == 2) host->GetGameObject().SetActive(false);
+            const Vector3 position = mover->GetTransform().Position();
+            const Vector3 scale = mover->GetTransform().LocalScale();
+            const Quaternion rotation = mover->GetTransform().Rotation();
+            Frames(1);
+            EXPECT_EQ(engine.RunningRoutineCount(), 0);
+            if (gone == 1) { // nothing touched once the followed object is gone
+                EXPECT_EQ(mover->GetTransform().Position(), position);
+                EXPECT_EQ(mover->GetTransform().LocalScale(), scale);
+                EXPECT_EQ(mover->GetTransform().Rotation(), rotation);
+            }
+            host->GetGameObject().SetActive(true);
+            if (mover->Alive()) Object::Destroy(mover);
+            if (other->Alive()) Object::Destroy(other);
+            Frames(1);
+        }
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+TEST_F(BraskFixture, RoutinesRunOnScaledFrameTime) {
+    engine.GetClock().timeScale = 0.5f;
+    Frames(1);
+    Start(BraskLibrary::LocalScale(&T(), {3, 3, 3}, 1));
+    Frames(59); // one second of frames is half a second of routine time
+    ExpectNear(T().LocalScale(), {2, 2, 2}, 0.02f, "half way at half speed");
+    Frames(62);
+    ExpectNear(T().LocalScale(), {3, 3, 3}, 0, "done");
+}
+
+TEST_F(BraskFixture, SmoothMoveHalvesTheDistanceEachFrameWhateverTheFrameTime) {
+    Start(BraskLibrary::smoothMove(&T(), {8, 0, 0}, 0.5f, 0.01f));
+    EXPECT_FLOAT_EQ(T().LocalPosition().x, 4);
+    engine.Step(0.5f); // a long frame moves no further than a short one
+    EXPECT_FLOAT_EQ(T().LocalPosition().x, 6);
+    Frames(1);
+    EXPECT_FLOAT_EQ(T().LocalPosition().x, 7);
+    Frames(20);
+    EXPECT_LE(8 - T().LocalPosition().x, 0.01f);
+    EXPECT_GT(8 - T().LocalPosition().x, 0.005f); // stopped once within accuracy
+    EXPECT_EQ(engine.RunningRoutineCount(), 0);
+
+    T().SetLocalPosition({7.995f, 0, 0});
+    Start(BraskLibrary::smoothMove(&T(), {8, 0, 0}, 0.5f, 0.01f));
+    EXPECT_FLOAT_EQ(T().LocalPosition().x, 7.995f); // already within accuracy: untouched
+}
+
+TEST_F(BraskFixture, SmoothMoveByTimeRestsAtMostOneFrameShort) {
+    Start(BraskLibrary::smoothMoveByTime(&T(), {6, 0, 0}, 1));
+    EXPECT_FLOAT_EQ(T().LocalPosition().x, 0); // the first step writes the start
+    Frames(90);
+    EXPECT_EQ(engine.RunningRoutineCount(), 0);
+    EXPECT_LT(T().LocalPosition().x, 6);
+    EXPECT_GE(T().LocalPosition().x, 6 - 6 * Dt - 1e-4f);
+}
+
+TEST_F(BraskFixture, PopScaleSwellsToExactlyOnePointOneAndSettlesExactly) {
+    T().SetLocalScale({2, 2, 2});
+    float largest = 0;
+    int up = 0, down = 0;
+    float previous = 2;
+    Start(BraskLibrary::PopScale(&T(), 0.4f, false));
+    for (int frame = 0; frame < 40; ++frame) {
+        const float now = T().LocalScale().x;
+        if (now > previous) ++up;
+        if (now < previous) ++down;
+        largest = std::max(largest, now);
+        previous = now;
+        Frames(1);
+    }
+    EXPECT_EQ(largest, 2 * 1.1f);
+    EXPECT_EQ(T().LocalScale(), Vector3(2, 2, 2));
+    EXPECT_NEAR(up, 12, 1);
+    EXPECT_NEAR(down, 12, 1);
+}
+
+TEST_F(BraskFixture, ZeroDurationJumpsToTheEndAndANegativeOneIsReportedNotLooped) {
+    Start(BraskLibrary::LocalScale(&T(), {3, 3, 3}, 0));
+    EXPECT_EQ(T().LocalScale(), Vector3(3, 3, 3));
+    engine.GetClock().timeScale = 0; // no frame time at all: still no NaN
+    Frames(1);
+    Start(BraskLibrary::LinearMovement(&T(), {1, 2, 3}, 0));
+    EXPECT_EQ(T().Position(), Vector3(1, 2, 3));
+    engine.GetClock().timeScale = 1;
+    {
+        LogCapture log;
+        Start(BraskLibrary::LocalScale(&T(), {5, 5, 5}, -1));
+        EXPECT_TRUE(log.Contains("negative duration", LogLevel::Error));
+    }
+    EXPECT_EQ(T().LocalScale(), Vector3(5, 5, 5));
+    Frames(2);
+    EXPECT_EQ(engine.RunningRoutineCount(), 0);
+}
+
+TEST_F(BraskFixture, DelayedMovementReadsItsStartAfterTheDelay) {
+    Start(BraskLibrary::LinearMovementWithDelay(&T(), {10, 0, 0}, 1, 0.5f));
+    Frames(10);
+    T().SetPosition({4, 0, 0}); // moved by someone else during the wait
+    Frames(20 + 29);
+    ExpectNear(T().Position(), {7, 0, 0}, 0.02f, "half way from where the delay left it");
+}
+
+TEST_F(BraskFixture, FollowingRoutinesReadTheMovingTargetEveryStep) {
+    GameObject* goal = engine.CreateObject("Goal");
+    goal->GetTransform().SetPosition({0, 0, 10});
+    Start(BraskLibrary::LinearMovementUpdated(&T(), &goal->GetTransform(), {0, 1, 0}, 1));
+    Frames(29);
+    goal->GetTransform().SetPosition({0, 0, 20});
+    Frames(40);
+    ExpectNear(T().Position(), {0, 1, 20}, 1e-4f, "reaches the moved goal plus offset");
+
+    GameObject* looker = engine.CreateObject("Looker");
+    Start(BraskLibrary::LookAtUpdated(&looker->GetTransform(), &goal->GetTransform(), {0, 0, 0}, 0.5f));
+    goal->GetTransform().SetPosition({20, 0, 0});
+    Frames(1);
+    ExpectNear(looker->GetTransform().Forward(), {1, 0, 0}, 1e-4f, "faces the goal's new place");
+}
+
+TEST_F(BraskFixture, RotateAroundObjectTurnsAboutHalfATurnAroundTheCentre) {
+    GameObject* centre = engine.CreateObject("Centre");
+    centre->GetTransform().SetPosition({0, 0, 5});
+    Start(BraskLibrary::RotateAroundObject(&T(), &centre->GetTransform(), 1));
+    Frames(80);
+    EXPECT_EQ(engine.RunningRoutineCount(), 0);
+    // From 5 m behind the centre to about 5 m beyond it, at most one frame's share further.
+    EXPECT_NEAR(math::Distance(T().Position(), centre->GetTransform().Position()), 5, 1e-3f);
+    EXPECT_NEAR(T().Position().z, 10, 0.05f);
+    EXPECT_NEAR(T().Position().y, 0, 1e-4f);
+}
+
+} // namespace
+} // namespace fp
