@@ -96,6 +96,13 @@ public:
     }
 
     int Count() const { return _entries ? static_cast<int>(_entries->size()) : 0; }
+    // The owner name of each handler in attachment order (empty for a free handler), for reports.
+    std::vector<std::string> OwnerNames() const {
+        std::vector<std::string> names;
+        if (_entries)
+            for (const Entry& e : *_entries) names.push_back(e.ownerName);
+        return names;
+    }
     bool Empty() const { return Count() == 0; }
     void Clear() { _entries.reset(); }
 

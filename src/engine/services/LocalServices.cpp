@@ -1,0 +1,307 @@
+#include "engine/services/LocalServices.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+#include <curl/curl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+namespace fp {
+
+namespace {
+
+std::string_view HapticName(HapticKind kind) {
+    switch (kind) {
+    case HapticKind::LightImpact: return "light impact";
+    case HapticKind::MediumImpact: return "medium impact";
+    case HapticKind::HeavyImpact: return "heavy impact";
+    case HapticKind::Selection: return "selection";
+    }
+    return "?";
+}
+
+std::string_view SeverityName(AnalyticsSeverity s) {
+    switch (s) {
+    case AnalyticsSeverity::Debug: return "Debug";
+    case AnalyticsSeverity::Info: return "Info";
+    case AnalyticsSeverity::Warning: return "Warning";
+    case AnalyticsSeverity::Error: return "Error";
+    case AnalyticsSeverity::Critical: return "Critical";
+    }
+    return "?";
+}
+
+// A small optional settings file of a stand-in; a broken one is a warning and the defaults.
+nlohmann::json ReadSandboxFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::exists(file, ec)) return nlohmann::json::object();
+    std::ifstream in(file);
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Warning("{}: not a JSON object, the defaults are used", file.string());
+        return nlohmann::json::object();
+    }
+    return j;
+}
+
+double NowSeconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// --- HTTP ----------------------------------------------------------------------------------
+
+void CurlGlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
+
+// The worker owns a shared state so that a request abandoned by the game (its object destroyed)
+// can still finish or be cancelled without touching freed memory.
+class CurlRequest final : public IHttpRequest {
+public:
+    CurlRequest(std::string url, float timeoutSeconds) : _state(std::make_shared<State>()) {
+        CurlGlobalInit();
+        _worker = std::thread([state = _state, url = std::move(url), timeoutSeconds] { Run(*state, url, timeoutSeconds); });
+    }
+    ~CurlRequest() override {
+        _state->cancelled = true; // the progress callback aborts the transfer
+        if (_worker.joinable()) _worker.join();
+    }
+
+    std::optional<bool> Poll() override {
+        if (!_state->done) return std::nullopt;
+        return _state->success.load();
+    }
+
+private:
+    struct State {
+        std::atomic<bool> done{false};
+        std::atomic<bool> success{false};
+        std::atomic<bool> cancelled{false};
+    };
+
+    static int Progress(void* p, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<State*>(p)->cancelled ? 1 : 0;
+    }
+
+    static void Run(State& state, const std::string& url, float timeoutSeconds) {
+        bool ok = false;
+        if (CURL* curl = curl_easy_init()) {
+            curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &DiscardBody);
+            curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+            curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000));
+            curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000));
+            curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+            curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
+            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
+            if (curl_easy_perform(curl) == CURLE_OK) {
+                long status = 0;
+                curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+                ok = status >= 200 && status < 400;
+            }
+            curl_easy_cleanup(curl);
+        }
+        state.success = ok;
+        state.done = true;
+    }
+
+    std::shared_ptr<State> _state;
+    std::thread _worker;
+};
+
+} // namespace
+
+// --- Device ----------------------------------------------------------------------------------
+
+void DesktopDevice::Haptic(HapticKind kind) { Log::Info("Haptic pulse: {}", HapticName(kind)); }
+
+bool DesktopDevice::IsNetworkReachable() const {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool any = false;
+    for (ifaddrs* a = list; a && !any; a = a->ifa_next) {
+        const unsigned flags = a->ifa_flags;
+        any = (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+    }
+    freeifaddrs(list);
+    return any;
+}
+
+std::unique_ptr<IHttpRequest> CurlHttpClient::Get(const std::string& url, float timeoutSeconds) {
+    return std::make_unique<CurlRequest>(url, timeoutSeconds);
+}
+
+// --- Analytics -------------------------------------------------------------------------------
+
+JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path folder)
+    : _file(folder.empty() ? std::filesystem::path{} : folder / std::string(kFileName)) {}
+
+void JsonLinesAnalytics::DesignEvent(std::string_view name, float value) {
+    Append({{"event", "design"}, {"name", name}, {"value", value}});
+}
+
+void JsonLinesAnalytics::ErrorEvent(AnalyticsSeverity severity, std::string_view message) {
+    Append({{"event", "error"}, {"severity", SeverityName(severity)}, {"message", message}});
+}
+
+void JsonLinesAnalytics::ResourceEvent(std::string_view flow, std::string_view currency, float amount,
+                                       std::string_view itemType, std::string_view itemId) {
+    Append({{"event", "resource"}, {"flow", flow}, {"currency", currency}, {"amount", amount}, {"itemType", itemType},
+            {"itemId", itemId}});
+}
+
+void JsonLinesAnalytics::CustomEvent(std::string_view name, const nlohmann::json& fields) {
+    Append({{"event", "custom"}, {"name", name}, {"fields", fields}});
+}
+
+void JsonLinesAnalytics::Append(nlohmann::json line) {
+    line["time"] = NowSeconds();
+    // Replacement of invalid UTF-8 keeps a stray byte in a message from losing the whole event.
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (_file.empty()) {
+        Log::Debug("Analytics: {}", text);
+        return;
+    }
+    std::ofstream out(_file, std::ios::app | std::ios::binary);
+    out << text << '\n';
+    if (!out) Log::Warning("Analytics: could not append to {}", _file.string());
+}
+
+// --- Remote configuration ---------------------------------------------------------------------
+
+LocalRemoteConfig::LocalRemoteConfig(std::filesystem::path dataFolder, std::filesystem::path contentFolder, float readyDelay)
+    : _dataFolder(std::move(dataFolder)), _contentFolder(std::move(contentFolder)), _readyDelay(readyDelay) {}
+
+void LocalRemoteConfig::Fetch() {
+    _values.clear();
+    std::filesystem::path file;
+    std::error_code ec;
+    for (const auto& folder : {_dataFolder, _contentFolder}) {
+        if (folder.empty()) continue;
+        auto candidate = folder / std::string(kFileName);
+        if (std::filesystem::exists(candidate, ec)) {
+            file = candidate;
+            break;
+        }
+    }
+    if (!file.empty()) {
+        const auto j = ReadSandboxFile(file);
+        for (auto& [key, value] : j.items()) {
+            if (value.is_string()) _values[key] = value.get<std::string>();
+            else if (value.is_primitive() && !value.is_null()) _values[key] = value.dump();
+            else Log::Warning("{}: {}: not a text or number, ignored", file.string(), key);
+        }
+    }
+    _readyAt = Time::realtimeSinceStartup() + _readyDelay;
+}
+
+bool LocalRemoteConfig::IsReady() const { return _readyAt >= 0 && Time::realtimeSinceStartup() >= _readyAt; }
+
+std::string LocalRemoteConfig::GetString(std::string_view key, std::string_view defaultValue) const {
+    if (!IsReady()) return std::string(defaultValue);
+    auto it = _values.find(key);
+    return it == _values.end() ? std::string(defaultValue) : it->second;
+}
+
+// --- Advertising -------------------------------------------------------------------------------
+
+LocalAdvertising::LocalAdvertising(std::filesystem::path dataFolder) {
+    const auto j = ReadSandboxFile(dataFolder.empty() ? dataFolder : dataFolder / std::string(kFileName));
+    const std::string outcome = j.value("outcome", "finished");
+    if (outcome == "closed") _outcome = AdOutcome::Closed;
+    else if (outcome == "failed") _outcome = AdOutcome::Failed;
+    else if (outcome != "finished") Log::Warning("Advertising sandbox: unknown outcome '{}', adverts finish", outcome);
+    if (j.contains("loadSeconds") && j["loadSeconds"].is_number()) _loadSeconds = std::max(0.0f, j["loadSeconds"].get<float>());
+    if (j.contains("showSeconds") && j["showSeconds"].is_number()) _showSeconds = std::max(0.0f, j["showSeconds"].get<float>());
+}
+
+void LocalAdvertising::SetConsent(GdprConsent gdpr, CcpaConsent ccpa) {
+    _gdpr = gdpr;
+    _ccpa = ccpa;
+}
+
+void LocalAdvertising::Initialize() {
+    if (_initialized) return;
+    _initialized = true;
+    _loadLeft[0] = _loadLeft[1] = _loadSeconds;
+    Log::Info("Advertising: initialised ({}, {})", _gdpr == GdprConsent::Personalized ? "personalised" : "non-personalised",
+              _ccpa == CcpaConsent::OptIn ? "opt-in" : "opt-out");
+}
+
+bool LocalAdvertising::IsLoaded(AdFormat format) const { return _initialized && _loaded[static_cast<int>(format)]; }
+
+bool LocalAdvertising::Show(AdFormat format, std::string_view placement, std::function<void(AdOutcome)> onDone) {
+    if (!IsLoaded(format) || IsShowing()) return false;
+    const int i = static_cast<int>(format);
+    _loaded[i] = false;
+    _loadLeft[i] = _loadSeconds; // the next one loads after this one
+    _showLeft = _showSeconds;
+    _onDone = onDone ? std::move(onDone) : [](AdOutcome) {};
+    Log::Info("Advertising: showing {} advert for '{}'", format == AdFormat::Rewarded ? "a rewarded" : "an interstitial", placement);
+    return true;
+}
+
+void LocalAdvertising::Tick(float realSeconds) {
+    if (!_initialized) return;
+    if (_onDone) {
+        _showLeft -= realSeconds;
+        if (_showLeft <= 0) {
+            auto done = std::move(_onDone);
+            _onDone = nullptr;
+            done(_outcome);
+        }
+        return; // nothing loads while an advert covers the screen
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (_loaded[i]) continue;
+        _loadLeft[i] -= realSeconds;
+        if (_loadLeft[i] <= 0) _loaded[i] = true;
+    }
+}
+
+// --- Store ---------------------------------------------------------------------------------------
+
+SandboxStore::SandboxStore(std::filesystem::path dataFolder) : _dataFolder(std::move(dataFolder)) {}
+
+void SandboxStore::Initialize(const std::vector<std::string>& productIds) {
+    _initialized = true;
+    Log::Info("Store: sandbox ready with {} products", productIds.size());
+}
+
+PurchaseOutcome SandboxStore::OutcomeFor(const std::string& productId) const {
+    // Read at every purchase, so a tester can change the answer while the game runs.
+    const auto j = ReadSandboxFile(_dataFolder.empty() ? _dataFolder : _dataFolder / std::string(kFileName));
+    std::string outcome = j.value("outcome", "success");
+    if (j.contains("products") && j["products"].is_object() && j["products"].contains(productId) &&
+        j["products"][productId].is_string())
+        outcome = j["products"][productId].get<std::string>();
+    if (outcome == "cancel") return PurchaseOutcome::Cancelled;
+    if (outcome == "failure") return PurchaseOutcome::Failed;
+    if (outcome != "success") Log::Warning("Store sandbox: unknown outcome '{}', the purchase fails", outcome);
+    return outcome == "success" ? PurchaseOutcome::Success : PurchaseOutcome::Failed;
+}
+
+void SandboxStore::Purchase(const std::string& productId, std::function<void(PurchaseOutcome)> onDone) {
+    const PurchaseOutcome outcome = _initialized ? OutcomeFor(productId) : PurchaseOutcome::Failed;
+    if (outcome == PurchaseOutcome::Success) _owned.insert(productId);
+    Log::Info("Store: purchase of '{}' {}", productId,
+              outcome == PurchaseOutcome::Success ? "succeeded" : outcome == PurchaseOutcome::Cancelled ? "was cancelled" : "failed");
+    if (onDone) onDone(outcome);
+}
+
+bool SandboxStore::IsOwned(std::string_view productId) const { return _owned.find(productId) != _owned.end(); }
+
+} // namespace fp

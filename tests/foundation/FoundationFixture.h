@@ -1,0 +1,99 @@
+// A headless engine, services on a fresh data folder and recording stand-ins for the outside
+// services, for the foundation's tests.
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/runner/Services.h"
+#include "engine/services/OutsideServices.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fp::test {
+
+struct RecordedEvent {
+    std::string kind, name;
+    float value = 0;
+    AnalyticsSeverity severity = AnalyticsSeverity::Info;
+};
+
+class RecordingAnalytics : public IAnalyticsService {
+public:
+    explicit RecordingAnalytics(std::vector<RecordedEvent>& out) : _out(out) {}
+    void DesignEvent(std::string_view name, float value) override { _out.push_back({"design", std::string(name), value}); }
+    void ErrorEvent(AnalyticsSeverity s, std::string_view message) override {
+        _out.push_back({"error", std::string(message), 0, s});
+    }
+    void ResourceEvent(std::string_view flow, std::string_view currency, float amount, std::string_view, std::string_view itemId) override {
+        _out.push_back({"resource", std::string(flow) + ":" + std::string(currency) + ":" + std::string(itemId), amount});
+    }
+    void CustomEvent(std::string_view name, const nlohmann::json&) override { _out.push_back({"custom", std::string(name)}); }
+
+private:
+    std::vector<RecordedEvent>& _out;
+};
+
+class FixedRemoteConfig : public IRemoteConfig {
+public:
+    FixedRemoteConfig(std::map<std::string, std::string, std::less<>>& values, bool& ready) : _values(values), _ready(ready) {}
+    void Fetch() override {}
+    bool IsReady() const override { return _ready; }
+    std::string GetString(std::string_view key, std::string_view def) const override {
+        auto it = _values.find(key);
+        return it == _values.end() ? std::string(def) : it->second;
+    }
+
+private:
+    std::map<std::string, std::string, std::less<>>& _values;
+    bool& _ready;
+};
+
+class FoundationFixture : public ::testing::Test {
+protected:
+    FoundationFixture()
+        : folder(MakeFolder()), services(folder), engine(EngineOptions{std::string(FROSTPATH_TEST_DATA) + "/content"}) {
+        OutsideServices::SetAnalytics(std::make_unique<RecordingAnalytics>(events));
+        OutsideServices::SetRemoteConfig(std::make_unique<FixedRemoteConfig>(remote, remoteReady));
+        engine.NewEmptyScene("Test");
+    }
+    ~FoundationFixture() override {
+        OutsideServices::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    static std::filesystem::path MakeFolder() {
+        static int n = 0;
+        auto dir = std::filesystem::temp_directory_path() /
+                   ("fp_foundation_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+
+    // One object with one component whose designer fields are given.
+    template <class T>
+    T& Spawn(const Json& fields = Json::object(), std::string name = "System") {
+        Json j = {{"name", name}, {"components", Json::array({{{"type", std::string(T::TypeName)}, {"fields", fields}}})}};
+        GameObject* g = engine.InstantiateJson(j, "test");
+        return *g->GetComponent<T>();
+    }
+
+    void Frame(float dt) { engine.Step(dt); }
+    void Seconds(float seconds, float dt = 0.1f) {
+        for (float t = 0; t < seconds - 1e-4f; t += dt) engine.Step(dt);
+    }
+
+    std::filesystem::path folder;
+    ScopedServices services;
+    Engine engine;
+    std::vector<RecordedEvent> events;
+    std::map<std::string, std::string, std::less<>> remote;
+    bool remoteReady = true;
+};
+
+} // namespace fp::test
