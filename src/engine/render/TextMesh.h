@@ -1,0 +1,33 @@
+// Frostpath engine: text placed in the world (signs, floating numbers), drawn facing its
+// object's forward axis.
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <string>
+
+namespace fp {
+
+class TextMesh : public Component {
+    FP_TYPE(TextMesh, Component)
+public:
+    const std::string& Text() const { return _text; }
+    void SetText(std::string text) { _text = std::move(text); }
+    const Color& GetColor() const { return _color; }
+    void SetColor(const Color& c) { _color = c; }
+    float FontSize() const { return _fontSize; }
+    void SetFontSize(float size) { _fontSize = size; }
+
+    static void Describe(TypeBuilder<TextMesh>& t) {
+        t.Field("_text", &TextMesh::_text).Field("_color", &TextMesh::_color).Field("_fontSize", &TextMesh::_fontSize)
+            .Field("_characterSize", &TextMesh::_characterSize);
+    }
+
+private:
+    std::string _text;
+    Color _color = Color::White();
+    float _fontSize = 32.0f;
+    float _characterSize = 0.1f; // world units per font pixel row
+};
+
+} // namespace fp
