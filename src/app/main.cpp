@@ -1,9 +1,26 @@
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+// frostpath: the game. All the work is in fp::Runner, so tests can run the same thing in-process.
+#include "engine/runner/Runner.h"
 
-int main() {
-    fp::Engine engine;
-    engine.RunFrames(10, 1.0f / 60);
-    fp::Log::Info("ran {} frames", engine.GetClock().frameCount);
-    return 0;
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+void OnSignal(int) { fp::Runner::RequestStop(); }
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    fp::ParsedArgs parsed = fp::ParseRunnerArgs(args);
+    if (!parsed.options) {
+        std::cerr << "frostpath: " << parsed.error << "\n(frostpath --help lists the options)\n";
+        return fp::Runner::UsageError;
+    }
+    // A stop from the terminal or the session ends the frame loop cleanly, so saves and the
+    // end-of-run dump are not cut short.
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    // The desktop backend, when this build has one, registers its window here (FROSTPATH_HAS_DESKTOP).
+    return fp::Runner(std::move(*parsed.options)).Run();
 }

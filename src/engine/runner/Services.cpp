@@ -15,6 +15,11 @@ State& S() {
     static State s;
     return s;
 }
+// Kept apart from State: registered at static initialisation and unaffected by Uninstall.
+Services::RecordEncoderFactory& Factory() {
+    static Services::RecordEncoderFactory f;
+    return f;
+}
 template <class T>
 T& Need(const std::unique_ptr<T>& p, const char* what) {
     if (!p) throw std::logic_error(std::string(what) + " used before Services::Install");
@@ -32,6 +37,7 @@ void Services::Install(const std::filesystem::path& dataFolder) {
     State& s = S();
     s.folder = dataFolder;
     s.records = std::make_unique<RecordStore>(dataFolder);
+    if (Factory()) s.records->SetEncoder(Factory()());
     s.prefs = std::make_unique<Preferences>(dataFolder);
     s.localization = std::make_unique<fp::Localization>();
 }
@@ -43,5 +49,8 @@ void Services::Uninstall() {
     s.localization.reset();
     s.folder.clear();
 }
+
+void Services::SetRecordEncoderFactory(RecordEncoderFactory factory) { Factory() = std::move(factory); }
+bool Services::HasRecordEncoderFactory() { return static_cast<bool>(Factory()); }
 
 } // namespace fp

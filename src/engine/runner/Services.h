@@ -8,6 +8,7 @@
 #include "engine/storage/RecordStore.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace fp {
@@ -24,6 +25,13 @@ public:
     static void Install(const std::filesystem::path& dataFolder);
     static void Uninstall();
     static const std::filesystem::path& DataFolder();
+
+    // The game's stored record format, registered once (a static registrar in the game library)
+    // so every store Install makes (the game's, --print-record's, test fixtures') reads the same
+    // bytes. Without one, records are plain JSON. Applies from the next Install.
+    using RecordEncoderFactory = std::function<std::shared_ptr<IRecordEncoder>()>;
+    static void SetRecordEncoderFactory(RecordEncoderFactory factory);
+    static bool HasRecordEncoderFactory();
 };
 
 // Installs fresh services on a folder for the lifetime of the object (tests).

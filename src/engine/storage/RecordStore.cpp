@@ -205,6 +205,21 @@ std::optional<std::string> RecordStore::Encode(std::string_view key, const nlohm
     }
 }
 
+std::optional<nlohmann::json> RecordStore::PeekJson(std::string_view key, bool* fromBackup) {
+    if (fromBackup) *fromBackup = false;
+    if (!CheckKey(key, "read")) return std::nullopt;
+    const std::filesystem::path main = PathFor(key);
+    const char* problem = nullptr;
+    if (auto bytes = ReadFile(main))
+        if (auto value = Decode(*bytes, problem)) return value;
+    if (auto bytes = ReadFile(WithSuffix(main, kBackupSuffix)))
+        if (auto value = Decode(*bytes, problem)) {
+            if (fromBackup) *fromBackup = true;
+            return value;
+        }
+    return std::nullopt;
+}
+
 std::optional<nlohmann::json> RecordStore::Decode(std::string_view bytes, const char*& problem) {
     std::optional<std::string> text;
     try {

@@ -36,6 +36,9 @@ public:
     // the caller then starts from its default.
     std::optional<nlohmann::json> LoadJson(std::string_view key);
     bool SaveJson(std::string_view key, const nlohmann::json& value);
+    // Reads like LoadJson but changes nothing on disk (no setting aside, no restoring), for
+    // tools that only look: the record, else its backup (fromBackup says which), else nothing.
+    std::optional<nlohmann::json> PeekJson(std::string_view key, bool* fromBackup = nullptr);
     // Removes the record and its backup; true when nothing of it is left (also if never saved).
     bool Delete(std::string_view key);
 

@@ -1,0 +1,313 @@
+#include "engine/runner/Runner.h"
+
+#include "engine/core/Log.h"
+#include "engine/runner/LaunchOptions.h"
+#include "engine/runner/ScriptPlayer.h"
+#include "engine/runner/Services.h"
+#include "engine/runner/StateDump.h"
+#include "engine/runner/UiBridge.h"
+#include "engine/storage/DataFolder.h"
+
+#include <fmt/format.h>
+
+#include <atomic>
+#include <chrono>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+namespace fp {
+
+namespace {
+
+std::atomic<bool> g_stopRequested{false};
+
+Runner::DesktopFactory& DesktopFactoryRef() {
+    static Runner::DesktopFactory f;
+    return f;
+}
+
+bool DisplayPresent() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(var); v && *v) return true;
+    return false;
+}
+
+std::optional<double> ParseNumber(const std::string& s) {
+    if (s.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+constexpr bool kReleaseLogging =
+#if defined(FROSTPATH_BUILD_TYPE_Test)
+    true;
+#else
+    false;
+#endif
+
+} // namespace
+
+std::string RunnerUsage() {
+    return R"(Usage: frostpath [options]
+
+Runs the game: in a window where a display is present and this build has a desktop backend,
+headless otherwise.
+
+  --help                 this text
+  --headless             run without a window even where a display is present
+  --frames N             stop after N frames
+  --seconds S            stop after S seconds of game time (at the fixed step)
+  --dt S                 the fixed frame step in seconds (default 1/60 = 0.016667)
+  --data-dir DIR         saves, preferences and frostpath.log go here
+                         (default $XDG_DATA_HOME/frostpath or ~/.local/share/frostpath;
+                          the log in $XDG_STATE_HOME/frostpath or ~/.local/state/frostpath)
+  --content DIR          the designer data folder (default: the game's content/)
+  --scene NAME           go to this scene in place of the first scene after booting
+  --script FILE          play timed input from FILE (see the README for its commands)
+  --dump-state FILE      write the state dump (JSON) to FILE at the end of the run
+  --print-record KEY     print a saved record, decoded, and exit
+  --screenshot FILE      write the last frame as PNG (window runs only)
+  --log                  keep engine logging on in Release builds
+
+Without --frames, --seconds or --script a headless run goes on until it is interrupted.
+With a script and no limit, the run ends after the script's last command.
+Exit status: 0 success, 1 a failure during the run, 2 a usage or script error.
+)";
+}
+
+ParsedArgs ParseRunnerArgs(const std::vector<std::string>& args) {
+    RunnerOptions o;
+    const auto fail = [](std::string message) { return ParsedArgs{std::nullopt, std::move(message)}; };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (const size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        const auto flag = [&](bool& target) -> bool {
+            if (inlineValue) return false;
+            target = true;
+            return true;
+        };
+        std::string value;
+        const auto takeValue = [&]() -> bool {
+            if (inlineValue) { value = *inlineValue; return true; }
+            if (i + 1 >= args.size()) return false;
+            value = args[++i];
+            return true;
+        };
+
+        if (name == "--help" || name == "-h") {
+            if (!flag(o.help)) return fail(name + " takes no value");
+        } else if (name == "--headless") {
+            if (!flag(o.headless)) return fail(name + " takes no value");
+        } else if (name == "--log") {
+            if (!flag(o.log)) return fail(name + " takes no value");
+        } else if (name == "--frames") {
+            if (!takeValue()) return fail("--frames needs a number of frames");
+            auto v = ParseNumber(value);
+            if (!v || *v < 0 || *v != std::floor(*v) || *v > 1e9) return fail("--frames needs a whole number of frames, 0 or more, not '" + value + "'");
+            o.frames = static_cast<int>(*v);
+        } else if (name == "--seconds") {
+            if (!takeValue()) return fail("--seconds needs a number of seconds");
+            auto v = ParseNumber(value);
+            if (!v || *v < 0) return fail("--seconds needs a number of seconds, 0 or more, not '" + value + "'");
+            o.seconds = *v;
+        } else if (name == "--dt") {
+            if (!takeValue()) return fail("--dt needs a frame step in seconds");
+            auto v = ParseNumber(value);
+            if (!v || *v <= 0 || *v > 1) return fail("--dt needs a step above 0 and at most 1 second, not '" + value + "'");
+            o.dt = static_cast<float>(*v);
+            o.dtGiven = true;
+        } else if (name == "--data-dir" || name == "--content" || name == "--script" || name == "--dump-state" ||
+                   name == "--screenshot") {
+            if (!takeValue() || value.empty()) return fail(name + " needs a path");
+            std::filesystem::path p = value;
+            if (name == "--data-dir") o.dataDir = p;
+            else if (name == "--content") o.contentDir = p;
+            else if (name == "--script") o.script = p;
+            else if (name == "--dump-state") o.dumpState = p;
+            else o.screenshot = p;
+        } else if (name == "--print-record") {
+            if (!takeValue() || value.empty()) return fail("--print-record needs a record key");
+            o.printRecord = value;
+        } else if (name == "--scene") {
+            if (!takeValue() || value.empty()) return fail("--scene needs a scene name");
+            o.scene = value;
+        } else {
+            return fail("unknown option '" + args[i] + "'");
+        }
+    }
+    if (o.frames && o.seconds) return fail("give --frames or --seconds, not both");
+    return {o, {}};
+}
+
+void Runner::RequestStop() { g_stopRequested = true; }
+void Runner::SetDesktopFactory(DesktopFactory factory) { DesktopFactoryRef() = std::move(factory); }
+
+Runner::Runner(RunnerOptions options, std::ostream* out, std::ostream* err)
+    : _options(std::move(options)), _out(out ? *out : std::cout), _err(err ? *err : std::cerr) {}
+
+int Runner::Run() {
+    if (_options.help) {
+        _out << RunnerUsage();
+        return Success;
+    }
+    g_stopRequested = false;
+    const bool wasEnabled = Log::Enabled();
+    if (!kReleaseLogging && !_options.log) Log::SetEnabled(false);
+    int code = _options.printRecord ? PrintRecord() : RunGame();
+    Log::SetFile({});
+    Log::SetEnabled(wasEnabled);
+    return code;
+}
+
+void Runner::SetUpLog() {
+    const std::filesystem::path folder = _options.dataDir ? *_options.dataDir : ResolveLogFolder();
+    if (EnsureFolder(folder)) Log::SetFile(folder / "frostpath.log");
+}
+
+int Runner::PrintRecord() {
+    // A look, not a load: nothing on disk changes, even for a damaged record.
+    const std::filesystem::path folder = ResolveDataFolder(_options.dataDir);
+    Services::Install(folder);
+    const std::string& key = *_options.printRecord;
+    int code = Success;
+    if (!RecordStore::IsValidKey(key)) {
+        _err << fmt::format("'{}' is not a record key\n", key);
+        code = UsageError;
+    } else {
+        bool fromBackup = false;
+        if (auto value = Services::Records().PeekJson(key, &fromBackup)) {
+            if (fromBackup) _err << fmt::format("record '{}' is damaged or missing; this is its backup\n", key);
+            _out << value->dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+        } else {
+            _err << fmt::format("no readable record '{}' in {}\n", key, folder.string());
+            code = Failure;
+        }
+    }
+    Services::Uninstall();
+    return code;
+}
+
+int Runner::RunGame() {
+    // The whole script is checked before anything starts.
+    std::optional<Script> script;
+    if (_options.script) {
+        script = LoadScript(*_options.script);
+        if (!script->Ok()) {
+            for (const auto& e : script->errors) _err << e << "\n";
+            return UsageError;
+        }
+    }
+
+    SetUpLog();
+    const std::filesystem::path dataFolder = ResolveDataFolder(_options.dataDir);
+    Services::Install(dataFolder);
+    int code = Success;
+    {
+        EngineOptions eo;
+        if (_options.contentDir) eo.contentDir = *_options.contentDir;
+
+        std::unique_ptr<IDesktopFrontend> frontend;
+        if (!_options.headless && DisplayPresent()) {
+            if (DesktopFactoryRef()) frontend = DesktopFactoryRef()();
+            else Log::Info("this build has no window backend; running headless");
+        }
+        eo.headless = frontend == nullptr;
+        LaunchOptions::SetHeadless(eo.headless);
+
+        Engine engine(eo);
+        Content& content = engine.GetContent();
+        const std::filesystem::path table = content.Root() / "Localization.csv";
+        if (std::filesystem::exists(table)) Services::Localization().LoadCsv(table);
+
+        InputSystem& input = engine.AddSystem(std::make_unique<InputSystem>());
+        ConnectPointerInput(engine, input);
+        ScriptPlayer* player = nullptr;
+        if (script) player = static_cast<ScriptPlayer*>(&input.AddBackend(std::make_unique<ScriptPlayer>(engine, std::move(*script), MakeWidgetLocator(engine))));
+
+        if (frontend && !frontend->Open(engine, input, _options)) {
+            Log::Warning("the window could not be opened; running headless");
+            frontend.reset();
+            LaunchOptions::SetHeadless(true);
+        }
+
+        // Boot: the boot scene when the content has one (it honours --scene through
+        // LaunchOptions), else the asked-for scene directly.
+        LaunchOptions::SetStartScene(_options.scene);
+        if (_options.scene && !content.HasScene(*_options.scene)) {
+            _err << fmt::format("there is no scene '{}' in {}\n", *_options.scene, (content.Root() / "scenes").string());
+            code = Failure;
+        } else if (content.HasScene(BootScene)) {
+            engine.LoadSceneNow(BootScene);
+        } else if (_options.scene) {
+            engine.LoadSceneNow(*_options.scene);
+            LaunchOptions::SetStartScene(std::nullopt);
+        }
+
+        const bool bounded = _options.frames || _options.seconds || player;
+        if (!bounded && code == Success) Log::Info("running until interrupted (--frames N or --seconds S to stop)");
+        int64_t frames = 0;
+        double elapsed = 0;
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        while (code == Success) {
+            if (_options.frames && frames >= *_options.frames) break;
+            if (_options.seconds && elapsed >= *_options.seconds - 1e-9) break;
+            if (g_stopRequested) break;
+            if (frontend && !frontend->ProcessEvents()) break;
+
+            float dt = _options.dt;
+            if (frontend && !_options.dtGiven) {
+                // A window runs on real time; a long stall (a debugger, a drag of the window) is one slow frame.
+                const auto now = Clock::now();
+                dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+                last = now;
+            }
+            engine.Step(dt);
+            ++frames;
+            elapsed += dt;
+            if (frontend) {
+                frontend->Present();
+                if (const int fps = engine.GetClock().targetFrameRate; fps > 0) {
+                    const auto frameEnd = last + std::chrono::duration<double>(1.0 / fps);
+                    std::this_thread::sleep_until(frameEnd);
+                }
+            }
+            if (player && player->Error()) {
+                _err << *player->Error() << "\n";
+                code = Failure;
+                break;
+            }
+            if (engine.QuitRequested()) break;
+            if (player && player->Finished() && !_options.frames && !_options.seconds) break;
+        }
+        if (player && !player->Finished() && code == Success)
+            Log::Info("the run ended before the script did");
+        if (LaunchOptions::StartScene() && content.HasScene(BootScene))
+            Log::Warning("--scene {} was not taken up by the boot scene", *LaunchOptions::StartScene());
+
+        if (_options.dumpState && !WriteStateDump(engine, *_options.dumpState)) {
+            _err << fmt::format("the state dump could not be written to {}\n", _options.dumpState->string());
+            code = Failure;
+        }
+        if (_options.screenshot) {
+            if (!frontend) Log::Warning("--screenshot needs a window; headless runs write none");
+            else if (!frontend->WriteScreenshot(*_options.screenshot)) code = Failure;
+        }
+        // Game objects go before the services they may still call while being destroyed.
+    }
+    LaunchOptions::SetStartScene(std::nullopt);
+    Services::Uninstall();
+    return code;
+}
+
+} // namespace fp

@@ -1,0 +1,229 @@
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/runner/Runner.h"
+#include "engine/runner/Services.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fp {
+namespace {
+
+// Writes what it sees of the input each frame into a registered field, which the dump shows.
+class InputRecorder : public Component {
+    FP_TYPE(InputRecorder, Component)
+public:
+    std::vector<std::string> _seen;
+    static void Describe(TypeBuilder<InputRecorder>& t) { t.Field("_seen", &InputRecorder::_seen); }
+
+    void Update() override {
+        const auto f = Time::frameCount();
+        for (const char* key : {"W", "Left Shift"}) {
+            if (Input::GetKeyDown(key)) Note(fmt::format("{} {} down", f, key));
+            if (Input::GetKeyUp(key)) Note(fmt::format("{} {} up", f, key));
+        }
+        if (Input::GetMouseButtonDown(0)) Note(fmt::format("{} mouse down", f));
+        if (Input::GetMouseButtonUp(0)) Note(fmt::format("{} mouse up", f));
+        if (const Vector2 d = Input::mouseDelta(); d != Vector2(0, 0)) Note(fmt::format("{} mouse moved {} {}", f, d.x, d.y));
+        for (const Touch& t : Input::touches())
+            if (t.phase != TouchPhase::Stationary)
+                Note(fmt::format("{} touch {} {} {} {}", f, t.fingerId, EnumName(t.phase), t.position.x, t.position.y));
+    }
+
+private:
+    void Note(std::string s) { _seen.push_back(std::move(s)); }
+};
+FP_REGISTER(InputRecorder);
+
+struct RunnerFixture : ::testing::Test {
+    std::filesystem::path dir;
+    std::ostringstream out, err;
+
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / fmt::format("fp_runner_{}_{}", ::getpid(),
+                                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::filesystem::path Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+    RunnerOptions Options() {
+        RunnerOptions o;
+        o.headless = true;
+        o.dataDir = dir / "data";
+        o.contentDir = std::filesystem::path(FROSTPATH_TEST_DATA) / "runner/content";
+        o.scene = "InputProbe";
+        return o;
+    }
+    int Run(RunnerOptions o) { return Runner(std::move(o), &out, &err).Run(); }
+    static Json Read(const std::filesystem::path& p) {
+        std::ifstream in(p);
+        return Json::parse(in);
+    }
+    static std::vector<std::string> Seen(const Json& dump) {
+        for (const Json& o : dump["objects"])
+            if (o["path"] == "Probe Root/Recorder")
+                for (const Json& c : o["components"])
+                    if (c["type"] == "InputRecorder") return c["fields"]["_seen"].get<std::vector<std::string>>();
+        ADD_FAILURE() << "no recorder in the dump";
+        return {};
+    }
+};
+
+TEST_F(RunnerFixture, ScriptDrivesKeysMouseAndTouchesAndDumps) {
+    const auto mid = dir / "mid dump.json";
+    RunnerOptions o = Options();
+    o.script = Write("walk.txt", fmt::format(R"(# walk, look, tap
+key down W
+key down Left Shift
+wait 0.5
+key up W
+mouse move 10 -5   # right and up
+mouse down left
+mouse up left
+touch down 1 100 200
+wait 0.1
+touch move 1 150 200
+touch up 1 150 220
+dump "{}"
+wait 0.05
+quit
+)", mid.string()));
+    o.dumpState = dir / "end.json";
+    ASSERT_EQ(Run(o), Runner::Success) << err.str();
+
+    // Waits count whole frames at 1/60 s: 0.5 s after frame 1 is frame 31, 0.1 s later frame 37.
+    const std::vector<std::string> expected = {
+        "1 W down", "1 Left Shift down",
+        "31 W up", "31 mouse down", "31 mouse up", "31 mouse moved 10 5", "31 touch 1 Began 100 880",
+        "37 touch 1 Ended 150 860"};
+    const Json atDump = Read(mid);
+    EXPECT_EQ(Seen(atDump), expected); // written after frame 37's updates
+    EXPECT_EQ(atDump["frame"], 37);
+
+    const Json end = Read(dir / "end.json");
+    EXPECT_EQ(end["frame"], 40); // quit ends the run after its frame
+    EXPECT_EQ(end["scenes"], Json::array({"InputProbe"}));
+    EXPECT_TRUE(end["preferences"].is_object());
+    const Json& rec = end["objects"][1];
+    EXPECT_EQ(rec["path"], "Probe Root/Recorder");
+    EXPECT_EQ(rec["layer"], 5);
+    EXPECT_EQ(rec["active"], true);
+    EXPECT_EQ(rec["position"], Json::parse(R"({"x":1.0,"y":2.0,"z":3.0})"));
+}
+
+TEST_F(RunnerFixture, FramesSecondsAndTheEndOfTheScriptStopTheRun) {
+    struct Case { std::optional<int> frames; std::optional<double> seconds; float dt; const char* script; int frame; };
+    const Case cases[] = {
+        {10, {}, 1.0f / 60, nullptr, 10},
+        {0, {}, 1.0f / 60, nullptr, 0},
+        {{}, 1.0, 0.1f, nullptr, 10},
+        {{}, {}, 1.0f / 60, "wait 0.25\n", 16},  // the frame the wait ends in
+        {5, {}, 1.0f / 60, "wait 10\n", 5},      // a limit cuts a long script short
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        RunnerOptions o = Options();
+        o.frames = c.frames;
+        o.seconds = c.seconds;
+        o.dt = c.dt;
+        if (c.script) o.script = Write("s.txt", c.script);
+        o.dumpState = dir / "d.json";
+        ASSERT_EQ(Run(o), Runner::Success) << err.str();
+        EXPECT_EQ(Read(dir / "d.json")["frame"], c.frame);
+    }
+}
+
+TEST_F(RunnerFixture, ScriptFaultsFailTheRunNamingTheLine) {
+    RunnerOptions o = Options();
+    o.script = Write("bad.txt", "wait 1\nkey down W\nfly away\n");
+    o.dumpState = dir / "never.json";
+    EXPECT_EQ(Run(o), Runner::UsageError);
+    EXPECT_NE(err.str().find("bad.txt:3: unknown command 'fly'"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir / "never.json")); // checked before the run starts
+
+    err.str("");
+    o.script = Write("missing.txt", "wait 0.1\nclick \"UI/No Such Button\"\nquit\n");
+    o.dumpState = dir / "after.json";
+    EXPECT_EQ(Run(o), Runner::Failure);
+    EXPECT_NE(err.str().find("missing.txt:2: no object at path 'UI/No Such Button'"), std::string::npos) << err.str();
+    EXPECT_TRUE(std::filesystem::exists(dir / "after.json")); // the end-of-run dump still shows where it stopped
+}
+
+TEST_F(RunnerFixture, UnknownSceneIsAFailure) {
+    RunnerOptions o = Options();
+    o.scene = "Nowhere";
+    o.frames = 1;
+    EXPECT_EQ(Run(o), Runner::Failure);
+    EXPECT_NE(err.str().find("no scene 'Nowhere'"), std::string::npos);
+}
+
+TEST_F(RunnerFixture, PrintRecordShowsTheStoredRecordAndChangesNothing) {
+    const auto data = dir / "data";
+    {
+        ScopedServices s(data);
+        ASSERT_TRUE(Services::Records().SaveJson("Settings", Json{{"Sound", true}, {"Language", "French"}}));
+        ASSERT_TRUE(Services::Records().SaveJson("Settings", Json{{"Sound", false}}));
+    }
+    RunnerOptions o = Options();
+    o.printRecord = "Settings";
+    ASSERT_EQ(Run(o), Runner::Success) << err.str();
+    EXPECT_EQ(Json::parse(out.str()), Json({{"Sound", false}}));
+
+    // A damaged record shows its backup, and stays where it is for the game to deal with.
+    std::ofstream(data / "Settings", std::ios::trunc) << "\x01garbage";
+    out.str("");
+    ASSERT_EQ(Run(o), Runner::Success);
+    EXPECT_EQ(Json::parse(out.str())["Language"], "French");
+    EXPECT_NE(err.str().find("backup"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(data / "Settings"));
+    EXPECT_FALSE(std::filesystem::exists(data / "Settings.bad"));
+
+    const std::pair<const char*, int> others[] = {{"Nothing", Runner::Failure}, {"../Settings", Runner::UsageError}};
+    for (const auto& [key, code] : others) {
+        o.printRecord = key;
+        EXPECT_EQ(Run(o), code) << key;
+    }
+}
+
+TEST(RunnerArgs, ParsesOptionsAndRefusesBadOnes) {
+    ParsedArgs ok = ParseRunnerArgs({"--headless", "--frames", "10", "--dt=0.02", "--data-dir", "/tmp/d", "--scene", "SCENE_01",
+                                     "--dump-state", "out.json", "--script", "s.txt", "--screenshot", "x.png", "--log"});
+    ASSERT_TRUE(ok.options) << ok.error;
+    EXPECT_TRUE(ok.options->headless);
+    EXPECT_EQ(ok.options->frames, 10);
+    EXPECT_FLOAT_EQ(ok.options->dt, 0.02f);
+    EXPECT_TRUE(ok.options->dtGiven);
+    EXPECT_EQ(ok.options->dataDir, std::filesystem::path("/tmp/d"));
+    EXPECT_EQ(ok.options->scene, "SCENE_01");
+    EXPECT_TRUE(ok.options->log);
+
+    const std::pair<std::vector<std::string>, const char*> bad[] = {
+        {{"--frames"}, "--frames needs"},
+        {{"--frames", "2.5"}, "whole number"},
+        {{"--frames", "-1"}, "whole number"},
+        {{"--seconds", "x"}, "--seconds needs"},
+        {{"--dt", "0"}, "--dt needs"},
+        {{"--dt", "inf"}, "--dt needs"},
+        {{"--frames", "1", "--seconds", "1"}, "not both"},
+        {{"--data-dir"}, "needs a path"},
+        {{"--headless=yes"}, "takes no value"},
+        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+    };
+    for (const auto& [args, message] : bad) {
+        ParsedArgs r = ParseRunnerArgs(args);
+        EXPECT_FALSE(r.options) << args[0];
+        EXPECT_NE(r.error.find(message), std::string::npos) << r.error;
+    }
+}
+
+} // namespace
+} // namespace fp
