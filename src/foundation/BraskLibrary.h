@@ -20,7 +20,14 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 
+#include <string>
+
 namespace fp {
+
+class Material;
+class SoftMask;
+class SpriteRenderer;
+class TextMesh;
 
 class BraskLibrary {
 public:
@@ -30,6 +37,13 @@ public:
     static Routine Activate(Handle<GameObject> g, float time);
     static Routine Deactivate(Handle<GameObject> g, float time);
     static Routine ChangeActiveState(Handle<GameObject> g, float time, bool state);
+    // On the particle system of `g`: plays it (isActive) or stops it.
+    static Routine ChangeParticlesDelay(Handle<GameObject> g, bool isActive, float delay);
+    static Routine PlayParticleDelay(Handle<GameObject> g, float time);
+    // On the mesh renderer of `g`: draws `newMat` from then on (a content asset, never freed).
+    static Routine ChangeMaterialDelay(Handle<GameObject> g, Material* newMat, float delay);
+    // On the sprite renderer of `obj`: the sprite named `s`.
+    static Routine ChangeSpriteDelay(Handle<GameObject> obj, std::string s, float delayTime);
 
     // --- Movement ----------------------------------------------------------------------------
     // World position, linear; then placed exactly on targetPos in the frame after the last step.
@@ -100,6 +114,23 @@ public:
     static Routine LocalScaleContinueFrom(Handle<Transform> transform, Vector3 from, Vector3 to, float time, float done);
     static Routine scaleByTime(Handle<Transform> objectToScale, Vector3 targetScale, float time, float accuracy);
     static Routine ScaleFromToByTime(Handle<Transform> objectToScale, Vector3 fromScale, Vector3 targetScale, float time);
+
+    // --- Fades: only the alpha changes ------------------------------------------------------
+    // "While above / below" routines test the live alpha before every step, so a fade that is
+    // already there writes nothing.
+    static Routine alphaToZeroSprite(Handle<SpriteRenderer> s, float time);
+    static Routine alphaToOneSprite(Handle<SpriteRenderer> s, float time);
+    // Only raises: a start at or above `dest` changes nothing.
+    static Routine alphaToFloatSprite(Handle<SpriteRenderer> s, float dest, float time);
+    // Up or down to `value`, the direction fixed by the alpha at the start.
+    static Routine AlphaToValue3DText(Handle<TextMesh> s, float value, float time);
+    static Routine ChangeMaskAlpha(Handle<SoftMask> mask, float target, float time);
+
+    // --- Colours -----------------------------------------------------------------------------
+    // The own material colour of the skinned (or plain) mesh renderer on `obj`; the emission
+    // colour follows it, so the glow fades with it.
+    static Routine ChangeMaterialColor(Handle<GameObject> obj, Color to, float time);
+    static Routine ChangeMaterialMeshColor(Handle<GameObject> obj, Color to, float time);
 };
 
 } // namespace fp

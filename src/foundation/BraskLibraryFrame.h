@@ -121,4 +121,27 @@ Routine DelayedAction(Handle<T> target, float delay, Action action) {
     action(*target);
 }
 
+// Alpha fades: only the alpha is animated. The colour is read anew at every step, so a recolouring
+// made by someone else while the fade runs survives. `getColor(const T&)` and `setColor(T&, Color)`
+// say where the target keeps its colour.
+template <class T, class Get, class Set, class Test>
+Routine Fade(Handle<T> target, std::optional<float> delay, float to, float multiplier, Get getColor, Set setColor, Test keepGoing,
+             bool firstAlways = false) {
+    auto begin = [getColor](T& t) { return getColor(t).a; };
+    auto write = [to, getColor, setColor](T& t, const float& start, float r) {
+        Color c = getColor(t);
+        c.a = Lerp(start, to, r);
+        setColor(t, c);
+    };
+    return RatioRoutine(target, delay, multiplier, begin, write, keepGoing, firstAlways);
+}
+
+// "Value reached" tests on the live alpha, made before every step.
+template <class Get> auto WhileAlphaAbove(float bound, Get getColor) {
+    return [bound, getColor](const auto& t, float) { return getColor(t).a > bound; };
+}
+template <class Get> auto WhileAlphaBelow(float bound, Get getColor) {
+    return [bound, getColor](const auto& t, float) { return getColor(t).a < bound; };
+}
+
 } // namespace fp::brask

@@ -3,6 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SoftMask.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -355,6 +361,127 @@ TEST_F(BraskFixture, RotateAroundObjectTurnsAboutHalfATurnAroundTheCentre) {
     EXPECT_NEAR(math::Distance(T().Position(), centre->GetTransform().Position()), 5, 1e-3f);
     EXPECT_NEAR(T().Position().z, 10, 0.05f);
     EXPECT_NEAR(T().Position().y, 0, 1e-4f);
+}
+
+void ExpectColor(const Color& actual, const Color& expected, float tolerance, const std::string& what) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
+    EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
+    EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
+    EXPECT_NEAR(actual.a, expected.a, tolerance) << what;
+}
+
+// A colour routine on a fresh object: `setup` adds the component and its start colour, `read`
+// gives what the routine animates (an alpha alone reads as white with that alpha).
+struct ColorCase {
+    const char* name;
+    std::function<void(GameObject&)> setup;
+    std::function<Routine(GameObject&)> make;
+    std::function<Color(GameObject&)> read;
+    int midFrames;
+    Color mid;
+    Color end;
+};
+
+template <class C> C& Get(GameObject& g) { return *g.GetComponent<C>(); }
+template <class C> std::function<void(GameObject&)> With(Color start) {
+    return [start](GameObject& g) { g.AddComponent<C>()->SetColor(start); };
+}
+template <class C> std::function<Color(GameObject&)> ColorOf() {
+    return [](GameObject& g) { return Get<C>(g).GetColor(); };
+}
+
+void RunColorCases(BraskFixture& f, const std::vector<ColorCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* g = f.engine.CreateObject(c.name);
+        c.setup(*g);
+        f.Start(c.make(*g));
+        f.Frames(c.midFrames);
+        ExpectColor(c.read(*g), c.mid, 0.02f, std::string(c.name) + " mid");
+        f.Frames(120);
+        ExpectColor(c.read(*g), c.end, 0, std::string(c.name) + " end");
+        EXPECT_EQ(f.engine.RunningRoutineCount(), 0);
+    }
+}
+
+TEST_F(BraskFixture, WorldColourRoutinesKeepTheColourAndEndOnTheirBound) {
+    const Color teal{0.2f, 0.4f, 0.6f, 1};
+    const Color clearTeal{0.2f, 0.4f, 0.6f, 0};
+    auto mask = [](float a) {
+        return [a](GameObject& g) { g.AddComponent<SoftMask>()->SetAlpha(a); };
+    };
+    auto maskAlpha = [](GameObject& g) { return Color(1, 1, 1, Get<SoftMask>(g).Alpha()); };
+    const std::vector<ColorCase> cases = {
+        {"alphaToZeroSprite", With<SpriteRenderer>(teal), [](auto& g) { return BraskLibrary::alphaToZeroSprite(g.template GetComponent<SpriteRenderer>(), 1); }, ColorOf<SpriteRenderer>(), 29, {0.2f, 0.4f, 0.6f, 0.5f}, clearTeal},
+        {"alphaToOneSprite", With<SpriteRenderer>(clearTeal), [](auto& g) { return BraskLibrary::alphaToOneSprite(g.template GetComponent<SpriteRenderer>(), 1); }, ColorOf<SpriteRenderer>(), 29, {0.2f, 0.4f, 0.6f, 0.5f}, teal},
+        {"alphaToFloatSprite", With<SpriteRenderer>({0.2f, 0.4f, 0.6f, 0.2f}), [](auto& g) { return BraskLibrary::alphaToFloatSprite(g.template GetComponent<SpriteRenderer>(), 0.8f, 1); }, ColorOf<SpriteRenderer>(), 29, {0.2f, 0.4f, 0.6f, 0.5f}, {0.2f, 0.4f, 0.6f, 0.8f}},
+        {"alphaToFloatSprite above dest", With<SpriteRenderer>(teal), [](auto& g) { return BraskLibrary::alphaToFloatSprite(g.template GetComponent<SpriteRenderer>(), 0.8f, 1); }, ColorOf<SpriteRenderer>(), 29, teal, teal},
+        {"AlphaToValue3DText down", With<TextMesh>(teal), [](auto& g) { return BraskLibrary::AlphaToValue3DText(g.template GetComponent<TextMesh>(), 0.2f, 1); }, ColorOf<TextMesh>(), 29, {0.2f, 0.4f, 0.6f, 0.6f}, {0.2f, 0.4f, 0.6f, 0.2f}},
+        {"AlphaToValue3DText up", With<TextMesh>(clearTeal), [](auto& g) { return BraskLibrary::AlphaToValue3DText(g.template GetComponent<TextMesh>(), 0.5f, 1); }, ColorOf<TextMesh>(), 29, {0.2f, 0.4f, 0.6f, 0.25f}, {0.2f, 0.4f, 0.6f, 0.5f}},
+        {"ChangeMaskAlpha", mask(1), [](auto& g) { return BraskLibrary::ChangeMaskAlpha(g.template GetComponent<SoftMask>(), 0.25f, 1); }, maskAlpha, 29, {1, 1, 1, 0.625f}, {1, 1, 1, 0.25f}},
+        {"ChangeMaterialMeshColor", With<MeshRenderer>(Color::White()), [](auto& g) { return BraskLibrary::ChangeMaterialMeshColor(&g, {1, 0, 0, 1}, 1); }, ColorOf<MeshRenderer>(), 29, {1, 0.5f, 0.5f, 1}, {1, 0, 0, 1}},
+        {"ChangeMaterialColor", With<SkinnedMeshRenderer>({0, 0, 0, 1}), [](auto& g) { return BraskLibrary::ChangeMaterialColor(&g, {0, 1, 0, 0}, 1); }, ColorOf<SkinnedMeshRenderer>(), 29, {0, 0.5f, 0, 0.5f}, {0, 1, 0, 0}},
+    };
+    RunColorCases(*this, cases);
+}
+
+TEST_F(BraskFixture, MaterialGlowFollowsTheColourAndAnObjectWithoutARendererIsReported) {
+    GameObject* lamp = engine.CreateObject("Lamp");
+    MeshRenderer* r = lamp->AddComponent<MeshRenderer>();
+    Start(BraskLibrary::ChangeMaterialMeshColor(lamp, {0, 0, 1, 1}, 0.5f));
+    Frames(10);
+    EXPECT_EQ(r->GetEmissionColor(), r->GetColor());
+    Frames(30);
+    EXPECT_EQ(r->GetEmissionColor(), Color(0, 0, 1, 1));
+
+    LogCapture log;
+    GameObject* bare = engine.CreateObject("Bare");
+    Start(BraskLibrary::ChangeMaterialColor(bare, {0, 0, 1, 1}, 0.5f));
+    EXPECT_TRUE(log.Contains("has no SkinnedMeshRenderer", LogLevel::Warning));
+    EXPECT_EQ(engine.RunningRoutineCount(), 0);
+}
+
+TEST_F(BraskFixture, FadesCarryARecolouringMadeMeanwhileAndAFadeAlreadyThereWritesNothing) {
+    GameObject* g = engine.CreateObject("Sign");
+    TextMesh* text = g->AddComponent<TextMesh>();
+    text->SetColor({1, 1, 1, 1});
+    Start(BraskLibrary::AlphaToValue3DText(text, 0, 1));
+    Frames(10);
+    text->SetColor({1, 0, 0, text->GetColor().a}); // recoloured while fading
+    Frames(80);
+    EXPECT_EQ(text->GetColor(), Color(1, 0, 0, 0));
+
+    text->SetColor({0, 1, 0, 0.4f});
+    Start(BraskLibrary::AlphaToValue3DText(text, 0.4f, 1));
+    EXPECT_EQ(engine.RunningRoutineCount(), 0); // ended at once
+    EXPECT_EQ(text->GetColor(), Color(0, 1, 0, 0.4f));
+}
+
+TEST_F(BraskFixture, DelayedRenderSwitchesActAfterTheirDelayOnTheObjectsComponent) {
+    GameObject* fire = engine.CreateObject("Fire");
+    ParticleSystem* sparks = fire->AddComponent<ParticleSystem>();
+    sparks->Stop(); // it plays on awake
+    MeshRenderer* mesh = fire->AddComponent<MeshRenderer>();
+    SpriteRenderer* sprite = fire->AddComponent<SpriteRenderer>();
+    Material ash;
+    Start(BraskLibrary::PlayParticleDelay(fire, 0.1f));
+    Start(BraskLibrary::ChangeMaterialDelay(fire, &ash, 0.1f));
+    Start(BraskLibrary::ChangeSpriteDelay(fire, "Scorch", 0.1f));
+    Frames(5);
+    EXPECT_FALSE(sparks->IsPlaying());
+    EXPECT_EQ(mesh->SharedMaterial(), nullptr);
+    EXPECT_EQ(sprite->Sprite(), "");
+    Frames(2);
+    EXPECT_TRUE(sparks->IsPlaying());
+    EXPECT_EQ(mesh->SharedMaterial(), &ash);
+    EXPECT_EQ(sprite->Sprite(), "Scorch");
+    Start(BraskLibrary::ChangeParticlesDelay(fire, false, 0));
+    EXPECT_TRUE(sparks->IsPlaying());
+    Frames(1);
+    EXPECT_FALSE(sparks->IsPlaying());
+    Start(BraskLibrary::ChangeParticlesDelay(fire, true, 0));
+    Frames(1);
+    EXPECT_TRUE(sparks->IsPlaying());
 }
 
 } // namespace

@@ -1,0 +1,36 @@
+// Frostpath: the desktop cursor switch of the player hub. Screens that need the pointer free the
+// cursor when they open and hand it back to the look when they close.
+#pragma once
+
+#include <functional>
+
+namespace fp {
+
+class PCInputHelper {
+public:
+    // Sets the look model's cursor-lock flag: while it is set, the look locks and hides the cursor
+    // on its next update (if its rotation input is on).
+    using LookCursorLock = std::function<void(bool)>;
+
+    explicit PCInputHelper(LookCursorLock mouse = {});
+    ~PCInputHelper();
+    PCInputHelper(const PCInputHelper&) = delete;
+    PCInputHelper& operator=(const PCInputHelper&) = delete;
+
+    // Stops the look re-locking the cursor, then unlocks it and shows it.
+    void EnableMouseCursor();
+    // Lets the look lock and hide the cursor again.
+    void DisableMouseCursor();
+
+    // The helper of the player in the current scene, or none (menus, scenes without a player).
+    static PCInputHelper* Current();
+
+    // The cursor state as this helper last left it.
+    bool CursorFree() const { return _cursorFree; }
+
+private:
+    LookCursorLock _mouse;
+    bool _cursorFree = false;
+};
+
+} // namespace fp
