@@ -10,7 +10,7 @@
 namespace fp {
 
 Vector3 Transform::LocalEulerAngles() const { return math::EulerAngles(_localRotation); }
-void Transform::SetLocalEulerAngles(const Vector3& d) { _localRotation = math::Euler(d); }
+void Transform::SetLocalEulerAngles(const Vector3& d) { _localRotation = math::Euler(d); Touch(); }
 
 Quaternion Transform::Rotation() const {
     Quaternion q = _localRotation;
@@ -20,6 +20,7 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * q : q);
+    Touch();
 }
 
 Vector3 Transform::EulerAngles() const { return math::EulerAngles(Rotation()); }
@@ -34,7 +35,10 @@ Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorld
 
 Vector3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
-void Transform::SetPosition(const Vector3& p) { _localPosition = _parent ? _parent->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(const Vector3& p) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    Touch();
+}
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetPosition(p);
@@ -64,7 +68,7 @@ void Transform::Translate(const Vector3& delta, bool worldSpace) {
 void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
     const Quaternion q = math::Euler(eulerDegrees);
     if (worldSpace) SetRotation(q * Rotation());
-    else _localRotation = glm::normalize(_localRotation * q);
+    else { _localRotation = glm::normalize(_localRotation * q); Touch(); }
 }
 
 void Transform::LookAt(const Vector3& target, const Vector3& up) {
@@ -147,6 +151,7 @@ void Transform::DetachFromParent() {
         auto& c = _parent->_children;
         c.erase(std::remove(c.begin(), c.end(), this), c.end());
         _parent = nullptr;
+        Touch();
     } else if (Scene* s = GetGameObject()._scene) {
         auto& roots = s->_roots;
         roots.erase(std::remove(roots.begin(), roots.end(), &GetGameObject()), roots.end());
@@ -156,6 +161,7 @@ void Transform::DetachFromParent() {
 
 void Transform::AttachTo(Transform* parent, int index) {
     _parent = parent;
+    Touch();
     auto& c = parent->_children;
     if (index < 0 || index > static_cast<int>(c.size())) c.push_back(this);
     else c.insert(c.begin() + index, this);
@@ -184,6 +190,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRot);
         const Vector3 ps = parent ? parent->LossyScale() : Vector3(1);
         _localScale = Vector3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0, ps.z != 0 ? worldScale.z / ps.z : 0);
+        Touch();
     }
     if (!Engine::Current().Loading()) Engine::Current().RefreshActive(GetGameObject());
 }

@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,11 +16,11 @@ class Transform final : public Component {
 public:
     // Local pose, relative to the parent.
     const Vector3& LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const Vector3& p) { _localPosition = p; }
+    void SetLocalPosition(const Vector3& p) { _localPosition = p; Touch(); }
     const Quaternion& LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const Quaternion& q) { _localRotation = glm::normalize(q); }
+    void SetLocalRotation(const Quaternion& q) { _localRotation = glm::normalize(q); Touch(); }
     const Vector3& LocalScale() const { return _localScale; }
-    void SetLocalScale(const Vector3& s) { _localScale = s; }
+    void SetLocalScale(const Vector3& s) { _localScale = s; Touch(); }
     Vector3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const Vector3& degrees);
 
@@ -66,6 +68,14 @@ public:
     // A descendant by path of names joined with '/', e.g. "Panel/Close Button".
     Transform* Find(std::string_view path) const;
 
+    // Grows whenever this transform's or an ancestor's pose or parent changes, so systems that
+    // mirror world poses (physics) can skip the ones that stayed put without recomputing them.
+    uint64_t HierarchyChangeCount() const {
+        uint64_t n = 0;
+        for (const Transform* t = this; t; t = t->_parent) n = std::max(n, t->_stamp);
+        return n;
+    }
+
     static void Describe(TypeBuilder<Transform>&) {}
 
 private:
@@ -79,6 +89,10 @@ private:
     Vector3 _localScale{1};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    void Touch() { _stamp = ++s_lastStamp; }
+    // Stamps come from one counter, so the newest change anywhere up the chain is the largest.
+    static inline uint64_t s_lastStamp = 0;
+    uint64_t _stamp = 0;
 };
 
 } // namespace fp

@@ -1,0 +1,139 @@
+#include "PhysicsFixture.h"
+
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/TerrainCollider.h"
+
+namespace fp::test {
+namespace {
+
+using Q = QueryTriggerInteraction;
+constexpr int kAll = Physics::AllLayers;
+
+struct QueryTest : PhysicsFixture {};
+
+TEST_F(QueryTest, RaycastReportsTheNearestColliderWithPointNormalAndDistance) {
+    Box("Far", {0, 0, 10}, {2, 2, 2});
+    Box("Near", {0, 0, 5}, {2, 2, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, kAll, Q::Ignore));
+    EXPECT_EQ(hit.collider->GetGameObject().Name(), "Near");
+    EXPECT_EQ(hit.owner->Name(), "Near");
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 3.9f, kAll, Q::Ignore)) << "beyond maxDistance";
+
+    auto all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, kAll, Q::Ignore);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider->GetGameObject().Name(), "Near");
+    EXPECT_EQ(all[1].collider->GetGameObject().Name(), "Far");
+}
+
+TEST_F(QueryTest, LayerMaskAndTriggerChoiceSelectWhatRaysSee) {
+    Box("Zone", {0, 0, 3}, {2, 2, 2}, /*trigger*/ true);
+    Box("Rock", {0, 0, 6}, {2, 2, 2}, false, /*layer*/ 8);
+    Box("Tree", {0, 0, 9}, {2, 2, 2}, false, /*layer*/ 9);
+    struct Case { int mask; Q triggers; const char* expected; };
+    const Case cases[] = {
+        {kAll, Q::Ignore, "Rock"},      // look-rays pass warm zones
+        {kAll, Q::Collide, "Zone"},
+        {1 << 9, Q::Ignore, "Tree"},
+        {(1 << 8) | (1 << 9), Q::Ignore, "Rock"},
+        {1 << 3, Q::Collide, nullptr},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, c.mask, c.triggers);
+        if (!c.expected) {
+            EXPECT_FALSE(found) << c.mask;
+            continue;
+        }
+        ASSERT_TRUE(found) << c.expected;
+        EXPECT_EQ(hit.collider->GetGameObject().Name(), c.expected) << c.mask;
+    }
+    std::vector<std::string> names;
+    for (auto& h : Physics::OverlapSphere({0, 0, 4.5f}, 2.0f, kAll, Q::Collide)) names.push_back(h->GetGameObject().Name());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Rock", "Zone"}));
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 4.5f}, 2.0f, kAll, Q::Ignore).size(), 1u);
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 4.5f}, 2.0f, 1 << 9, Q::Collide).empty());
+}
+
+TEST_F(QueryTest, HitOnABodysChildColliderIsOwnedByTheBodysObject) {
+    GameObject* cart = engine.CreateObject("Cart");
+    cart->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* wheel = engine.CreateObject("Wheel", &cart->GetTransform());
+    wheel->GetTransform().SetLocalPosition({0, 0, 5});
+    wheel->AddComponent<SphereCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, kAll, Q::Ignore));
+    EXPECT_EQ(hit.collider->GetGameObject().Name(), "Wheel");
+    EXPECT_EQ(hit.owner->Name(), "Cart");
+    EXPECT_TRUE(hit.rigidbody);
+}
+
+TEST_F(QueryTest, CastsLeaveOutWhatTheyStartInsideButFindWhatIsBelow) {
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* player = engine.CreateObject("Player");
+    player->GetTransform().SetPosition({0, 1, 0});
+    player->AddComponent<CapsuleCollider>()->SetHeight(1.8f);
+    RaycastHit hit;
+    // A ground probe from inside the player's own capsule, against every layer.
+    ASSERT_TRUE(Physics::SphereCast({0, 1, 0}, 0.05f, {0, -1, 0}, hit, 2, kAll, Q::Ignore));
+    EXPECT_EQ(hit.collider->GetGameObject().Name(), "Ground");
+    EXPECT_NEAR(hit.distance, 0.95f, 0.02f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, -1, 0}, hit, 5, kAll, Q::Ignore));
+    EXPECT_EQ(hit.collider->GetGameObject().Name(), "Ground");
+    ASSERT_TRUE(Physics::CapsuleCast({0, 3, 0}, {0, 4, 0}, 0.5f, {0, -1, 0}, hit, 5, kAll, Q::Ignore));
+    EXPECT_EQ(hit.collider->GetGameObject().Name(), "Player");
+    EXPECT_NEAR(hit.distance, 3.0f - 1.9f - 0.5f, 0.02f);
+    EXPECT_FALSE(Physics::SphereCast({5, 3, 0}, 0.5f, {0, 1, 0}, hit, 5, kAll, Q::Ignore));
+}
+
+TEST_F(QueryTest, TerrainAndMeshSurfacesAreHitWhereTheyAre) {
+    // A field rising 0 -> 10 m along +Z over 100 m; the samples are normalised.
+    GameObject* land = engine.CreateObject("Land");
+    land->GetTransform().SetPosition({-50, 0, 0});
+    auto* terrain = land->AddComponent<TerrainCollider>();
+    const int n = 11;
+    std::vector<float> heights(n * n);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) heights[j * n + i] = j / float(n - 1);
+    terrain->SetHeights(n, {100, 10, 100}, heights);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 50, 25}, {0, -1, 0}, hit, 100, kAll, Q::Ignore));
+    EXPECT_EQ(hit.collider->GetGameObject().Name(), "Land");
+    EXPECT_NEAR(hit.point.y, 2.5f, 0.01f);
+    EXPECT_NEAR(terrain->SampleHeight(50, 25), 2.5f, 0.01f);
+    EXPECT_GT(hit.normal.y, 0.99f);
+    EXPECT_LT(hit.normal.z, -0.05f) << "the slope faces back down the hill";
+
+    GameObject* roof = engine.CreateObject("Roof");
+    roof->GetTransform().SetPosition({0, 20, 0});
+    // Two triangles and one broken index triple, which is dropped with a warning.
+    roof->AddComponent<MeshCollider>()->SetMesh({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, {0, 2, 1, 0, 3, 2, 0, 1, 7});
+    ASSERT_TRUE(Physics::Raycast({0.5f, 30, 0.5f}, {0, -1, 0}, hit, 100, kAll, Q::Ignore));
+    EXPECT_EQ(hit.collider->GetGameObject().Name(), "Roof");
+    EXPECT_NEAR(hit.point.y, 20.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+    EXPECT_EQ(roof->GetComponent<MeshCollider>()->Triangles().size(), 6u);
+}
+
+TEST_F(QueryTest, MovedAndDisabledCollidersAreSeenAtOnce) {
+    GameObject* crate = Box("Crate", {0, 0, 5}, {1, 1, 1});
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10, kAll, Q::Ignore));
+    crate->GetTransform().SetPosition({3, 0, 5});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10, kAll, Q::Ignore));
+    EXPECT_TRUE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, 10, kAll, Q::Ignore));
+    crate->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, 10, kAll, Q::Ignore));
+    crate->SetActive(true);
+    crate->GetTransform().SetLocalScale({1, 1, 4}); // now 4 deep: the front face moves to z = 3
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, hit, 10, kAll, Q::Ignore));
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+}
+
+} // namespace
+} // namespace fp::test
