@@ -24,7 +24,9 @@
 
 namespace fp {
 
+class Collider;
 class Material;
+class Rigidbody;
 class SoftMask;
 class SpriteRenderer;
 class TextMesh;
@@ -37,6 +39,9 @@ public:
     static Routine Activate(Handle<GameObject> g, float time);
     static Routine Deactivate(Handle<GameObject> g, float time);
     static Routine ChangeActiveState(Handle<GameObject> g, float time, bool state);
+    static Routine ActivateCollider(Handle<Collider> g, float time, bool status);
+    // Makes the body kinematic and switches its gravity off.
+    static Routine DisableRigidbody(Handle<Rigidbody> t, float delay);
     // On the particle system of `g`: plays it (isActive) or stops it.
     static Routine ChangeParticlesDelay(Handle<GameObject> g, bool isActive, float delay);
     static Routine PlayParticleDelay(Handle<GameObject> g, float time);
@@ -76,6 +81,9 @@ public:
     static Routine smoothMove(Handle<Transform> objectToMove, Vector3 targetPos, float speed, float accuracy);
     // After `delay`: local y to screenPercent x H - H / 2 (whole-number half) for a screen H pixels high.
     static Routine SmoothMovementRelativeToScreenResolution(Handle<Transform> transform, float time, float delay, float screenPercent);
+    // After `delayTime`: the object's collider off and its body kinematic, then its world position
+    // rises by deltaY, placed exactly at the end.
+    static Routine HideDetailWithDelay(Handle<GameObject> objectToMove, float deltaY, float time, float delayTime);
 
     // --- Rotation ----------------------------------------------------------------------------
     // Local y (z) grows by speed x frame time for `time` seconds, then is set to start + speed.

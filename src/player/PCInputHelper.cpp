@@ -1,5 +1,7 @@
 #include "player/PCInputHelper.h"
 
+#include "engine/input/Input.h"
+
 namespace fp {
 
 namespace {
@@ -15,10 +17,14 @@ PCInputHelper::~PCInputHelper() {
 PCInputHelper* PCInputHelper::Current() { return g_current; }
 
 void PCInputHelper::EnableMouseCursor() {
-    if (_mouse) _mouse(false);
+    if (_mouse) _mouse(false); // first, so the look's next update does not lock it again
+    Cursor::SetLockState(CursorLockMode::None);
+    Cursor::SetVisible(true);
     _cursorFree = true;
 }
 
+// The look locks and hides the cursor itself on its next update, and only while its rotation input
+// is on, so a screen still open over the look keeps the cursor.
 void PCInputHelper::DisableMouseCursor() {
     if (_mouse) _mouse(true);
     _cursorFree = false;

@@ -25,7 +25,7 @@ public:
     // The helper of the player in the current scene, or none (menus, scenes without a player).
     static PCInputHelper* Current();
 
-    // The cursor state as this helper last left it.
+    // Whether this helper last freed the cursor (rather than handed it back to the look).
     bool CursorFree() const { return _cursorFree; }
 
 private:

@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -482,6 +484,39 @@ TEST_F(BraskFixture, DelayedRenderSwitchesActAfterTheirDelayOnTheObjectsComponen
     Start(BraskLibrary::ChangeParticlesDelay(fire, true, 0));
     Frames(1);
     EXPECT_TRUE(sparks->IsPlaying());
+}
+
+TEST_F(BraskFixture, PhysicsSwitchesAndHidingADetailTakeItOutOfThePhysicsFirst) {
+    GameObject* crate = engine.CreateObject("Crate");
+    crate->GetTransform().SetPosition({0, 1, 0});
+    auto* box = crate->AddComponent<BoxCollider>();
+    auto* body = crate->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    Start(BraskLibrary::ActivateCollider(box, 0, false));
+    Start(BraskLibrary::DisableRigidbody(body, 0));
+    EXPECT_TRUE(box->Enabled());
+    Frames(1);
+    EXPECT_FALSE(box->Enabled());
+    EXPECT_FALSE(body->UseGravity());
+    Start(BraskLibrary::ActivateCollider(box, 0, true));
+    Frames(1);
+    EXPECT_TRUE(box->Enabled());
+
+    GameObject* detail = engine.CreateObject("Detail");
+    detail->GetTransform().SetPosition({2, 0.5f, 0});
+    auto* detailBox = detail->AddComponent<BoxCollider>();
+    auto* detailBody = detail->AddComponent<Rigidbody>();
+    detailBody->SetUseGravity(false); // resting, so only the lift moves it
+    Start(BraskLibrary::HideDetailWithDelay(detail, 3, 1, 0.5f));
+    Frames(10);
+    EXPECT_TRUE(detailBox->Enabled());
+    EXPECT_FALSE(detailBody->IsKinematic());
+    Frames(20 + 29); // half way through the lift
+    EXPECT_FALSE(detailBox->Enabled());
+    EXPECT_TRUE(detailBody->IsKinematic());
+    ExpectNear(detail->GetTransform().Position(), {2, 2, 0}, 0.02f, "half way up");
+    Frames(40);
+    EXPECT_EQ(detail->GetTransform().Position(), Vector3(2, 3.5f, 0));
 }
 
 } // namespace
