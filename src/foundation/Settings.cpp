@@ -1,0 +1,41 @@
+#include "foundation/Settings.h"
+
+#include "engine/core/Log.h"
+#include "foundation/RecordIO.h"
+
+namespace fp {
+
+FP_REGISTER(Settings);
+
+void Settings::SettingsData::Describe(TypeBuilder<SettingsData>& t) {
+    t.Field("Sound", &SettingsData::Sound)
+        .Field("Vibrate", &SettingsData::Vibrate)
+        .Field("Quality", &SettingsData::Quality)
+        .Field("RateDone", &SettingsData::RateDone)
+        .Field("SensivityLevel", &SettingsData::SensivityLevel)
+        .Field("FPS", &SettingsData::FPS)
+        .Field("AutoAim", &SettingsData::AutoAim)
+        .Field("Music", &SettingsData::Music);
+}
+
+void Settings::Describe(TypeBuilder<Settings>& t) { t.Field("Data", &Settings::Data); }
+
+void Settings::AfterInit() {
+    SettingsData loaded;
+    // A record that exists but cannot be read (and has no readable backup) was put aside by the
+    // store with a log line; the player then starts from the defaults, as on a first launch.
+    if (Services::Records().Exists(SettingsDataFilename) && LoadRecord(SettingsDataFilename, loaded)) {
+        Data = loaded;
+        return;
+    }
+    Data = SettingsData{};
+    Data.Quality = QualityTypes::Middle;
+    GraphicsQualityLevel = 1;
+    Save();
+}
+
+void Settings::Save() {
+    if (!SaveRecord(SettingsDataFilename, Data)) Log::Error("Settings: the record could not be saved");
+}
+
+} // namespace fp
