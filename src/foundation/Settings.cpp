@@ -1,6 +1,7 @@
 #include "foundation/Settings.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/QualitySettings.h"
 #include "foundation/RecordIO.h"
 
 namespace fp {
@@ -30,7 +31,7 @@ void Settings::AfterInit() {
     }
     Data = SettingsData{};
     Data.Quality = QualityTypes::Middle;
-    GraphicsQualityLevel = 1;
+    QualitySettings::SetQualityLevel(1, true);
     Save();
 }
 

@@ -37,9 +37,6 @@ public:
     // Writes the record; the pause window, the settings screen and the rating prompt call it.
     void Save();
 
-    // The engine's graphics quality level (the drawing backend reads it).
-    static inline int GraphicsQualityLevel = 1;
-
     static void Describe(TypeBuilder<Settings>& t);
 
 protected:
