@@ -1,0 +1,116 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fp {
+
+FP_REGISTER(Canvas);
+FP_REGISTER(CanvasRaycaster);
+FP_REGISTER(CanvasGroup);
+FP_REGISTER(RectMask2D);
+
+void Canvas::Describe(TypeBuilder<Canvas>& t) {
+    t.Field("scaleMode", &Canvas::scaleMode)
+        .Field("scaleFactor", &Canvas::scaleFactor)
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("overrideSorting", &Canvas::overrideSorting);
+}
+
+void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) {
+    t.Field("alpha", &CanvasGroup::alpha)
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+
+namespace {
+Canvas* ParentCanvas(const Component& c) {
+    Transform* parent = c.GetTransform().Parent();
+    return parent ? parent->GetGameObject().GetComponentInParent<Canvas>() : nullptr;
+}
+} // namespace
+
+bool Canvas::IsRootCanvas() const { return ParentCanvas(*this) == nullptr; }
+
+Canvas* Canvas::RootCanvas() const {
+    const Canvas* c = this;
+    while (Canvas* p = ParentCanvas(*c)) c = p;
+    return const_cast<Canvas*>(c);
+}
+
+float Canvas::ScaleFactor() const {
+    const Canvas* root = RootCanvas();
+    if (root != this) return root->ScaleFactor();
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
+    // Blending the logarithms keeps a wider and a taller screen of the same area at one scale.
+    const float logWidth = std::log2(static_cast<float>(Screen::Width()) / referenceResolution.x);
+    const float logHeight = std::log2(static_cast<float>(Screen::Height()) / referenceResolution.y);
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+int Canvas::SortOrder() const {
+    if (overrideSorting) return sortingOrder;
+    Canvas* parent = ParentCanvas(*this);
+    return parent ? parent->SortOrder() : sortingOrder;
+}
+
+void Canvas::FitToScreen() {
+    if (!IsRootCanvas()) return;
+    auto* rect = GetComponent<RectTransform>();
+    if (!rect) return;
+    const float scale = ScaleFactor();
+    rect->anchorMin = rect->anchorMax = {0.0f, 0.0f};
+    rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition = {0.0f, 0.0f};
+    rect->sizeDelta = Screen::Size() / scale;
+    Transform& t = GetTransform();
+    t.SetPosition({Screen::Width() * 0.5f, Screen::Height() * 0.5f, 0.0f});
+    t.SetRotation(Quaternion{1, 0, 0, 0});
+    t.SetLocalScale({scale, scale, scale});
+}
+
+void Canvas::Awake() {
+    if (!GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();
+    if (Engine* engine = Engine::TryCurrent()) engine->GetOrAddSystem<EventSystem>();
+    FitToScreen();
+}
+
+UiState UiState::Of(const GameObject& object) {
+    UiState s;
+    bool groupsApply = true;
+    bool raycasterFound = false;
+    bool raycasterOn = true;
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+        const GameObject& g = t->GetGameObject();
+        if (groupsApply) {
+            for (CanvasGroup* group : g.GetComponents<CanvasGroup>()) {
+                if (!group->Enabled()) continue;
+                s.alpha *= group->alpha;
+                s.interactable = s.interactable && group->interactable;
+                s.blocksRaycasts = s.blocksRaycasts && group->blocksRaycasts;
+                if (group->ignoreParentGroups) groupsApply = false;
+            }
+        }
+        if (auto* canvas = g.GetComponent<Canvas>(); canvas && !canvas->Enabled()) s.visible = false;
+        if (!raycasterFound) {
+            if (auto* raycaster = g.GetComponent<CanvasRaycaster>()) {
+                raycasterFound = true;
+                raycasterOn = raycaster->Enabled();
+            }
+        }
+    }
+    s.receivesPointer = s.visible && raycasterOn;
+    return s;
+}
+
+} // namespace fp
