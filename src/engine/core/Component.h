@@ -54,6 +54,8 @@ public:
     // The application's notifications: paused is true when it goes to the background.
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
+    // The application is about to end (the runner's last frame).
+    virtual void OnApplicationQuit() {}
 
     // Named delayed calls on scaled time. The name selects a method declared with
     // TypeBuilder::Method, or names the given function; several pending calls of one name may exist.

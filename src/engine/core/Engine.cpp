@@ -804,6 +804,10 @@ void Engine::SetApplicationFocus(bool focused) {
     ForEachComponent([focused](Component& c) { SafeCall(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(focused); }); });
 }
 
+void Engine::NotifyApplicationQuit() {
+    ForEachComponent([](Component& c) { SafeCall(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
+}
+
 void Engine::SetApplicationPaused(bool paused) {
     ForEachComponent([paused](Component& c) { SafeCall(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
 }

@@ -133,6 +133,8 @@ public:
     // The application's focus and pause notifications (from the window, or a script).
     void SetApplicationFocus(bool focused);
     void SetApplicationPaused(bool paused);
+    // Tells every component the application is ending; the runner calls it once before exit.
+    void NotifyApplicationQuit();
     bool ApplicationFocused() const { return _focused; }
 
     // Asks the runner to stop after this frame.

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -299,6 +300,27 @@ struct FieldCodec<std::vector<T>> {
         v.clear();
         v.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
+            ctx.PushKey("[" + std::to_string(i) + "]");
+            if (!FieldCodec<T>::Read(v[i], j[i], ctx)) ctx.WarnKey("", "wrong type for a " + TypeName() + " element, default kept");
+            ctx.PopKey();
+        }
+        return true;
+    }
+};
+
+// Fixed-size arrays (flags per need type...): a JSON array of exactly N elements.
+template <class T, std::size_t N>
+struct FieldCodec<std::array<T, N>> {
+    static constexpr FieldKind Kind = FieldKind::List;
+    static std::string TypeName() { return FieldCodec<T>::TypeName(); }
+    static Json Write(const std::array<T, N>& v, const WriteContext& ctx) {
+        Json a = Json::array();
+        for (const auto& e : v) a.push_back(FieldCodec<T>::Write(e, ctx));
+        return a;
+    }
+    static bool Read(std::array<T, N>& v, const Json& j, ReadContext& ctx) {
+        if (!j.is_array() || j.size() != N) return false;
+        for (std::size_t i = 0; i < N; ++i) {
             ctx.PushKey("[" + std::to_string(i) + "]");
             if (!FieldCodec<T>::Read(v[i], j[i], ctx)) ctx.WarnKey("", "wrong type for a " + TypeName() + " element, default kept");
             ctx.PopKey();

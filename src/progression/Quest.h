@@ -1,0 +1,24 @@
+// Frostpath: one story quest (designer data). The fields other subsystems read live here; the
+// quest chain itself is built with the progression subsystem.
+#pragma once
+
+#include "engine/core/Asset.h"
+#include "engine/core/GameObject.h"
+
+namespace fp {
+
+class Quest : public Asset {
+    FP_TYPE(Quest, Asset)
+public:
+    bool IsCraftExcactItem = false;
+    Asset* ItemToCraft = nullptr;
+    bool IsLookOnSmwOnFinish = false;
+    float LookingTime = 0;
+
+    static void Describe(TypeBuilder<Quest>& t) {
+        t.Field("IsCraftExcactItem", &Quest::IsCraftExcactItem).Field("ItemToCraft", &Quest::ItemToCraft)
+            .Field("IsLookOnSmwOnFinish", &Quest::IsLookOnSmwOnFinish).Field("LookingTime", &Quest::LookingTime);
+    }
+};
+
+} // namespace fp

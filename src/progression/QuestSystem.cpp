@@ -1,0 +1,26 @@
+#include "progression/QuestSystem.h"
+
+#include "foundation/GameRecords.h"
+#include "foundation/SaveSystem.h"
+
+namespace fp {
+
+FP_REGISTER(Quest);
+FP_REGISTER(QuestSystem);
+static const SaveSystem::SceneInstance questSlot{"QuestSystem", &QuestSystem::ClearInstance};
+
+void QuestSystem::Describe(TypeBuilder<QuestSystem>& t) {
+    t.Field("_quests", &QuestSystem::_quests);
+    t.Method("Initialize", &QuestSystem::Initialize);
+}
+
+void QuestSystem::Load() {
+    _data = GameRecords::Load<QuestSystemPlayerData>(PlayerDataKey);
+    const int index = _data.CurrentQuestNumber;
+    if (index >= 0 && index < static_cast<int>(_quests.size())) OnLoadQuestSystem.Raise(_quests[static_cast<size_t>(index)], index);
+    Invoke("Initialize", InitializeDelay);
+}
+
+void QuestSystem::Save() { GameRecords::Save(PlayerDataKey, _data); }
+
+} // namespace fp

@@ -1,0 +1,24 @@
+#include "progression/TaskSystem.h"
+
+#include "foundation/GameRecords.h"
+#include "foundation/SaveSystem.h"
+
+namespace fp {
+
+FP_REGISTER(TaskSystem);
+static const SaveSystem::SceneInstance taskSlot{"TaskSystem", &TaskSystem::ClearInstance};
+
+void TaskSystem::Describe(TypeBuilder<TaskSystem>& t) { t.Method("Initialize", &TaskSystem::Initialize); }
+
+void TaskSystem::Load() {
+    _data = GameRecords::Load<TaskSystemData>(DataKey);
+    _counter = _data.Counter;
+    Invoke("Initialize", InitializeDelay);
+}
+
+void TaskSystem::Save() {
+    _data.Counter = _counter;
+    GameRecords::Save(DataKey, _data);
+}
+
+} // namespace fp

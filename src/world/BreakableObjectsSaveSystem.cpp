@@ -1,0 +1,12 @@
+#include "world/BreakableObjectsSaveSystem.h"
+
+
+namespace fp {
+
+FP_REGISTER(BreakableObjectsSaveSystem);
+
+
+void BreakableObjectsSaveSystem::Save() {}
+void BreakableObjectsSaveSystem::Load() {}
+
+} // namespace fp
