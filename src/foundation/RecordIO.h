@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/runner/Services.h"
+#include "foundation/GameRecords.h"
 
 #include <string>
 #include <string_view>
@@ -38,9 +39,10 @@ bool LoadRecord(std::string_view key, T& record) {
     return true;
 }
 
+// Inside a full save the record joins the save's batch (see GameRecords::SaveScope).
 template <class T>
 bool SaveRecord(std::string_view key, const T& record) {
-    return Services::Records().SaveJson(key, RecordToJson(record));
+    return GameRecords::SaveJson(key, RecordToJson(record));
 }
 
 } // namespace fp

@@ -8,6 +8,7 @@
 #include "foundation/GameRecords.h"
 #include "foundation/Initializer.h"
 #include "foundation/RecordEncryption.h"
+#include "foundation/TimeSystem.h"
 #include "foundation/TransitionManager.h"
 #include "items/CollectableObjectsSaveSystem.h"
 #include "progression/DailyReward.h"
@@ -113,6 +114,7 @@ void SaveSystem::Save(bool onTransitionBwScenes, bool testButtonSave) {
     // Every record below is written aside and put in place together at the end.
     GameRecords::SaveScope scope;
     if (_inventory && _inventoryComponent) _inventory->SaveInventoryData();
+    if (TimeSystem* clock = Clock()) clock->SaveTime();
     if (auto* level = LiveInstance<PlayerLevelSystem>()) level->Save();
     for (SavedDataAsset* asset : _objectWithSaveList)
         if (asset) asset->Save();
@@ -158,6 +160,7 @@ void SaveSystem::OnLoadScene(IInventoryRecords* inventory, TimeSystem* time) {
     _inventory = inventory;
     _inventoryComponent = dynamic_cast<Component*>(inventory);
     _timeSystem = time;
+    _timeSystemHandle = static_cast<Component*>(time);
 
     auto* bonfires = LiveInstance<BonfireSaveSystem>();
     auto* shelters = LiveInstance<ShelterSaveSystem>();
@@ -165,6 +168,7 @@ void SaveSystem::OnLoadScene(IInventoryRecords* inventory, TimeSystem* time) {
     auto* quests = LiveInstance<QuestSystem>();
 
     if (CheckHavingSave()) {
+        if (TimeSystem* clock = Clock()) clock->LoadTime();
         LoadOwnRecords();
         const std::string active = SceneManager::ActiveSceneName();
         auto* player = Engine::Current().FindFirst<IPlayerRecords>();
@@ -208,7 +212,13 @@ void SaveSystem::OnLoadScene(IInventoryRecords* inventory, TimeSystem* time) {
         if (quests) quests->Load();
         DailyReward::Save();
     }
+    if (TimeSystem* clock = Clock()) clock->Resume();
     OnFinishLoading.Raise();
+}
+
+TimeSystem* SaveSystem::Clock() const {
+    if (_timeSystem && _timeSystemHandle) return _timeSystem;
+    return LiveInstance<TimeSystem>();
 }
 
 bool SaveSystem::CheckHavingSave() const { return GameRecords::Exists(PlayerLocationDataFilename); }
@@ -216,6 +226,7 @@ bool SaveSystem::CheckHavingSave() const { return GameRecords::Exists(PlayerLoca
 // --- New game, reload, continue, scene exit -------------------------------------------------
 
 void SaveSystem::ClearSave() {
+    if (TimeSystem* clock = Clock()) clock->ClearTime();
     if (!IsTestBuild()) ClearInstances();
     GameRecords::DeleteIfExists(PlayerLocationDataFilename);
     _playerLocaltionData = PlayerLocationData{};
@@ -263,6 +274,7 @@ void SaveSystem::TryToLoadScene() {
     } else {
         Log::Warning("Не найдено сцены для загрузки, перезагружаем текущую");
     }
+    if (TimeSystem* clock = Clock()) clock->ClearTime();
     SceneManager::LoadScene(SceneManager::ActiveSceneName());
 }
 

@@ -130,10 +130,13 @@ private:
     void LoadOwnRecords();
     void WriteOwnRecords();
     void FindSceneSavers();
+    // The clock the scene restore was given, else the persistent one.
+    TimeSystem* Clock() const;
 
     IInventoryRecords* _inventory = nullptr;
     Handle<Component> _inventoryComponent; // tells whether _inventory is still alive
     TimeSystem* _timeSystem = nullptr;
+    Handle<Component> _timeSystemHandle;
     PlayerLocationData _playerLocaltionData;
     TutorialData _tutorialData;
     Handle<BreakableObjectsSaveSystem> _breakable;

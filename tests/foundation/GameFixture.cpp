@@ -3,6 +3,7 @@
 #include "foundation/GameController.h"
 #include "foundation/Initializer.h"
 #include "foundation/SaveSystem.h"
+#include "foundation/TimeSystem.h"
 #include "progression/DailyReward.h"
 #include "progression/PlayerLevelSystem.h"
 #include "progression/QuestSystem.h"
@@ -43,6 +44,7 @@ void GameFixture::Relaunch() {
 
 void GameFixture::ClearSingletons() {
     SaveSystem::ClearInstance();
+    TimeSystem::ClearInstance();
     Initializer::ClearInstance();
     GameController::ClearInstance();
     PlayerLevelSystem::ClearInstance();

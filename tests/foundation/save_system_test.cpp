@@ -7,6 +7,7 @@
 #include "foundation/Initializer.h"
 #include "foundation/RecordEncryption.h"
 #include "foundation/SaveSystem.h"
+#include "foundation/TimeSystem.h"
 #include "foundation/TransitionManager.h"
 #include "items/CollectableObjectsSaveSystem.h"
 #include "progression/PlayerLevelSystem.h"
@@ -49,7 +50,7 @@ public:
     std::optional<bool> levelOnDiskDuringSave;
     void Save() override {
         Journal().push_back("story.Save");
-        levelOnDiskDuringSave = onDisk("PlayerLevelData");
+        levelOnDiskDuringSave = onDisk("PlayerLevelData") || onDisk("Time");
     }
     void Load() override { Journal().push_back("story.Load"); }
 };
@@ -109,7 +110,10 @@ protected:
 // A whole game scene with every participant of the save order the foundation has.
 TEST_F(SaveSystemTest, FullSaveRunsInOrderAndPutsEveryRecordInPlaceTogether) {
     SaveSystem& save = Boot();
-    engine->CreateObject("Level System")->AddComponent<PlayerLevelSystem>();
+    GameObject* levelSystem = engine->CreateObject("Level System");
+    levelSystem->AddComponent<PlayerLevelSystem>();
+    levelSystem->AddComponent<TimeSystem>();
+    engine->MoveToPersistent(*levelSystem);
     save._objectWithSaveList = {&AddAsset("NeedA"), &AddAsset("NeedB")};
 
     engine->NewEmptyScene("SCENE_02");
@@ -134,7 +138,7 @@ TEST_F(SaveSystemTest, FullSaveRunsInOrderAndPutsEveryRecordInPlaceTogether) {
 
     EXPECT_THAT(Journal(), ElementsAre("inventory.Save", "NeedA.Save", "NeedB.Save", "story.Save", "OnSave after records"));
     EXPECT_EQ(story->levelOnDiskDuringSave, false) << "records must wait aside until the whole save is written";
-    for (const char* key : {"PlayerLocaltionData", "TutorialData", "PlayerLevelData", "PlayerLevelPointsData", "PlayerActionsData",
+    for (const char* key : {"Time", "PlayerLocaltionData", "TutorialData", "PlayerLevelData", "PlayerLevelPointsData", "PlayerActionsData",
                             "TaskSystem", "QuestSystemPlayerData", "DailyReward"})
         EXPECT_TRUE(OnDisk(key)) << key;
 
