@@ -3,7 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/services/OutsideServices.h"
 #include "foundation/SaveSystem.h"
+#include "foundation/Settings.h"
 #include "foundation/TransitionManager.h"
 
 #include <charconv>
@@ -48,7 +50,10 @@ void GameController::StartGame() {
     UpdateDifficultyConfig();
 }
 
-int GameController::SettingsFrameRate() { return DefaultFrameRate; }
+int GameController::SettingsFrameRate() {
+    Settings* settings = Settings::Instance();
+    return settings ? settings->Data.FPS : DefaultFrameRate;
+}
 
 // --- Broadcasts -----------------------------------------------------------------------------
 
@@ -102,7 +107,18 @@ int GameController::ParseRemoteFactor(std::string_view text, int current) {
     return value;
 }
 
-void GameController::UpdateDifficultyConfig() {}
+void GameController::UpdateDifficultyConfig() {
+    IRemoteConfig& remote = OutsideServices::RemoteConfig();
+    if (!remote.IsReady()) {
+        Invoke("UpdateDifficultyConfig", RemoteConfigRetryTime);
+        return;
+    }
+    // Each pair: the base key, then the "AB" key; the one read second wins.
+    for (const char* key : {"GDCoef", "ABGDCoef"})
+        DifficultyKoef = ParseRemoteFactor(remote.GetString(key, std::to_string(DifficultyKoef)), DifficultyKoef);
+    for (const char* key : {"CraftCoef", "ABCraftCoef"})
+        CraftTimeKoef = ParseRemoteFactor(remote.GetString(key, std::to_string(CraftTimeKoef)), CraftTimeKoef);
+}
 
 // --- Trips ------------------------------------------------------------------------------------
 

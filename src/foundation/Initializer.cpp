@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/localization/Localization.h"
 #include "engine/runner/Services.h"
+#include "foundation/GameController.h"
+#include "foundation/TimeSystem.h"
 
 namespace fp {
 
@@ -35,10 +37,21 @@ Initializer::BuildTypes Initializer::CurrentBuildType() {
 }
 
 void Initializer::AfterInit() {
-    // A release build keeps its warnings and errors (damaged saves, broken content) in the log;
-    // only the chatter goes.
-    Log::SetMinLevel(_buildType == BuildTypes::Release ? LogLevel::Warning : LogLevel::Debug);
+    if (_buildType != BuildTypes::Release) Log::SetEnabled(true);
     Time::SetTargetFrameRate(60);
+
+    TimeSystem::FirstSessionSource = [] {
+        FirstSessionState state;
+        if (Initializer* boot = Instance()) {
+            state.firstSession = boot->FirstSession == 1;
+            state.startTimeAfterTutorial = boot->StartTimeAfterTutorial;
+        }
+        if (GameController* controller = GameController::Instance()) {
+            state.controllerRegistered = true;
+            state.isTutorial = controller->IsTutorial;
+        }
+        return state;
+    };
 
     GameObject* systems = Engine::Current().CreateObject("Systems");
     _systems = systems;

@@ -7,6 +7,8 @@
 #include "foundation/GameController.h"
 #include "foundation/GameRecords.h"
 #include "foundation/Initializer.h"
+#include "foundation/InternetConnectionSystem.h"
+#include "foundation/QualitySystem.h"
 #include "foundation/RecordEncryption.h"
 #include "foundation/TimeSystem.h"
 #include "foundation/TransitionManager.h"
@@ -27,6 +29,7 @@
 namespace fp {
 
 FP_REGISTER(SaveSystem);
+static const SaveSystem::SceneInstance qualitySlot{"QualitySystem", &QualitySystem::ClearInstance};
 
 void TutorialData::Describe(TypeBuilder<TutorialData>& t) {
     t.Field("IsBaseTutorialPassed", &TutorialData::IsBaseTutorialPassed)
@@ -92,19 +95,25 @@ void SaveSystem::AfterInit() {
     }
     Services::Records().SetEncoder(std::make_shared<EncryptedRecordEncoder>(RecordPassword()));
     _playerLocaltionData = PlayerLocationData{};
+    _playerProgressData = PlayerProgressData{};
     _tutorialData = TutorialData{};
     if (GameRecords::Exists(TutorialDataFilename)) _tutorialData = GameRecords::Load<TutorialData>(TutorialDataFilename);
+    if (GameRecords::Exists(PlayerProgressDataFilename)) _playerProgressData = GameRecords::Load<PlayerProgressData>(PlayerProgressDataFilename);
 }
 
 void SaveSystem::LoadOwnRecords() {
     _playerLocaltionData = GameRecords::Load<PlayerLocationData>(PlayerLocationDataFilename);
+    _playerProgressData = GameRecords::Load<PlayerProgressData>(PlayerProgressDataFilename);
     _tutorialData = GameRecords::Load<TutorialData>(TutorialDataFilename);
 }
 
 void SaveSystem::WriteOwnRecords() {
     GameRecords::Save(PlayerLocationDataFilename, _playerLocaltionData);
+    GameRecords::Save(PlayerProgressDataFilename, _playerProgressData);
     GameRecords::Save(TutorialDataFilename, _tutorialData);
 }
+
+void SaveSystem::PlayerProgressSave() { GameRecords::Save(PlayerProgressDataFilename, _playerProgressData); }
 
 // --- Full save ------------------------------------------------------------------------------
 
@@ -212,6 +221,8 @@ void SaveSystem::OnLoadScene(IInventoryRecords* inventory, TimeSystem* time) {
         if (quests) quests->Load();
         DailyReward::Save();
     }
+    if (_tutorialData.IsBaseTutorialPassed)
+        if (auto* internet = LiveInstance<InternetConnectionSystem>()) internet->SetCheckEvents();
     if (TimeSystem* clock = Clock()) clock->Resume();
     OnFinishLoading.Raise();
 }
@@ -231,6 +242,10 @@ void SaveSystem::ClearSave() {
     GameRecords::DeleteIfExists(PlayerLocationDataFilename);
     _playerLocaltionData = PlayerLocationData{};
     if (auto* level = LiveInstance<PlayerLevelSystem>()) level->Clear();
+    // Bought and level-up coins survive a new game; the next save writes the record.
+    _playerProgressData.MoneyFromRV = 0;
+    _playerProgressData.MoneyFromContainers = 0;
+    _playerProgressData.MoneyFromTasks = 0;
     for (SavedDataAsset* asset : _objectWithSaveList)
         if (asset) asset->Refill();
 

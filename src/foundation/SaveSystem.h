@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "foundation/PlayerProgressData.h"
 #include "foundation/SaveHooks.h"
 #include "foundation/SavedDataAsset.h"
 #include "foundation/SingletonBehaviour.h"
@@ -77,6 +78,8 @@ struct TransitionSceneData {
 class SaveSystem : public SingletonBehaviour<SaveSystem>, public IEventable {
     FP_TYPE(SaveSystem, Component)
 public:
+    using PlayerProgressData = fp::PlayerProgressData;
+
     static constexpr const char* PlayerLocationDataFilename = "PlayerLocaltionData";
     static constexpr const char* PlayerProgressDataFilename = "PlayerProgressData";
     static constexpr const char* TutorialDataFilename = "TutorialData";
@@ -104,6 +107,12 @@ public:
     void ReadyToLoadGame();
     // Scene exit: every component unwired, the scene singletons forgotten.
     void ClearInstances();
+
+    // Writes the money record alone (purchases).
+    void PlayerProgressSave();
+    int GetMoney() const { return _playerProgressData.Money(); }
+    // The money record; replaced whenever it is loaded, so callers must not keep it.
+    PlayerProgressData& Progress() { return _playerProgressData; }
 
     TutorialData& Tutorial() { return _tutorialData; }
     const PlayerLocationData& PlayerLocation() const { return _playerLocaltionData; }
@@ -138,6 +147,7 @@ private:
     TimeSystem* _timeSystem = nullptr;
     Handle<Component> _timeSystemHandle;
     PlayerLocationData _playerLocaltionData;
+    PlayerProgressData _playerProgressData;
     TutorialData _tutorialData;
     Handle<BreakableObjectsSaveSystem> _breakable;
     Handle<CollectableObjectsSaveSystem> _collectable;

@@ -1,6 +1,12 @@
 #include "GameFixture.h"
 
+#include "engine/services/OutsideServices.h"
 #include "foundation/GameController.h"
+#include "foundation/InternetConnectionSystem.h"
+#include "foundation/QualitySystem.h"
+#include "foundation/Settings.h"
+#include "foundation/VibrateSystem.h"
+#include "screens/SoundSystem.h"
 #include "foundation/Initializer.h"
 #include "foundation/SaveSystem.h"
 #include "foundation/TimeSystem.h"
@@ -30,6 +36,7 @@ GameFixture::~GameFixture() {
     engine.reset();
     services.reset();
     ClearSingletons();
+    OutsideServices::Reset();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
@@ -52,6 +59,11 @@ void GameFixture::ClearSingletons() {
     TaskSystem::ClearInstance();
     BonfireSaveSystem::ClearInstance();
     ShelterSaveSystem::ClearInstance();
+    Settings::ClearInstance();
+    VibrateSystem::ClearInstance();
+    QualitySystem::ClearInstance();
+    InternetConnectionSystem::ClearInstance();
+    SoundSystem::ClearInstance();
     SaveSystem::TransitionData = {};
     DailyReward::Reset();
 }
