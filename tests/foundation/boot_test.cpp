@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/services/OutsideServices.h"
 #include "foundation/FTUECheck.h"
 #include "foundation/GameRecords.h"
 #include "foundation/Initializer.h"
@@ -12,6 +13,7 @@
 #include "foundation/SaveSystem.h"
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 namespace fp::test {
@@ -173,6 +175,36 @@ TEST_F(BootSceneTest, FirstLaunchWaitsForTheConsentAnswer) {
     RunUntil(5.5f);
     EXPECT_EQ(Active(), "SCENE_01");
     EXPECT_NE(engine->FindByPath("Systems/Save System"), nullptr) << "the systems survive the scene change";
+}
+
+TEST_F(BootSceneTest, ConsentAnswersSetTheAdvertisingFlags) {
+    ASSERT_TRUE(engine->LoadSceneNow("Init"));
+    FTUECheck& check = *engine->FindByPath("FTUE Check")->GetComponent<FTUECheck>();
+    IAdvertising& ads = OutsideServices::Advertising();
+    struct Case {
+        std::function<void()> answer;
+        GdprConsent gdpr;
+        CcpaConsent ccpa;
+        int stored; // 0: nothing stored
+    };
+    const std::vector<Case> cases = {
+        {[&] { check.OnTrackingAuthorized(); }, GdprConsent::Personalized, CcpaConsent::OptIn, 1},
+        {[&] { check.OnTrackingDenied(); }, GdprConsent::NonPersonalized, CcpaConsent::OptOut, -1},
+        {[&] { check.OnTrackingNotDetermined(); }, GdprConsent::Unknown, CcpaConsent::Unknown, -1},
+        {[&] { check.OnTrackingRestricted(); }, GdprConsent::NonPersonalized, CcpaConsent::OptOut, -1},
+        {[&] { check.OnFailedToUpdateConsentInfo("offline"); }, GdprConsent::Unknown, CcpaConsent::Unknown, 0},
+        {[&] { Services::Prefs().SetInt("AcceptAds", 1), check.OnConsentInfoUpdated("{}"); }, GdprConsent::Personalized, CcpaConsent::OptIn, 0},
+        {[&] { Services::Prefs().SetInt("AcceptAds", 7), check.OnConsentInfoUpdated("{}"); }, GdprConsent::Personalized, CcpaConsent::OptIn, 0},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Services::Prefs().DeleteKey("AcceptAds");
+        cases[i].answer();
+        EXPECT_EQ(ads.Gdpr(), cases[i].gdpr) << i;
+        EXPECT_EQ(ads.Ccpa(), cases[i].ccpa) << i;
+        if (cases[i].stored != 0) {
+            EXPECT_EQ(Services::Prefs().GetInt("AcceptAds"), cases[i].stored) << i;
+        }
+    }
 }
 
 } // namespace

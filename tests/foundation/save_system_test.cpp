@@ -339,5 +339,42 @@ TEST_F(SaveSystemTest, StoryObjectIsActiveDuringItsQuestOnly) {
     story->ClearEvents();
 }
 
+// Reload after a game over: the saved scene by name; without a save the current scene again,
+// from the new game's start time.
+TEST_F(SaveSystemTest, TryToLoadSceneReloadsTheSavedSceneOrTheCurrentOne) {
+    SaveSystem& save = Boot();
+    GameObject* clockObject = engine->CreateObject("Time System");
+    engine->MoveToPersistent(*clockObject);
+    TimeSystem* clock = clockObject->AddComponent<TimeSystem>();
+    ASSERT_TRUE(engine->LoadSceneNow("SCENE_02"));
+    save.Save(false, false);
+    ASSERT_TRUE(engine->LoadSceneNow("SCENE_04"));
+    save.TryToLoadScene();
+    Frames(1);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "SCENE_02");
+
+    save.ClearSave();
+    clock->SetTimeData(5000);
+    LogCapture log;
+    save.TryToLoadScene();
+    Frames(1);
+    EXPECT_TRUE(log.Contains("Не найдено сцены для загрузки, перезагружаем текущую", LogLevel::Warning));
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "SCENE_02");
+    EXPECT_EQ(clock->GetMinutesSinceStart(), clock->startTime);
+}
+
+// In a Test build only the developer panel's save writes anything.
+TEST_F(SaveSystemTest, TestBuildSavesOnlyFromTheDeveloperPanel) {
+    ASSERT_TRUE(engine->LoadSceneNow("Init"));
+    ASSERT_NE(Initializer::Instance(), nullptr);
+    Initializer::Instance()->_buildType = Initializer::BuildTypes::Test;
+    SaveSystem& save = *SaveSystem::Instance();
+    save.Save(false, false);
+    EXPECT_FALSE(save.CheckHavingSave());
+    save.Save(false, true);
+    EXPECT_TRUE(save.CheckHavingSave());
+    EXPECT_EQ(Decrypt("PlayerLocaltionData")["CurrentScene"], "Init");
+}
+
 } // namespace
 } // namespace fp::test
