@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -92,20 +91,15 @@ TEST(LocalizationIDsTest, LocalizeReadsTheCurrentLanguage) {
     EXPECT_TRUE(capture.Contains("names no LocalizationIDs member", LogLevel::Warning));
 }
 
-TEST(LocalizationTableTest, ShippedTableParsesCleanly) {
+TEST(LocalizationTableTest, ShippedTableParsesCleanlyInNineLanguages) {
     const ShippedTable& shipped = Shipped();
     ASSERT_TRUE(shipped.loaded);
     for (const auto& [level, line] : shipped.loadLog) EXPECT_LT(level, LogLevel::Warning) << line;
-    // Languages still being translated are left out of the table until every key has its text.
-    const auto languages = shipped.table.Languages();
-    ASSERT_FALSE(languages.empty());
-    EXPECT_EQ(languages.front(), "English");
-    for (const auto& language : languages)
-        EXPECT_NE(std::find(kLanguages.begin(), kLanguages.end(), language), kLanguages.end()) << language;
+    EXPECT_EQ(shipped.table.Languages(), kLanguages);
 }
 
-// Keys the game builds from names rather than members: the location cards, the context button
-// labels and the first-launch consent panel.
+// Every member, and the keys the game builds from names rather than members: the location cards
+// (scene name + "_Name"), the context button labels and the first-launch consent panel.
 TEST(LocalizationTableTest, EveryKeyHasATextInEveryLanguage) {
     const ShippedTable& shipped = Shipped();
     std::vector<std::string> keys;
@@ -117,7 +111,7 @@ TEST(LocalizationTableTest, EveryKeyHasATextInEveryLanguage) {
         keys.push_back(std::string("Interaction_") + type);
     for (const char* key : {"FTUE_Header", "FTUE_Description", "FTUE_Accept"}) keys.emplace_back(key);
 
-    for (const auto& language : shipped.table.Languages()) {
+    for (const auto& language : kLanguages) {
         int sameAsEnglish = 0;
         for (const auto& key : keys) {
             ASSERT_TRUE(shipped.table.Has(key)) << key;
@@ -126,7 +120,7 @@ TEST(LocalizationTableTest, EveryKeyHasATextInEveryLanguage) {
                 ++sameAsEnglish;
         }
         // A few texts are the same everywhere (units, names); a column copied from English is not.
-        EXPECT_LT(sameAsEnglish, static_cast<int>(keys.size()) / 10) << language << " looks untranslated";
+        EXPECT_LT(sameAsEnglish, static_cast<int>(keys.size()) / 20) << language << " looks untranslated";
     }
 }
 
