@@ -29,6 +29,15 @@
 namespace fp {
 
 FP_REGISTER(SaveSystem);
+
+namespace {
+// Every record store of the process (the game's, --print-record's, test fixtures') reads and
+// writes the game's encrypted form.
+const bool encodingRegistered = [] {
+    Services::SetRecordEncoderFactory([] { return std::make_shared<EncryptedRecordEncoder>(SaveSystem::RecordPassword()); });
+    return true;
+}();
+} // namespace
 static const SaveSystem::SceneInstance qualitySlot{"QualitySystem", &QualitySystem::ClearInstance};
 
 void TutorialData::Describe(TypeBuilder<TutorialData>& t) {

@@ -378,3 +378,20 @@ TEST_F(SaveSystemTest, TestBuildSavesOnlyFromTheDeveloperPanel) {
 
 } // namespace
 } // namespace fp::test
+
+namespace fp::test {
+namespace {
+
+// The record password is a setting: a game started with another one cannot read these records.
+TEST_F(SaveSystemTest, RecordPasswordComesFromItsSetting) {
+    ::setenv(SaveSystem::RecordPasswordVariable, "another-pw", 1);
+    SaveSystem& save = Boot();
+    save.Save(false, false);
+    ::unsetenv(SaveSystem::RecordPasswordVariable);
+    EXPECT_FALSE(EncryptedRecordEncoder(EncryptedRecordEncoder::DefaultPassword).Decode(ReadFile("TutorialData")));
+    EXPECT_TRUE(EncryptedRecordEncoder("another-pw").Decode(ReadFile("TutorialData")));
+    EXPECT_EQ(SaveSystem::RecordPassword(), EncryptedRecordEncoder::DefaultPassword);
+}
+
+} // namespace
+} // namespace fp::test

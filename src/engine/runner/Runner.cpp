@@ -303,6 +303,9 @@ int Runner::RunGame() {
             if (!frontend) Log::Warning("--screenshot needs a window; headless runs write none");
             else if (!frontend->WriteScreenshot(*_options.screenshot)) code = Failure;
         }
+        // The game hears that it ends (the scene controller reports it as minimised) while its
+        // objects and services are all still there.
+        engine.NotifyApplicationQuit();
         // Game objects go before the services they may still call while being destroyed.
     }
     LaunchOptions::SetStartScene(std::nullopt);
