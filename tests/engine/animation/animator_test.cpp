@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace fp;
 using namespace fp::test;
 
@@ -254,4 +256,21 @@ TEST(AnimatorController, BrokenDataIsWarnedAboutAndLeftOut) {
         EXPECT_EQ(AnimatorController::Load(b.name), nullptr);
         EXPECT_TRUE(log.Contains(b.message, LogLevel::Warning)) << b.name;
     }
+}
+
+TEST(AnimatorController, ShippedControllersLoadCleanly) {
+    Engine engine; // the game's own content folder
+    engine.NewEmptyScene("Content");
+    const auto folder = engine.GetContent().Root() / "animators";
+    int loaded = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".json") continue;
+        LogCapture log;
+        AnimatorController* c = AnimatorController::Load(entry.path().stem().string());
+        ASSERT_NE(c, nullptr) << entry.path();
+        EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0) << entry.path() << ": " << (log.Lines().empty() ? "" : log.Lines()[0].second);
+        EXPECT_EQ(c->Transitions(0).size(), c->_layers[0].transitions.size()) << entry.path();
+        ++loaded;
+    }
+    EXPECT_GE(loaded, 1);
 }
