@@ -76,6 +76,9 @@ public:
         return n;
     }
 
+    // The newest change stamp of any transform: equal values mean nothing moved in between.
+    static uint64_t LatestChangeStamp() { return s_lastStamp; }
+
     static void Describe(TypeBuilder<Transform>&) {}
 
 private:

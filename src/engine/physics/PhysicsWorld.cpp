@@ -102,7 +102,7 @@ using namespace physics_detail;
 
 namespace {
 
-constexpr float kHingeSign = -1.0f; // Bullet measures the hinge the other way round
+constexpr float kHingeSign = 1.0f; // flip if Bullet ever measures the hinge the other way round
 
 uint64_t PairKey(uint64_t a, uint64_t b) { return a < b ? (a << 32) | b : (b << 32) | a; }
 
@@ -148,6 +148,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<JointSlot>> joints;
     uint64_t nextId = 1;
     bool structureDirty = false;
+    uint64_t syncedStamp = ~0ull;
     float lastStep = 0.02f;
 
     // Tracked trigger pairs and touching solid pairs, by pair key.
@@ -524,7 +525,10 @@ struct PhysicsWorld::Impl {
             for (auto& j : joints)
                 if (j->dirty) BuildJoint(*j);
         }
+        // Queries call this often; skip the walk over every collider when nothing moved.
+        if (Transform::LatestChangeStamp() == syncedStamp) return;
         PushTransforms();
+        syncedStamp = Transform::LatestChangeStamp();
     }
 
     void MoveTrigger(ColliderSlot& t) {
@@ -680,8 +684,8 @@ struct PhysicsWorld::Impl {
         return now;
     }
 
-    void Deliver(ColliderSlot* self, const std::function<void(Component&)>& call, const char* what) {
-        Collider& c = *self->collider;
+    // To the components of the collider's object, and of its body's object when that differs.
+    void Deliver(Collider& c, const std::function<void(Component&)>& call, const char* what) {
         std::vector<Handle<Component>> targets;
         for (Component* comp : c.GetGameObject().GetComponents<Component>()) targets.emplace_back(comp);
         GameObject& owner = c.Owner();
@@ -693,16 +697,15 @@ struct PhysicsWorld::Impl {
 
     enum class TriggerCall { Enter, Stay, Exit };
 
-    void SendTrigger(TriggerCall kind, Handle<Collider> a, Handle<Collider> b) {
-        if (!a || !b) return;
+    // Both colliders must be in memory (destroyed objects are, until the end of the frame);
+    // components of destroyed objects hear nothing.
+    void SendTrigger(TriggerCall kind, Collider& a, Collider& b) {
         const char* what = kind == TriggerCall::Enter ? "OnTriggerEnter" : kind == TriggerCall::Stay ? "OnTriggerStay" : "OnTriggerExit";
-        auto send = [&](Handle<Collider> self, Handle<Collider> other) {
-            if (!self || !other || !self->_slot) return;
-            Collider* o = other.Get();
-            Deliver(self->_slot, [&, kind](Component& comp) {
-                if (kind == TriggerCall::Enter) comp.OnTriggerEnter(*o);
-                else if (kind == TriggerCall::Stay) comp.OnTriggerStay(*o);
-                else comp.OnTriggerExit(*o);
+        auto send = [&](Collider& self, Collider& other) {
+            Deliver(self, [&, kind](Component& comp) {
+                if (kind == TriggerCall::Enter) comp.OnTriggerEnter(other);
+                else if (kind == TriggerCall::Stay) comp.OnTriggerStay(other);
+                else comp.OnTriggerExit(other);
             }, what);
         };
         send(a, b);
@@ -730,7 +733,7 @@ struct PhysicsWorld::Impl {
         for (auto& e : events) {
             // A callback may have disabled one side; its exit was already sent then.
             if (e.kind != TriggerCall::Exit && !triggerPairs.count(e.key)) continue;
-            SendTrigger(e.kind, e.a, e.b);
+            if (e.a && e.b) SendTrigger(e.kind, *e.a, *e.b);
         }
     }
 
@@ -772,7 +775,7 @@ struct PhysicsWorld::Impl {
                 Rigidbody* mine = self->AttachedRigidbody();
                 c.relativeVelocity = (c.rigidbody ? c.rigidbody->Velocity() : Vector3(0)) - (mine ? mine->Velocity() : Vector3(0));
                 for (const ContactPoint& p : t.points) c.contacts.push_back({p.point, flip ? -p.normal : p.normal, p.separation});
-                Deliver(self->_slot, [&](Component& comp) { comp.OnCollisionEnter(c); }, "OnCollisionEnter");
+                Deliver(*self, [&](Component& comp) { comp.OnCollisionEnter(c); }, "OnCollisionEnter");
             };
             send(t.a, t.b, false);
             send(t.b, t.a, true);
@@ -780,8 +783,8 @@ struct PhysicsWorld::Impl {
     }
 
     // Pairs of a slot that leaves the world: dropped now, exits returned for delivery.
-    std::vector<std::pair<Handle<Collider>, Handle<Collider>>> DropPairs(ColliderSlot& s) {
-        std::vector<std::pair<Handle<Collider>, Handle<Collider>>> exits;
+    std::vector<std::pair<Collider*, Collider*>> DropPairs(ColliderSlot& s) {
+        std::vector<std::pair<Collider*, Collider*>> exits;
         for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
             if (it->second.a == s.id || it->second.b == s.id) {
                 ColliderSlot* a = Find(it->second.a);
@@ -1045,7 +1048,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     c._slot = nullptr;
     w.colliders.erase(s->id);
     if (notify)
-        for (auto& [a, b] : exits) w.SendTrigger(Impl::TriggerCall::Exit, a, b);
+        for (auto& [a, b] : exits) w.SendTrigger(Impl::TriggerCall::Exit, *a, *b);
 }
 
 void PhysicsWorld::ColliderChanged(Collider& c) {

@@ -1,0 +1,70 @@
+#include "PhysicsFixture.h"
+
+namespace fp::test {
+namespace {
+
+struct TriggerTest : PhysicsFixture {};
+
+TEST_F(TriggerTest, FallingBodyEntersStaysAndLeavesAZoneAndBothSidesHearIt) {
+    GameObject* zone = Box("Zone", {0, 0, 0}, {4, 1, 4}, true);
+    GameObject* ball = Ball("Ball", {0, 3, 0}, 0.25f);
+    Record(zone);
+    Record(ball);
+    Frames(150); // falls through the zone and on
+    EXPECT_EQ(Count("Zone.Enter:Ball"), 1);
+    EXPECT_EQ(Count("Ball.Enter:Zone"), 1);
+    EXPECT_EQ(Count("Zone.Exit:Ball"), 1);
+    EXPECT_EQ(Count("Ball.Exit:Zone"), 1);
+    EXPECT_GE(Count("Zone.Stay:Ball"), 1);
+    const auto enter = std::find(log.begin(), log.end(), "Zone.Enter:Ball");
+    const auto exit = std::find(log.begin(), log.end(), "Zone.Exit:Ball");
+    EXPECT_LT(enter, exit);
+    EXPECT_EQ(engine.GetSystem<PhysicsWorld>()->TrackedTriggerPairCount(), 0);
+}
+
+TEST_F(TriggerTest, ExitIsSentAtOnceWhenAColliderInsideIsDisabledDeactivatedOrDestroyed) {
+    enum class How { DisableCollider, DeactivateObject, DestroyObject, DisableZone, BodyBecomesTrigger };
+    for (How how : {How::DisableCollider, How::DeactivateObject, How::DestroyObject, How::DisableZone, How::BodyBecomesTrigger}) {
+        log.clear();
+        engine.NewEmptyScene("Case");
+        GameObject* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+        GameObject* ball = Ball("Ball", {0, 0, 0}, 0.25f);
+        ball->GetComponent<Rigidbody>()->SetUseGravity(false);
+        Record(zone);
+        Record(ball);
+        Frames(2);
+        ASSERT_EQ(Count("Zone.Enter:Ball"), 1) << int(how);
+        switch (how) {
+        case How::DisableCollider: ball->GetComponent<SphereCollider>()->SetEnabled(false); break;
+        case How::DeactivateObject: ball->SetActive(false); break;
+        case How::DestroyObject: Object::Destroy(ball); engine.Step(0.02f); break;
+        case How::DisableZone: zone->GetComponent<BoxCollider>()->SetEnabled(false); break;
+        case How::BodyBecomesTrigger: ball->GetComponent<SphereCollider>()->SetIsTrigger(true); break;
+        }
+        EXPECT_EQ(Count("Zone.Exit:Ball"), 1) << int(how);
+        if (how != How::DestroyObject && how != How::DeactivateObject) EXPECT_EQ(Count("Ball.Exit:Zone"), 1) << int(how);
+        Frames(3);
+        EXPECT_EQ(Count("Zone.Exit:Ball"), 1) << "no second exit, case " << int(how);
+        // Only the trigger-to-trigger case may enter again.
+        EXPECT_EQ(Count("Zone.Enter:Ball"), how == How::BodyBecomesTrigger ? 2 : 1) << int(how);
+    }
+}
+
+TEST_F(TriggerTest, StaticCollidersNeverPairAndCollisionEnterReachesBothSidesOnce) {
+    GameObject* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    GameObject* rock = Box("Rock", {0, 0, 0}, {1, 1, 1});
+    Record(zone);
+    Record(rock);
+    GameObject* ground = Box("Ground", {10, -0.5f, 0}, {10, 1, 10});
+    GameObject* ball = Ball("Ball", {10, 1, 0}, 0.25f);
+    Record(ground);
+    Record(ball);
+    Frames(100);
+    EXPECT_EQ(Count("Zone.Enter:Rock"), 0);
+    EXPECT_EQ(Count("Ball.Collision:Ground"), 1);
+    EXPECT_EQ(Count("Ground.Collision:Ball"), 1);
+    EXPECT_NEAR(ball->GetTransform().Position().y, 0.25f, 0.02f) << "rests on the ground";
+}
+
+} // namespace
+} // namespace fp::test
