@@ -8,7 +8,8 @@
 // and OnTriggerExit to the components of both objects, with the other collider. A pair is tracked
 // when at least one side is a trigger and at least one side belongs to a rigid body (kinematic or
 // not). When a collider inside a trigger is disabled, its object deactivated or destroyed, or its
-// trigger flag changed, OnTriggerExit is sent at once to both sides, so zone counts never go stale.
+// trigger flag changed, OnTriggerExit is sent at once to both sides (a side whose object is being
+// deactivated or destroyed runs no code and hears nothing), so zone counts never go stale.
 // OnCollisionEnter is sent to both sides on the first fixed step two solid colliders touch.
 #pragma once
 

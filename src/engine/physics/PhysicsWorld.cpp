@@ -121,6 +121,8 @@ Quaternion RotationBetween(const Vector3& a, const Vector3& b) {
 
 Vector3 AbsVec(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 bool LayerIn(int layer, int mask) { return (static_cast<uint32_t>(mask) >> layer) & 1u; }
 
 // The world pose of a collider's shape: the object's pose with the scaled offset.
@@ -691,8 +693,11 @@ struct PhysicsWorld::Impl {
         GameObject& owner = c.Owner();
         if (&owner != &c.GetGameObject())
             for (Component* comp : owner.GetComponents<Component>()) targets.emplace_back(comp);
-        for (auto& h : targets)
-            if (Component* comp = h.Get()) Engine::SafeCall(*comp, what, [&] { call(*comp); });
+        for (auto& h : targets) {
+            Component* comp = h.Get();
+            // Objects being deactivated or destroyed run no more code.
+            if (comp && comp->GetGameObject().ActiveInHierarchy()) Engine::SafeCall(*comp, what, [&] { call(*comp); });
+        }
     }
 
     enum class TriggerCall { Enter, Stay, Exit };
@@ -851,6 +856,8 @@ struct PhysicsWorld::Impl {
                                 bool all) {
         Sync();
         std::vector<RaycastHit> out;
+        // Non-finite input (a broken aim, a bad save) would poison Bullet's tree walk.
+        if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) return out;
         const Vector3 dir = math::Normalized(direction);
         if (dir == Vector3(0) || !(maxDistance > 0)) return out;
         const float length = std::min(maxDistance, Physics::MaxQueryDistance);
@@ -919,6 +926,7 @@ struct PhysicsWorld::Impl {
     bool Sweep(const Vector3& p1, const Vector3& p2, float radius, const Vector3& direction, RaycastHit* hit, float maxDistance, int layerMask,
                QueryTriggerInteraction triggers) {
         Sync();
+        if (!Finite(p1) || !Finite(p2) || !Finite(direction) || !std::isfinite(radius)) return false;
         const Vector3 dir = math::Normalized(direction);
         if (dir == Vector3(0) || !(maxDistance >= 0) || !(radius > 0)) return false;
         const float length = std::max(1e-4f, std::min(maxDistance, Physics::MaxQueryDistance));
@@ -1013,7 +1021,7 @@ bool PhysicsWorld::SphereCast(const Vector3& p1, const Vector3& p2, float radius
 std::vector<Handle<Collider>> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction triggers) {
     _impl->Sync();
     std::vector<Handle<Collider>> out;
-    if (!(radius > 0)) return out;
+    if (!(radius > 0) || !std::isfinite(radius) || !Finite(center)) return out;
     btSphereShape sphere(radius);
     for (ColliderSlot* s : _impl->Touching(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)),
                                           {layerMask, triggers == QueryTriggerInteraction::Collide}, 0.0f))

@@ -1,6 +1,7 @@
 #include "PhysicsFixture.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/Log.h"
 #include "engine/physics/HingeJoint.h"
 
 namespace fp::test {
@@ -128,6 +129,73 @@ TEST_F(BodyTest, HingedDoorSwingsAboutItsAxisWithinItsLimits) {
     }
     EXPECT_LT(narrowest, 10.0f);
     EXPECT_GE(narrowest, -5.0f);
+}
+
+} // namespace
+} // namespace fp::test
+
+namespace fp::test {
+namespace {
+
+struct DeclaredBodyTest : PhysicsFixture {};
+
+TEST_F(DeclaredBodyTest, ScenesDeclareBodiesAndJointsAndBadValuesFallBackSafely) {
+    const Json j = Json::parse(R"({"name": "Gate", "position": [0, 5, 0], "components": [
+        {"type": "HingeJoint", "fields": {"anchor": [-1, 0, 0], "axis": [0, 1, 0], "useLimits": true, "minAngle": 0, "maxAngle": 100}},
+        {"type": "CapsuleCollider", "fields": {"radius": 0.3, "height": 1.5, "direction": 7, "center": [0, 0.2, 0], "isTrigger": false}},
+        {"type": "Rigidbody", "fields": {"mass": 40, "drag": 0.5, "useGravity": false, "interpolation": "Interpolate",
+                                          "constraints": 112, "velocity": [0, 0, 2]}}]})");
+    LogCapture capture;
+    GameObject* gate = engine.InstantiateJson(j, "inline.json");
+    auto* capsule = gate->GetComponent<CapsuleCollider>();
+    auto* rb = gate->GetComponent<Rigidbody>();
+    ASSERT_TRUE(capsule && rb && gate->GetComponent<HingeJoint>());
+    EXPECT_FLOAT_EQ(capsule->Height(), 1.5f);
+    EXPECT_FLOAT_EQ(rb->Mass(), 40);
+    EXPECT_EQ(rb->Constraints(), RigidbodyConstraints::FreezeRotation);
+    EXPECT_EQ(rb->Interpolation(), RigidbodyInterpolation::Interpolate);
+    Frames(1);
+    EXPECT_TRUE(capture.Contains("direction 7", LogLevel::Warning));
+    EXPECT_GT(gate->GetTransform().Position().z, 0.0f) << "the declared start velocity is used";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, gate->GetTransform().Position().z}, {0, -1, 0}, hit, 20, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_NEAR(hit.point.y, 5 + 0.2f + 0.75f, 0.01f) << "a Y capsule with its centre offset";
+}
+
+TEST_F(DeclaredBodyTest, BodiesComeAndGoAtRunTimeAndKeepTheirColliders) {
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* rock = Box("Rock", {0, 3, 0}, {1, 1, 1});
+    Frames(10);
+    EXPECT_FLOAT_EQ(rock->GetTransform().Position().y, 3) << "static until it gets a body";
+    auto* rb = rock->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    Frames(10);
+    EXPECT_FLOAT_EQ(rock->GetTransform().Position().y, 3);
+    rb->SetIsKinematic(false); // a fragment breaking loose
+    rb->SetVelocity({0, 0, 1});
+    Frames(100);
+    EXPECT_NEAR(rock->GetTransform().Position().y, 0.5f, 0.03f) << "fell and rests on the ground";
+    Object::Destroy(rb);
+    Frames(1);
+    const Vector3 rest = rock->GetTransform().Position();
+    Frames(10);
+    EXPECT_EQ(rock->GetTransform().Position(), rest);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(rest + Vector3(0, 5, 0), {0, -1, 0}, hit, 10, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->GetGameObject().Name(), "Rock");
+    EXPECT_FALSE(hit.rigidbody);
+}
+
+TEST_F(DeclaredBodyTest, QueriesRejectNonFiniteInput) {
+    Box("Crate", {0, 0, 5}, {1, 1, 1});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({nan, 0, 0}, {0, 0, 1}, hit, 10, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, nan, 1}, hit, 10, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, nan, {0, 0, 1}, hit, 10, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, nan, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_TRUE(Physics::OverlapSphere({nan, 0, 5}, 1, Physics::AllLayers, QueryTriggerInteraction::Ignore).empty());
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, Physics::AllLayers, QueryTriggerInteraction::Ignore));
 }
 
 } // namespace

@@ -42,7 +42,9 @@ TEST_F(TriggerTest, ExitIsSentAtOnceWhenAColliderInsideIsDisabledDeactivatedOrDe
         case How::BodyBecomesTrigger: ball->GetComponent<SphereCollider>()->SetIsTrigger(true); break;
         }
         EXPECT_EQ(Count("Zone.Exit:Ball"), 1) << int(how);
-        if (how != How::DestroyObject && how != How::DeactivateObject) EXPECT_EQ(Count("Ball.Exit:Zone"), 1) << int(how);
+        // A deactivated or destroyed object runs no more code, so only the zone hears it then.
+        const bool ballGone = how == How::DestroyObject || how == How::DeactivateObject;
+        EXPECT_EQ(Count("Ball.Exit:Zone"), ballGone ? 0 : 1) << int(how);
         Frames(3);
         EXPECT_EQ(Count("Zone.Exit:Ball"), 1) << "no second exit, case " << int(how);
         // Only the trigger-to-trigger case may enter again.
@@ -64,6 +66,26 @@ TEST_F(TriggerTest, StaticCollidersNeverPairAndCollisionEnterReachesBothSidesOnc
     EXPECT_EQ(Count("Ball.Collision:Ground"), 1);
     EXPECT_EQ(Count("Ground.Collision:Ball"), 1);
     EXPECT_NEAR(ball->GetTransform().Position().y, 0.25f, 0.02f) << "rests on the ground";
+}
+
+} // namespace
+} // namespace fp::test
+
+namespace fp::test {
+namespace {
+
+TEST_F(TriggerTest, KinematicPlatformCarriesABodyUpward) {
+    GameObject* platform = Box("Platform", {0, 0, 0}, {4, 0.5f, 4});
+    platform->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* crate = Box("Crate", {0, 0.75f, 0}, {1, 1, 1});
+    crate->AddComponent<Rigidbody>()->SetMass(5);
+    Frames(10);
+    for (int i = 0; i < 100; ++i) { // 1 m/s for 2 s
+        platform->GetComponent<Rigidbody>()->MovePosition(platform->GetTransform().Position() + Vector3(0, 0.02f, 0));
+        Frames(1);
+    }
+    EXPECT_NEAR(platform->GetTransform().Position().y, 2.0f, 1e-3f);
+    EXPECT_NEAR(crate->GetTransform().Position().y, 2.75f, 0.05f) << "rides on top, never through";
 }
 
 } // namespace
