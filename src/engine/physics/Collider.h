@@ -70,7 +70,8 @@ public:
     void SetIsTrigger(bool trigger);
     const Vector3& Center() const { return _center; }
     void SetCenter(const Vector3& center);
-    // Combined by multiplication with the other side's; 0 makes a frictionless contact.
+    // Combined by multiplication with the other side's; 0 makes a frictionless contact. A body
+    // made of several colliders uses the lowest of their frictions.
     float Friction() const { return _friction; }
     void SetFriction(float friction);
 

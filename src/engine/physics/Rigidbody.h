@@ -6,7 +6,9 @@
 // and angular drag the same way on the angular velocity. Bullet's own damping is kept at 0: the
 // game's movement is tuned for this linear reduction, not for an exponential curve.
 //
-// The transform carries the simulated pose after every fixed step; moving the transform from
+// Colliders on child objects keep the offset they had when the body was built (adding or removing
+// a collider, or changing a shape, rebuilds it). The transform carries the simulated pose after
+// every fixed step; moving the transform from
 // game code teleports the body. A kinematic body follows its transform and pushes dynamic
 // bodies with the velocity of that motion. With interpolation set, InterpolatedPosition and
 // InterpolatedRotation blend the last two steps for drawing; the transform stays on the step.
