@@ -25,10 +25,14 @@
 namespace fp {
 
 class Collider;
+class GridLayoutGroup;
+class Image;
 class Material;
+class RectTransform;
 class Rigidbody;
 class SoftMask;
 class SpriteRenderer;
+class Text;
 class TextMesh;
 
 class BraskLibrary {
@@ -39,6 +43,16 @@ public:
     static Routine Activate(Handle<GameObject> g, float time);
     static Routine Deactivate(Handle<GameObject> g, float time);
     static Routine ChangeActiveState(Handle<GameObject> g, float time, bool state);
+    static Routine DeactivateImage(Handle<Image> g, float time);
+    // Enables or disables the image component.
+    static Routine ChangeImageStatus(Handle<Image> i, bool status, float delay);
+    // Whether the image catches pointer input.
+    static Routine ChangeRaycastImage(Handle<Image> i, bool status, float delay);
+    static Routine GridLayourActivate(Handle<GridLayoutGroup> g, float time, bool status);
+    // The interactable flag of the button on `btn`.
+    static Routine SetInteractableButton(Handle<GameObject> btn, float delay, bool status);
+    // Enables the pointer-event trigger on `go` and shows its image full and opaque white.
+    static Routine ActivateBuildingButton(Handle<GameObject> go, float delay);
     static Routine ActivateCollider(Handle<Collider> g, float time, bool status);
     // Makes the body kinematic and switches its gravity off.
     static Routine DisableRigidbody(Handle<Rigidbody> t, float delay);
@@ -120,12 +134,23 @@ public:
     static Routine LocalScaleWithDelay(float delayTime, Handle<Transform> transform, Vector3 to, float time);
     // Resumes a scale from `from` to `to` with the share `done` (0 to 1) already done.
     static Routine LocalScaleContinueFrom(Handle<Transform> transform, Vector3 from, Vector3 to, float time, float done);
+    // The rectangle's width approaches `to` by `speed` of the rest per frame; the height stays.
+    static Routine smoothChangeSizeDelta(Handle<RectTransform> obj, float to, float speed, float accuracy);
     static Routine scaleByTime(Handle<Transform> objectToScale, Vector3 targetScale, float time, float accuracy);
     static Routine ScaleFromToByTime(Handle<Transform> objectToScale, Vector3 fromScale, Vector3 targetScale, float time);
 
     // --- Fades: only the alpha changes ------------------------------------------------------
     // "While above / below" routines test the live alpha before every step, so a fade that is
     // already there writes nothing.
+    static Routine alphaToZero(Handle<Image> s, float time);
+    static Routine ImageAlphaToZero(Handle<Image> s, float time, float delay);
+    static Routine TextAlphaToValue(Handle<Text> s, float time, float target);
+    static Routine TextAlphaToValueDelay(Handle<Text> s, float time, float target, float delay);
+    static Routine TextAlphaToZero(Handle<Text> s, float time, float delay);
+    static Routine alphaToOneText(Handle<Text> s, float time);
+    // Up or down to `target` (ratio-bounded, so it always lands on it).
+    static Routine ChangeImageAlpha(Handle<Image> s, float target, float time);
+    static Routine ChangeImageAlphaDelay(Handle<Image> s, float target, float time, float delay);
     static Routine alphaToZeroSprite(Handle<SpriteRenderer> s, float time);
     static Routine alphaToOneSprite(Handle<SpriteRenderer> s, float time);
     // Only raises: a start at or above `dest` changes nothing.
@@ -137,8 +162,17 @@ public:
     // --- Colours -----------------------------------------------------------------------------
     // The own material colour of the skinned (or plain) mesh renderer on `obj`; the emission
     // colour follows it, so the glow fades with it.
+    // From `from` (not read from the image) to `to`, after `delay`.
+    static Routine ColorToColor(Handle<Image> s, Color from, Color to, float time, float delay);
     static Routine ChangeMaterialColor(Handle<GameObject> obj, Color to, float time);
     static Routine ChangeMaterialMeshColor(Handle<GameObject> obj, Color to, float time);
+
+    // --- Fills -------------------------------------------------------------------------------
+    // Ends within 0.001 of `am`, so it may rest just short of it.
+    static Routine SmoothFillAmount(Handle<Image> img, float am, float time);
+    // Sets the fill to `from` at once and always ends on `to` exactly.
+    static Routine SmoothFillerAmount(Handle<Image> img, float from, float to, float time);
+    static Routine SmoothFillerAmountWithDelay(Handle<Image> img, float from, float to, float time, float delayTime);
 };
 
 } // namespace fp

@@ -11,6 +11,12 @@
 #include "engine/render/SoftMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -382,6 +388,7 @@ struct ColorCase {
     int midFrames;
     Color mid;
     Color end;
+    float endTolerance = 0; // for the routines that end within a tolerance of their bound
 };
 
 template <class C> C& Get(GameObject& g) { return *g.GetComponent<C>(); }
@@ -401,7 +408,7 @@ void RunColorCases(BraskFixture& f, const std::vector<ColorCase>& cases) {
         f.Frames(c.midFrames);
         ExpectColor(c.read(*g), c.mid, 0.02f, std::string(c.name) + " mid");
         f.Frames(120);
-        ExpectColor(c.read(*g), c.end, 0, std::string(c.name) + " end");
+        ExpectColor(c.read(*g), c.end, c.endTolerance, std::string(c.name) + " end");
         EXPECT_EQ(f.engine.RunningRoutineCount(), 0);
     }
 }
@@ -517,6 +524,120 @@ TEST_F(BraskFixture, PhysicsSwitchesAndHidingADetailTakeItOutOfThePhysicsFirst) 
     ExpectNear(detail->GetTransform().Position(), {2, 2, 0}, 0.02f, "half way up");
     Frames(40);
     EXPECT_EQ(detail->GetTransform().Position(), Vector3(2, 3.5f, 0));
+}
+
+template <class G> std::function<void(GameObject&)> Widget(Color start) {
+    return [start](GameObject& g) { g.AddComponent<G>()->color = start; };
+}
+template <class G> std::function<Color(GameObject&)> WidgetColor() {
+    return [](GameObject& g) { return Get<G>(g).color; };
+}
+// A fill reads as white with the fill in the alpha.
+std::function<void(GameObject&)> FilledImage(float fill) {
+    return [fill](GameObject& g) { g.AddComponent<Image>()->SetFillAmount(fill); };
+}
+Color FillOf(GameObject& g) { return Color(1, 1, 1, Get<Image>(g).FillAmount()); }
+
+TEST_F(BraskFixture, InterfaceFadeColourAndFillRoutinesEndOnTheirBound) {
+    const Color black0{0, 0, 0, 0};
+    const Color sand{0.8f, 0.7f, 0.5f, 1};
+    auto image = [](GameObject& g) { return Handle<Image>(g.GetComponent<Image>()); };
+    auto text = [](GameObject& g) { return Handle<Text>(g.GetComponent<Text>()); };
+    const std::vector<ColorCase> cases = {
+        // The window backdrop: in to 0.85 over 0.4 s and out over 0.2 s.
+        {"ChangeImageAlpha in", Widget<Image>(black0), [&](auto& g) { return BraskLibrary::ChangeImageAlpha(image(g), 0.85f, 0.4f); }, WidgetColor<Image>(), 11, {0, 0, 0, 0.425f}, {0, 0, 0, 0.85f}},
+        {"ChangeImageAlpha out", Widget<Image>({0, 0, 0, 0.85f}), [&](auto& g) { return BraskLibrary::ChangeImageAlpha(image(g), 0, 0.2f); }, WidgetColor<Image>(), 5, {0, 0, 0, 0.425f}, black0},
+        {"ChangeImageAlphaDelay", Widget<Image>(black0), [&](auto& g) { return BraskLibrary::ChangeImageAlphaDelay(image(g), 1, 1, 0.5f); }, WidgetColor<Image>(), 59, {0, 0, 0, 0.5f}, {0, 0, 0, 1}},
+        {"alphaToZero", Widget<Image>(sand), [&](auto& g) { return BraskLibrary::alphaToZero(image(g), 1); }, WidgetColor<Image>(), 29, {0.8f, 0.7f, 0.5f, 0.5f}, {0.8f, 0.7f, 0.5f, 0}},
+        {"alphaToZero already clear", Widget<Image>(black0), [&](auto& g) { return BraskLibrary::alphaToZero(image(g), 1); }, WidgetColor<Image>(), 29, black0, black0},
+        {"ImageAlphaToZero", Widget<Image>(sand), [&](auto& g) { return BraskLibrary::ImageAlphaToZero(image(g), 1, 0.5f); }, WidgetColor<Image>(), 59, {0.8f, 0.7f, 0.5f, 0.5f}, {0.8f, 0.7f, 0.5f, 0}},
+        {"TextAlphaToValue", Widget<Text>(sand), [&](auto& g) { return BraskLibrary::TextAlphaToValue(text(g), 1, 0.5f); }, WidgetColor<Text>(), 29, {0.8f, 0.7f, 0.5f, 0.75f}, {0.8f, 0.7f, 0.5f, 0.5f}},
+        {"TextAlphaToValueDelay", Widget<Text>(sand), [&](auto& g) { return BraskLibrary::TextAlphaToValueDelay(text(g), 1, 0, 0.5f); }, WidgetColor<Text>(), 59, {0.8f, 0.7f, 0.5f, 0.5f}, {0.8f, 0.7f, 0.5f, 0}},
+        {"TextAlphaToZero", Widget<Text>(sand), [&](auto& g) { return BraskLibrary::TextAlphaToZero(text(g), 1, 0.5f); }, WidgetColor<Text>(), 59, {0.8f, 0.7f, 0.5f, 0.5f}, {0.8f, 0.7f, 0.5f, 0}},
+        {"alphaToOneText", Widget<Text>(black0), [&](auto& g) { return BraskLibrary::alphaToOneText(text(g), 1); }, WidgetColor<Text>(), 29, {0, 0, 0, 0.5f}, {0, 0, 0, 1}},
+        // Starts from `from` whatever the image shows: the first step jumps there.
+        {"ColorToColor", Widget<Image>(sand), [&](auto& g) { return BraskLibrary::ColorToColor(image(g), {1, 0, 0, 1}, {0, 0, 1, 0}, 1, 0); }, WidgetColor<Image>(), 30, {0.5f, 0, 0.5f, 0.5f}, {0, 0, 1, 0}},
+        {"SmoothFillAmount", FilledImage(0), [&](auto& g) { return BraskLibrary::SmoothFillAmount(image(g), 0.8f, 1); }, FillOf, 29, {1, 1, 1, 0.4f}, {1, 1, 1, 0.8f}, 0.001f},
+        {"SmoothFillerAmount", FilledImage(0.9f), [&](auto& g) { return BraskLibrary::SmoothFillerAmount(image(g), 0.2f, 0.6f, 1); }, FillOf, 29, {1, 1, 1, 0.4f}, {1, 1, 1, 0.6f}},
+        {"SmoothFillerAmountWithDelay", FilledImage(0.9f), [&](auto& g) { return BraskLibrary::SmoothFillerAmountWithDelay(image(g), 0, 1, 1, 0.5f); }, FillOf, 59, {1, 1, 1, 0.5f}, {1, 1, 1, 1}},
+    };
+    RunColorCases(*this, cases);
+}
+
+TEST_F(BraskFixture, FillsEndOnTheirOwnTermsAndAFadeKeepsARecolouring) {
+    GameObject* g = engine.CreateObject("Bar");
+    Image* bar = g->AddComponent<Image>();
+    bar->SetFillAmount(0);
+    Start(BraskLibrary::SmoothFillAmount(bar, 0.5f, 0.9999f)); // lands within the tolerance, not on it
+    Frames(80);
+    EXPECT_EQ(engine.RunningRoutineCount(), 0);
+    EXPECT_NEAR(bar->FillAmount(), 0.5f, 0.001f);
+    Start(BraskLibrary::SmoothFillAmount(bar, 1.5f, 0.5f)); // beyond what a fill holds: ends at full
+    Frames(60);
+    EXPECT_EQ(engine.RunningRoutineCount(), 0);
+    EXPECT_EQ(bar->FillAmount(), 1);
+
+    bar->color = Color(1, 1, 1, 1);
+    Start(BraskLibrary::alphaToZero(bar, 1));
+    Frames(10);
+    bar->color = Color(0, 1, 0, bar->color.a);
+    Frames(60);
+    EXPECT_EQ(bar->color, Color(0, 1, 0, 0));
+}
+
+TEST_F(BraskFixture, InterfaceSwitchesActAfterTheirDelay) {
+    GameObject* g = engine.CreateObject("Build Button");
+    Image* image = g->AddComponent<Image>();
+    auto* trigger = g->AddComponent<EventTrigger>();
+    auto* button = g->AddComponent<Button>();
+    auto* grid = g->AddComponent<GridLayoutGroup>();
+    trigger->SetEnabled(false);
+    grid->SetEnabled(false);
+    image->color = Color(0.3f, 0.3f, 0.3f, 0.5f);
+    image->SetFillAmount(0.2f);
+    Start(BraskLibrary::ActivateBuildingButton(g, 0.1f));
+    Start(BraskLibrary::ChangeRaycastImage(image, false, 0.1f));
+    Start(BraskLibrary::SetInteractableButton(g, 0.1f, false));
+    Start(BraskLibrary::GridLayourActivate(grid, 0.1f, true));
+    Frames(5);
+    EXPECT_FALSE(trigger->Enabled());
+    EXPECT_TRUE(image->raycastTarget);
+    EXPECT_TRUE(button->interactable);
+    Frames(2);
+    EXPECT_TRUE(trigger->Enabled());
+    EXPECT_EQ(image->FillAmount(), 1);
+    EXPECT_EQ(image->color, Color::White());
+    EXPECT_FALSE(image->raycastTarget);
+    EXPECT_FALSE(button->interactable);
+    EXPECT_TRUE(grid->Enabled());
+
+    Start(BraskLibrary::DeactivateImage(image, 0));
+    Frames(1);
+    EXPECT_FALSE(image->Enabled());
+    Start(BraskLibrary::ChangeImageStatus(image, true, 0));
+    Frames(1);
+    EXPECT_TRUE(image->Enabled());
+}
+
+TEST_F(BraskFixture, ScreenRelativeMoveUsesTheWholePixelHalfOfTheScreenHeight) {
+    Screen::SetSize(1920, 1081);
+    T().SetLocalPosition({5, 100, 7});
+    Start(BraskLibrary::SmoothMovementRelativeToScreenResolution(&T(), 0.5f, 0.1f, 0.5f));
+    Frames(60);
+    EXPECT_EQ(T().LocalPosition(), Vector3(5, 0.5f, 7)); // 540.5 - 540
+    Screen::SetSize(1920, 1080);
+
+    GameObject* panel = engine.CreateObject("Panel");
+    auto* rect = panel->AddComponent<RectTransform>();
+    rect->sizeDelta = {100, 40};
+    Start(BraskLibrary::smoothChangeSizeDelta(rect, 300, 0.5f, 1));
+    EXPECT_EQ(rect->sizeDelta, Vector2(200, 40));
+    Frames(1);
+    EXPECT_EQ(rect->sizeDelta, Vector2(250, 40));
+    Frames(20);
+    EXPECT_EQ(engine.RunningRoutineCount(), 0);
+    EXPECT_NEAR(rect->sizeDelta.x, 300, 1);
+    EXPECT_EQ(rect->sizeDelta.y, 40);
 }
 
 } // namespace
