@@ -1,5 +1,6 @@
 #include "items/ItemKinds.h"
 
+#include "foundation/GameController.h"
 
 namespace fp {
 
@@ -14,7 +15,8 @@ FP_REGISTER(Weapon);
 FP_REGISTER(Tool);
 
 float Food::Difficulty() {
-    return 1.0f;
+    const GameController* controller = GameController::Instance();
+    return controller ? static_cast<float>(controller->DifficultyKoef) : 1.0f;
 }
 
 float Food::GetValue(NeedType need) const {

@@ -16,3 +16,9 @@ void PlayerManager::Thought(const std::string& text) {
 }
 
 } // namespace fp
+
+namespace fp {
+
+void PlayerManager::ResourceThought(const std::string& icon, int count) { Log::Debug("Resource: {} {:+}", icon, count); }
+
+} // namespace fp

@@ -15,6 +15,9 @@ public:
     // so the scene's own start-up chatter never reaches the player.
     void Thought(const std::string& text);
 
+    // The resource popup: an icon and a signed count. Never time-gated.
+    void ResourceThought(const std::string& icon, int count);
+
     // The last thought shown, for the state dump and tests.
     const std::string& LastThought() const { return _lastThought; }
 

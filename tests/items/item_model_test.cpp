@@ -150,6 +150,7 @@ TEST(Slot, BadlyWornClothesWarnAtMostEveryTwentySeconds) {
     ScopedServices services(std::filesystem::temp_directory_path() / "frostpath-items-wear");
     Engine engine;
     engine.NewEmptyScene("Wear");
+    PlayerManager::ClearInstance();
     auto* player = engine.CreateObject("Player")->AddComponent<PlayerManager>();
     Cloth jacket;
     auto backpack = std::make_shared<Slot>(&jacket, 1, 40);
@@ -177,6 +178,7 @@ TEST(Slot, BadlyWornClothesWarnAtMostEveryTwentySeconds) {
 TEST(ItemsList, IdentifiersAreListPositions) {
     Engine engine;
     engine.NewEmptyScene("Items");
+    ItemsList::ClearInstance();
     Food a, b, missing;
     GameObject* holder = engine.CreateObject("Items");
     auto& list = *holder->AddComponent<ItemsList>();

@@ -1,0 +1,5 @@
+#include "items/CraftWindow.h"
+
+namespace fp {
+FP_REGISTER(CraftWindow);
+} // namespace fp

@@ -1,0 +1,5 @@
+#include "items/InventoryDragHandler.h"
+
+namespace fp {
+FP_REGISTER(InventoryDragHandler);
+} // namespace fp

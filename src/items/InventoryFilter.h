@@ -1,0 +1,38 @@
+// Frostpath: the inventory window's category tabs: which backpack cells the grid shows.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/Component.h"
+#include "items/Slot.h"
+
+#include <vector>
+
+namespace fp {
+
+// The window's tabs: which backpack cells the grid shows.
+enum class FilterButtonType : int { All = 0, Tools = 1, Food = 2, Clothes = 3, Other = 4, Notes = 5 };
+
+class InventoryFilter : public Component {
+    FP_TYPE(InventoryFilter, Component)
+public:
+    void FilterButtonClick(int buttonNum);
+    // Same length, position by position: the cell itself when it passes the tab, else a new
+    // empty cell. The inventory closes the gaps afterwards.
+    std::vector<SlotPtr> GetFilteredItems(const std::vector<SlotPtr>& items) const;
+    FilterButtonType CurrentFilter() const { return _currentFilterType; }
+    // Whether an item of this category shows under the tab.
+    static bool Shows(FilterButtonType tab, ItemFilterType category);
+    static constexpr float FilterClickTimeDelay = 0.2f;
+
+    Event<> OnFilterChange;
+
+    static void Describe(TypeBuilder<InventoryFilter>& t);
+
+private:
+    FilterButtonType _currentFilterType = FilterButtonType::All;
+    float _lastFilterTime = -FilterClickTimeDelay;
+};
+
+} // namespace fp
+
+FP_ENUM_NAMES(fp::FilterButtonType, All, Tools, Food, Clothes, Other, Notes)

@@ -1,0 +1,460 @@
+#include "items/InventoryManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/LayoutGroup.h"
+#include "foundation/BraskLibrary.h"
+#include "foundation/SaveSystem.h"
+#include "foundation/TimeSystem.h"
+#include "items/CraftWindow.h"
+#include "items/InventoryDragHandler.h"
+#include "items/InventoryFilter.h"
+#include "items/InventoryView.h"
+#include "player/AdditionalWeightBonus.h"
+#include "player/PlayerManager.h"
+#include "screens/WeightView.h"
+
+#include <fmt/format.h>
+
+namespace fp {
+
+FP_REGISTER(InventoryManager);
+
+void InventoryManager::InventoryCellSizeStruct::Describe(TypeBuilder<InventoryCellSizeStruct>& t) {
+    t.Field("Count", &InventoryCellSizeStruct::Count).Field("Size", &InventoryCellSizeStruct::Size)
+        .Field("DeltaX", &InventoryCellSizeStruct::DeltaX).Field("DeltaY", &InventoryCellSizeStruct::DeltaY);
+}
+
+void InventoryManager::Describe(TypeBuilder<InventoryManager>& t) {
+    t.Field("_presetForTutorial", &InventoryManager::_presetForTutorial)
+        .Field("_presetSkipTutorial", &InventoryManager::_presetSkipTutorial)
+        .Field("_bodyClothForStart", &InventoryManager::_bodyClothForStart)
+        .Field("_legsClothForStart", &InventoryManager::_legsClothForStart)
+        .Field("_feetClothForStart", &InventoryManager::_feetClothForStart)
+        .Field("_maxWeight", &InventoryManager::_maxWeight)
+        .Field("_maxOverWeight", &InventoryManager::_maxOverWeight)
+        .Field("_weightView", &InventoryManager::_weightView)
+        .Field("_gridGroup", &InventoryManager::_gridGroup)
+        .Field("_slotHolder", &InventoryManager::_slotHolder)
+        .Field("_hotbarSlotHolder", &InventoryManager::_hotbarSlotHolder)
+        .Field("_trashSlotHolder", &InventoryManager::_trashSlotHolder)
+        .Field("_containerSlotsHolder", &InventoryManager::_containerSlotsHolder)
+        .Field("_headSlotHolder", &InventoryManager::_headSlotHolder)
+        .Field("_bodySlotHolder", &InventoryManager::_bodySlotHolder)
+        .Field("_legsSlotHolder", &InventoryManager::_legsSlotHolder)
+        .Field("_feetSlotHolder", &InventoryManager::_feetSlotHolder)
+        .Field("_knife", &InventoryManager::_knife)
+        .Field("CellsSizes", &InventoryManager::_cellsSizes)
+        .Field("_currentActiveSlotNumber", &InventoryManager::_currentActiveSlotNumber)
+        .Field("_lastCellsSizeNumber", &InventoryManager::_lastCellsSizeNumber)
+        .Field("_isLoadingInventory", &InventoryManager::_isLoadingInventory)
+        .Field("_isOpenInventory", &InventoryManager::_isOpenInventory);
+}
+
+// ---- creation ---------------------------------------------------------------------------------
+
+void InventoryManager::Awake() {
+    GameObject& self = GetGameObject();
+    _dragHandler = self.GetComponent<InventoryDragHandler>();
+    _filter = self.GetComponent<InventoryFilter>();
+    _inventoryView = self.GetComponentInChildren<InventoryView>(true);
+    _craftWindow = self.GetComponentInChildren<CraftWindow>(true);
+
+    _weightHandler = std::make_unique<WeightHandler>(_weightView.Get(), _maxWeight);
+    _cellsSizes = {{35, 135, 5, 5}, {49, 112, 10, 5}, {88, 85, 4, 4}, {130, 70, 5, 3}};
+    InitializeInventorySystem();
+}
+
+static std::vector<Handle<GameObject>> ChildViews(const Handle<GameObject>& holder) {
+    std::vector<Handle<GameObject>> views;
+    if (GameObject* h = holder.Get())
+        for (Transform* child : h->GetTransform().Children()) views.emplace_back(&child->GetGameObject());
+    return views;
+}
+
+void InventoryManager::InitializeInventorySystem() {
+    _slots = ChildViews(_slotHolder);
+    _hotbarSlots = ChildViews(_hotbarSlotHolder);
+    _containerSlots = ChildViews(_containerSlotsHolder);
+    _items.clear();
+    _viewedItems.clear();
+    for (size_t i = 0; i < _slots.size(); ++i) {
+        _items.push_back(std::make_shared<Slot>());
+        _viewedItems.push_back(std::make_shared<Slot>());
+    }
+    _hotbarItems.clear();
+    for (size_t i = 0; i < _hotbarSlots.size(); ++i) _hotbarItems.push_back(std::make_shared<HotbarSlot>());
+    _containerItems.clear();
+    for (size_t i = 0; i < _containerSlots.size(); ++i) _containerItems.push_back(std::make_shared<ContainerSlot>());
+    _trashItem = std::make_shared<TrashSlot>();
+    _headItem = std::make_shared<HeadClothSlot>();
+    _bodyItem = std::make_shared<BodyClothSlot>();
+    _legsItem = std::make_shared<LegsClothSlot>();
+    _feetItem = std::make_shared<FeetClothSlot>();
+    _activeItem = std::make_shared<Slot>();
+}
+
+void InventoryManager::Start() {
+    if (_inventoryView) _inventoryView->Init(*this);
+    Invoke("InitInventory", 0.2f, [this] { InitInventory(); });
+}
+
+void InventoryManager::OnDestroy() {
+    if (_eventsSet) ClearEvents();
+}
+
+void InventoryManager::InitInventory() {
+    if (!_isLoadingInventory) {
+        const SaveSystem* save = SaveSystem::Instance();
+        const bool passed = save && const_cast<SaveSystem*>(save)->Tutorial().IsBaseTutorialPassed;
+        const StartInventoryItemsSettings* preset = passed ? _presetSkipTutorial : _presetForTutorial;
+        if (preset) {
+            if (preset->AddedItems.size() > _items.size())
+                Log::Warning("Inventory preset '{}' has {} stacks for {} cells: the rest is left out", preset->Name(),
+                             preset->AddedItems.size(), _items.size());
+            for (size_t j = 0; j < preset->AddedItems.size() && j < _items.size(); ++j) {
+                _items[j] = std::make_shared<Slot>(preset->AddedItems[j]);
+                _weightHandler->AddWeight(_items[j]->Weight());
+                Item* item = _items[j]->GetItem();
+                if (item && (item == _bodyClothForStart || item == _legsClothForStart || item == _feetClothForStart))
+                    WearClothItem(_items[j], false);
+            }
+        }
+        RaiseWeight();
+        CheckStackableSlots();
+        _resourceCounter.UpdateCounters(_items);
+        if (_craftWindow) _craftWindow->Init(*this);
+    }
+    RefreshInventoryView();
+}
+
+// ---- adding and removing ------------------------------------------------------------------------
+
+bool InventoryManager::Add(Item* item, int count, int condition) {
+    if (!item || count <= 0) return false;
+    SlotPtr held = TryToGetContainableItem(_items, item);
+    int stored = -1;
+    if (held && item->IsStackable) {
+        const float before = held->Weight();
+        held->AddQuantity(count);
+        _weightHandler->AddWeight(held->Weight() - before);
+        stored = GetSlotNumber(_items, held);
+    } else {
+        for (size_t i = 0; i < _items.size(); ++i) {
+            if (_items[i]->HasItem()) continue;
+            _items[i] = std::make_shared<Slot>(item, count, condition);
+            _weightHandler->AddWeight(_items[i]->Weight());
+            stored = static_cast<int>(i);
+            break;
+        }
+    }
+    if (stored < 0) return false; // a full backpack: nothing stored, nothing announced
+
+    if (_isOpenInventory) PopCellView(stored);
+    RaiseWeight();
+    RaiseCounters();
+    UpdateReceipts();
+    CheckStackableSlots();
+    ShowResourceThought(item, count);
+
+    if (_isOpenInventory) {
+        RefreshInventoryView();
+        return true;
+    }
+    if (_weightHandler->WeightLoad() >= 1.0f && IsOverweightLongerThan(DelayBetweenOverweightThought)) {
+        _lastOverweightThoughtTime = Now();
+        ShowThought(LocalizationIDs::Thought_OnStartOverWeight);
+    }
+    return true;
+}
+
+bool InventoryManager::Remove(Item* item, int count, bool isShowThought) {
+    SlotPtr cell = TryToGetContainableItem(_items, item);
+    if (cell && cell->Quantity() >= count) {
+        const float before = cell->Weight();
+        cell->SubQuantity(count);
+        _weightHandler->RemoveWeight(before - cell->Weight());
+        RaiseWeight();
+        RaiseCounters();
+        UpdateReceipts();
+        RefreshInventoryView();
+        if (isShowThought) ShowResourceThought(item, -count);
+        return true;
+    }
+    RaiseCounters();
+    Log::Warning("Попытка удалить {}:{} из инвентаря объект в количестве, которого там нет",
+                 item ? std::string(ToKey(item->LocalName)) : std::string("null"), count);
+    return false;
+}
+
+int InventoryManager::GetItemCount(const Item* item) const {
+    int total = 0;
+    for (const SlotPtr& cell : _items)
+        if (cell->GetItem() == item) total += cell->Quantity();
+    return total;
+}
+
+bool InventoryManager::HasFreeWeightToAdd(const Item* item, int count) {
+    if (item && _weightHandler->CurrentWeight() + item->Weight * static_cast<float>(count) <= _maxOverWeight) return true;
+    ShowThought(LocalizationIDs::Thought_NotEnoughSpaceInInventory);
+    return false;
+}
+
+bool InventoryManager::IsOverweightLongerThan(float delay) const { return Now() - _lastOverweightThoughtTime >= delay; }
+
+void InventoryManager::DeleteItem(const SlotPtr& deletedItem, int count) {
+    if (!deletedItem) return;
+    SlotPtr stack = deletedItem->LinkedSlot() ? deletedItem->LinkedSlot() : deletedItem;
+    if (!stack->HasItem() || stack->GetItem()->Icon.empty()) return;
+    ShowResourceThought(stack->GetItem(), -count);
+
+    auto clearFromBackpack = [&](float weight) {
+        for (SlotPtr& cell : _items) {
+            if (cell != stack) continue;
+            _weightHandler->RemoveWeight(weight);
+            cell->Clear();
+            break;
+        }
+    };
+    if (stack->Quantity() <= 1) {
+        ClearItemFromPanels(stack);
+        clearFromBackpack(stack->GetItem()->Weight);
+    } else if (count < stack->Quantity()) {
+        _weightHandler->RemoveWeight(stack->GetItem()->Weight * static_cast<float>(count));
+        stack->SubQuantity(count);
+    } else {
+        ClearItemFromPanels(stack);
+        clearFromBackpack(stack->Weight());
+    }
+    RaiseWeight();
+    RaiseCounters();
+    UpdateReceipts();
+    CheckStackableSlots();
+    CheckEmptySlots();
+    RefreshInventoryView();
+}
+
+// ---- the backpack's rules -----------------------------------------------------------------------
+
+void InventoryManager::CheckStackableSlots() {
+    for (size_t i = 0; i < _items.size(); ++i) {
+        Item* item = _items[i]->GetItem();
+        if (!item || !item->IsStackable) continue;
+        for (size_t j = i + 1; j < _items.size(); ++j) {
+            if (_items[j]->GetItem() != item) continue;
+            _items[i]->AddQuantity(_items[j]->Quantity());
+            _items[j]->Clear();
+        }
+    }
+}
+
+SlotPtr InventoryManager::TryToGetContainableItem(const std::vector<SlotPtr>& cells, const Item* item) {
+    for (const SlotPtr& cell : cells)
+        if (cell && cell->HasItem() && cell->GetItem() == item) return cell;
+    return nullptr;
+}
+
+int InventoryManager::GetSlotNumber(const std::vector<SlotPtr>& cells, const SlotPtr& cell) {
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells[i] == cell) return static_cast<int>(i);
+    return 0;
+}
+
+int InventoryManager::TryToFindEmptySlotsBetweenItems(const std::vector<SlotPtr>& cells) {
+    int last = -1;
+    int first = static_cast<int>(cells.size());
+    for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
+        const bool occupied = cells[static_cast<size_t>(i)] && cells[static_cast<size_t>(i)]->HasItem();
+        if (occupied) last = i;
+        else if (first == static_cast<int>(cells.size())) first = i;
+    }
+    return first < last ? first : -1;
+}
+
+void InventoryManager::DeleteEmptySlot(std::vector<SlotPtr>& cells, int number) {
+    if (number < 0 || number >= static_cast<int>(cells.size())) return;
+    SlotPtr empty = cells[static_cast<size_t>(number)];
+    cells.erase(cells.begin() + number);
+    cells.push_back(empty ? empty : std::make_shared<Slot>());
+}
+
+void InventoryManager::CheckEmptySlots() {
+    for (int gap = TryToFindEmptySlotsBetweenItems(_items); gap >= 0; gap = TryToFindEmptySlotsBetweenItems(_items))
+        DeleteEmptySlot(_items, gap);
+}
+
+void InventoryManager::CheckEmptyViewedSlots() {
+    for (int gap = TryToFindEmptySlotsBetweenItems(_viewedItems); gap >= 0;
+         gap = TryToFindEmptySlotsBetweenItems(_viewedItems))
+        DeleteEmptySlot(_viewedItems, gap);
+}
+
+// ---- drawing ------------------------------------------------------------------------------------
+
+void InventoryManager::RefreshInventoryView() {
+    int length = 0;
+    for (int i = 0; i < static_cast<int>(_items.size()); ++i)
+        if (_items[static_cast<size_t>(i)]->HasItem()) length = i + 1;
+
+    int chosen = 0;
+    for (int e = 0; e < static_cast<int>(_cellsSizes.size()); ++e) {
+        if (_cellsSizes[static_cast<size_t>(e)].Count >= length) {
+            chosen = e;
+            break;
+        }
+    }
+    if (chosen != _lastCellsSizeNumber) {
+        _lastCellsSizeNumber = chosen;
+        const InventoryCellSizeStruct& layout = _cellsSizes[static_cast<size_t>(chosen)];
+        if (GridLayoutGroup* grid = _gridGroup.Get()) {
+            grid->SetEnabled(true);
+            grid->cellSize = Vector2(static_cast<float>(layout.Size));
+            grid->spacing = Vector2(static_cast<float>(layout.DeltaX), static_cast<float>(layout.DeltaY));
+            // Off again a second later, so the grid does not re-lay out the cells every frame.
+            Invoke("GridLayoutOff", 1.0f, [g = Handle<GridLayoutGroup>(grid)] {
+                if (GridLayoutGroup* layout = g.Get()) layout->SetEnabled(false);
+            });
+        }
+        for (size_t k = 0; k < _slots.size(); ++k)
+            if (GameObject* view = _slots[k].Get()) view->SetActive(static_cast<int>(k) < layout.Count);
+    }
+
+    _viewedItems = _filter ? _filter->GetFilteredItems(_items) : _items;
+    if (!_filter) // never the backpack array itself
+        for (SlotPtr& cell : _viewedItems) cell = cell->HasItem() ? cell : std::make_shared<Slot>();
+    CheckEmptyViewedSlots();
+    UpdateWeight();
+}
+
+void InventoryManager::PopCellView(int index) {
+    if (index < 0 || index >= static_cast<int>(_slots.size())) return;
+    if (GameObject* view = _slots[static_cast<size_t>(index)].Get())
+        StartRoutine(BraskLibrary::PopScale(Handle<Transform>(&view->GetTransform()), 0.3f, true));
+}
+
+void InventoryManager::UpdateWeight() {
+    float total = 0;
+    for (const SlotPtr& cell : _items) total += cell->Weight();
+    _weightHandler->UpdateWeight(total);
+    RaiseWeight();
+}
+
+// ---- clothes and mirrors ------------------------------------------------------------------------
+
+void InventoryManager::WearClothItem(const SlotPtr& clothSlot, bool /*shouldUpdateView*/) {
+    if (!clothSlot || !clothSlot->HasItem() || !clothSlot->GetItem()->Is<Cloth>()) return;
+    const auto* cloth = static_cast<const Cloth*>(clothSlot->GetItem());
+    SlotPtr* place = nullptr;
+    switch (cloth->ClothType) {
+    case ClothTypes::Head: place = &_headItem; break;
+    case ClothTypes::Body: place = &_bodyItem; break;
+    case ClothTypes::Legs: place = &_legsItem; break;
+    case ClothTypes::Shoes: place = &_feetItem; break;
+    }
+    (*place)->AddLinkedItem(clothSlot->GetItem(), clothSlot->Quantity(), clothSlot->Condition(), clothSlot);
+    OnWearCloth.Raise(*place);
+}
+
+void InventoryManager::ClearItemFromPanels(const SlotPtr& deletedItem) {
+    auto clearMirror = [&](const SlotPtr& mirror) {
+        if (mirror && mirror->LinkedSlot() == deletedItem) mirror->Clear();
+    };
+    for (const SlotPtr& cell : _hotbarItems) clearMirror(cell);
+    for (const SlotPtr& cell : {_headItem, _bodyItem, _legsItem, _feetItem}) clearMirror(cell);
+    if (_activeItem && _activeItem->LinkedSlot() == deletedItem) {
+        _activeItem->Clear();
+        OnClearActiveSlot.Raise();
+    }
+    deletedItem->IsLinkedSlot = false;
+}
+
+// ---- events and pause ---------------------------------------------------------------------------
+
+void InventoryManager::OnOpenInventory() {
+    _isOpenInventory = true;
+    RefreshInventoryView();
+    if (_craftWindow) _craftWindow->UpdateConditions();
+}
+
+void InventoryManager::OnCloseInventory() { _isOpenInventory = false; }
+
+void InventoryManager::OnStartDrag() {
+    RaiseCounters();
+    if (_craftWindow) _craftWindow->UpdateConditions();
+}
+
+void InventoryManager::OnFinishDrag() { OnStartDrag(); }
+
+void InventoryManager::OnRVWeightBonus(float) { RaiseWeight(); }
+void InventoryManager::OnFinishRVWeightBonus() { RaiseWeight(); }
+
+void InventoryManager::SetEvents() {
+    _eventsSet = true;
+    if (_dragHandler) _dragHandler->OnInventoryChanged.Attach(this, &InventoryManager::RefreshInventoryView);
+    if (_filter) _filter->OnFilterChange.Attach(this, &InventoryManager::RefreshInventoryView);
+    InventoryView::OnOpenInventory.Attach(this, &InventoryManager::OnOpenInventory);
+    InventoryView::OnCloseInventory.Attach(this, &InventoryManager::OnCloseInventory);
+    OnChangeCounters.Attach(this, &InventoryManager::OnCountersChanged);
+    // The weight model hears the rewarded bonus first, so the load raised here includes it.
+    AdditionalWeightBonus::OnAddAdditionalWeight.Attach(_weightHandler.get(), &WeightHandler::OnRVWeightBonus);
+    AdditionalWeightBonus::OnRemoveAdditionalWeight.Attach(_weightHandler.get(), &WeightHandler::OnFinishRVWeightBonus);
+    AdditionalWeightBonus::OnAddAdditionalWeight.Attach(this, &InventoryManager::OnRVWeightBonus);
+    AdditionalWeightBonus::OnRemoveAdditionalWeight.Attach(this, &InventoryManager::OnFinishRVWeightBonus);
+    InventoryDragHandler::OnStartDrag.Attach(this, &InventoryManager::OnStartDrag);
+    InventoryDragHandler::OnFinishDrag.Attach(this, &InventoryManager::OnFinishDrag);
+    RaiseCounters();
+    if (_craftWindow) {
+        _craftWindow->SetEvents();
+        _craftWindow->UpdateReceipts();
+    }
+    if (WeightView* view = _weightView.Get()) view->SetEvents();
+    RaiseWeight();
+}
+
+void InventoryManager::ClearEvents() {
+    _eventsSet = false;
+    if (_craftWindow) _craftWindow->ClearEvents();
+    if (WeightView* view = _weightView.Get()) view->ClearEvents();
+    if (_dragHandler) _dragHandler->OnInventoryChanged.Detach(this, &InventoryManager::RefreshInventoryView);
+    if (_filter) _filter->OnFilterChange.Detach(this, &InventoryManager::RefreshInventoryView);
+    InventoryView::OnOpenInventory.Detach(this, &InventoryManager::OnOpenInventory);
+    InventoryView::OnCloseInventory.Detach(this, &InventoryManager::OnCloseInventory);
+    OnChangeCounters.Detach(this, &InventoryManager::OnCountersChanged);
+    AdditionalWeightBonus::OnAddAdditionalWeight.Detach(_weightHandler.get(), &WeightHandler::OnRVWeightBonus);
+    AdditionalWeightBonus::OnRemoveAdditionalWeight.Detach(_weightHandler.get(), &WeightHandler::OnFinishRVWeightBonus);
+    AdditionalWeightBonus::OnAddAdditionalWeight.Detach(this, &InventoryManager::OnRVWeightBonus);
+    AdditionalWeightBonus::OnRemoveAdditionalWeight.Detach(this, &InventoryManager::OnFinishRVWeightBonus);
+    InventoryDragHandler::OnStartDrag.Detach(this, &InventoryManager::OnStartDrag);
+    InventoryDragHandler::OnFinishDrag.Detach(this, &InventoryManager::OnFinishDrag);
+}
+
+void InventoryManager::Pause() {
+    if (_inventoryView) _inventoryView->CloseInventoryButtonPressed();
+    if (GameObject* hotbar = _hotbarSlotHolder.Get())
+        if (Transform* parent = hotbar->GetTransform().Parent()) parent->GetGameObject().SetActive(false);
+}
+
+void InventoryManager::Resume() {
+    if (GameObject* hotbar = _hotbarSlotHolder.Get())
+        if (Transform* parent = hotbar->GetTransform().Parent()) parent->GetGameObject().SetActive(true);
+}
+
+// ---- helpers ------------------------------------------------------------------------------------
+
+void InventoryManager::UpdateReceipts() {
+    if (_craftWindow) _craftWindow->UpdateReceipts();
+}
+
+void InventoryManager::ShowThought(LocalizationIDs key) {
+    if (PlayerManager* player = PlayerManager::Instance()) player->Thought(Localize(key));
+}
+
+void InventoryManager::ShowResourceThought(const Item* item, int count) {
+    if (PlayerManager* player = PlayerManager::Instance()) player->ResourceThought(item ? item->Icon : std::string(), count);
+}
+
+float InventoryManager::Now() const { return Time::realtimeSinceStartup(); }
+
+} // namespace fp

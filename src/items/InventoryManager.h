@@ -1,0 +1,172 @@
+// Frostpath: the player's inventory. It owns every cell the player has (backpack, hotbar, the four
+// clothes places, trash, in-hand, and the open container's cells) and the carried-weight model.
+// Other subsystems use Add, Remove, GetItemCount, HasFreeWeightToAdd and the events.
+//
+// The weight limit holds only where the caller asks: test HasFreeWeightToAdd before Add.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "foundation/SingletonBehaviour.h"
+#include "items/ItemsList.h"
+#include "items/ResourceCountHandler.h"
+#include "items/Slot.h"
+#include "player/WeightHandler.h"
+
+#include <memory>
+#include <vector>
+
+namespace fp {
+
+class CraftWindow;
+class GridLayoutGroup;
+class InventoryDragHandler;
+class InventoryFilter;
+class InventoryView;
+class WeightView;
+
+class InventoryManager : public Component, public IPausable, public IEventable {
+    FP_TYPE(InventoryManager, Component)
+public:
+    // One backpack grid layout: Count cells of Size x Size with spacing (DeltaX, DeltaY).
+    struct InventoryCellSizeStruct {
+        FP_RECORD(InventoryCellSizeStruct)
+        int Count = 0, Size = 0, DeltaX = 0, DeltaY = 0;
+        static void Describe(TypeBuilder<InventoryCellSizeStruct>& t);
+    };
+    static constexpr float DelayBetweenOverweightThought = 10.0f;
+
+    // Adds units (new items come at condition 100). Into a full backpack it stores nothing,
+    // raises nothing and answers false, so the caller keeps what it tried to give.
+    bool Add(Item* item, int count, int condition = Slot::FullCondition);
+    // Takes units from the first backpack cell holding the item only; false (and nothing
+    // changes) when that cell holds fewer.
+    bool Remove(Item* item, int count, bool isShowThought);
+    int GetItemCount(const Item* item) const;
+    // Whether the units fit under the hard limit (inclusive, without bonuses); tells the player
+    // when not.
+    bool HasFreeWeightToAdd(const Item* item, int count);
+    bool IsOverweightLongerThan(float delay) const;
+    // Removes units of the stack that any cell showing it mirrors.
+    void DeleteItem(const SlotPtr& deletedItem, int count);
+    void RefreshInventoryView();
+    void UpdateWeight();
+
+    // The backpack's own rules.
+    void CheckStackableSlots();
+    void CheckEmptySlots();
+    static SlotPtr TryToGetContainableItem(const std::vector<SlotPtr>& cells, const Item* item);
+    static int GetSlotNumber(const std::vector<SlotPtr>& cells, const SlotPtr& cell);
+    static int TryToFindEmptySlotsBetweenItems(const std::vector<SlotPtr>& cells);
+    static void DeleteEmptySlot(std::vector<SlotPtr>& cells, int number);
+
+    // Clothes and mirrors (the hotbar and the in-hand item grow on these).
+    void WearClothItem(const SlotPtr& clothSlot, bool shouldUpdateView);
+    void ClearItemFromPanels(const SlotPtr& deletedItem);
+
+    // Read-only views.
+    const std::vector<SlotPtr>& Items() const { return _items; }
+    // The backpack cells themselves, for the saved records and the drag handler that rewrite them.
+    std::vector<SlotPtr>& BackpackCells() { return _items; }
+    const std::vector<SlotPtr>& ViewedItems() const { return _viewedItems; }
+    const std::vector<SlotPtr>& HotbarItems() const { return _hotbarItems; }
+    const SlotPtr& ActiveSlot() const { return _activeItem; }
+    const SlotPtr& HeadItem() const { return _headItem; }
+    const SlotPtr& BodyItem() const { return _bodyItem; }
+    const SlotPtr& LegsItem() const { return _legsItem; }
+    const SlotPtr& FeetItem() const { return _feetItem; }
+    WeightHandler& Weight() { return *_weightHandler; }
+    const ResourceCountHandler& ResourceCounter() const { return _resourceCounter; }
+    InventoryView* View() const { return _inventoryView; }
+    CraftWindow* Craft() const { return _craftWindow; }
+    int CellsSizeNumber() const { return _lastCellsSizeNumber; }
+    const std::vector<InventoryCellSizeStruct>& CellsSizes() const { return _cellsSizes; }
+    bool IsOpen() const { return _isOpenInventory; }
+    // Set by the save system when it restored the inventory: no starting preset then.
+    void MarkLoaded() { _isLoadingInventory = true; }
+
+    // Events (static unless noted).
+    static inline Event<int> OnGettingMoney;
+    static inline Event<Weapon*> OnGettingWeapon;
+    static inline Event<Tool::ToolTypes> OnGettingTool;
+    static inline Event<> OnClearActiveSlot;
+    static inline Event<> OnAddToTrash;
+    static inline Event<const SlotPtr&> OnWearCloth;
+    Event<const std::vector<SlotPtr>&> OnChangeCounters; // instance event
+    static inline Event<float> OnChangeWeight;           // the load
+
+    // Component life.
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void Pause() override;
+    void Resume() override;
+    void SetEvents() override;
+    void ClearEvents() override;
+
+    static void Describe(TypeBuilder<InventoryManager>& t);
+
+private:
+    void InitInventory();
+    void InitializeInventorySystem();
+    void CheckEmptyViewedSlots();
+    void PopCellView(int index);
+    void RaiseWeight() { OnChangeWeight.Raise(_weightHandler->WeightLoad()); }
+    void RaiseCounters() { OnChangeCounters.Raise(_items); }
+    void UpdateReceipts();
+    void ShowThought(LocalizationIDs key);
+    void ShowResourceThought(const Item* item, int count);
+    float Now() const;
+
+    void OnOpenInventory();
+    void OnCloseInventory();
+    void OnStartDrag();
+    void OnFinishDrag();
+    void OnRVWeightBonus(float value);
+    void OnFinishRVWeightBonus();
+    void OnCountersChanged(const std::vector<SlotPtr>& slots) { _resourceCounter.UpdateCounters(slots); }
+
+    // Designer data.
+    StartInventoryItemsSettings* _presetForTutorial = nullptr;
+    StartInventoryItemsSettings* _presetSkipTutorial = nullptr;
+    Item* _bodyClothForStart = nullptr;
+    Item* _legsClothForStart = nullptr;
+    Item* _feetClothForStart = nullptr;
+    float _maxWeight = 30;
+    float _maxOverWeight = 40;
+    Handle<WeightView> _weightView;
+    Handle<GridLayoutGroup> _gridGroup;
+    Handle<GameObject> _slotHolder;
+    Handle<GameObject> _hotbarSlotHolder;
+    Handle<GameObject> _trashSlotHolder;
+    Handle<GameObject> _containerSlotsHolder;
+    Handle<GameObject> _headSlotHolder, _bodySlotHolder, _legsSlotHolder, _feetSlotHolder;
+    Item* _knife = nullptr;
+
+    // Cells.
+    std::vector<SlotPtr> _viewedItems;
+    std::vector<SlotPtr> _hotbarItems;
+    std::vector<SlotPtr> _containerItems;
+    std::vector<SlotPtr> _items;
+    SlotPtr _trashItem;
+    SlotPtr _headItem, _bodyItem, _legsItem, _feetItem;
+    SlotPtr _activeItem;
+    std::vector<Handle<GameObject>> _slots, _hotbarSlots, _containerSlots;
+
+    // Companions.
+    InventoryDragHandler* _dragHandler = nullptr;
+    InventoryFilter* _filter = nullptr;
+    InventoryView* _inventoryView = nullptr;
+    CraftWindow* _craftWindow = nullptr;
+    std::unique_ptr<WeightHandler> _weightHandler;
+    ResourceCountHandler _resourceCounter;
+
+    std::vector<InventoryCellSizeStruct> _cellsSizes;
+    float _lastOverweightThoughtTime = 0;
+    int _currentActiveSlotNumber = -1;
+    int _lastCellsSizeNumber = 0;
+    bool _isLoadingInventory = false;
+    bool _isOpenInventory = false;
+    bool _eventsSet = false;
+};
+
+} // namespace fp
