@@ -1,5 +1,5 @@
 // Frostpath: the item vocabulary. An Item is a read-only designer asset of one of nine kinds;
-// every piece of run-time state (quantity, wear) lives in the cells that hold it (Slot.h).
+// all run-time state (quantity, wear) lives in the cells that hold it (Slot.h).
 #pragma once
 
 #include "engine/core/Asset.h"

@@ -75,7 +75,7 @@ public:
     HotbarSlot(Item* item, int quantity, int condition) : Slot(item, quantity, condition) {}
 };
 
-// A body place. Wear goes to the backpack cell it mirrors, and a badly worn piece warns the player
+// A body place. Wear goes to the backpack cell it mirrors, and badly worn clothes warn the player
 // at most every DelayBetweenClothesMessages seconds of real time.
 class ClothSlot : public Slot {
 public:
