@@ -56,8 +56,9 @@ void RectTransform::SyncSelf() const {
     const Vector2 reference = AnchorReference();
     // Whoever changed last wins: a new anchored position moves the Transform; a Transform
     // moved by code (and an anchored position left alone) becomes the new anchored position.
-    if (_synced && anchoredPosition == _syncedAnchored && Vector2(local) != _syncedLocal)
-        self->anchoredPosition = Vector2(local) - reference;
+    const bool transformMoved = _synced ? anchoredPosition == _syncedAnchored && Vector2(local) != _syncedLocal
+                                        : anchoredPosition == Vector2{0.0f} && Vector2(local) != Vector2{0.0f};
+    if (transformMoved) self->anchoredPosition = Vector2(local) - reference;
     const Vector2 placed = reference + anchoredPosition;
     if (Vector2(local) != placed) t.SetLocalPosition({placed.x, placed.y, local.z});
     _syncedLocal = placed;

@@ -47,6 +47,10 @@ public:
     // object and its ancestors. Layout and hit testing call it; so does everything above.
     void Sync() const;
 
+    // Places the Transform at once, so code that moves a freshly built widget by its Transform
+    // is seen as a move.
+    void Awake() override { Sync(); }
+
     static void Describe(TypeBuilder<RectTransform>& t);
 
 private:

@@ -61,6 +61,18 @@ TEST(UiLayout, MovingTheTransformMovesTheAnchoredPositionAndBack) {
     corner->anchoredPosition = {10, -20};
     EXPECT_EQ(f.ScreenRectOf("UI/Panel/Corner").min, (Vector2{60, 910}));
     EXPECT_EQ(corner->GetTransform().Position(), (Vector3{60, 1010, 0}));
+    // A widget built from a template and placed by its Transform straight away stays there.
+    GameObject* popup = f.engine.InstantiateJson(Json::parse(R"({"name": "Popup", "components": [
+        {"type": "RectTransform", "fields": {"anchoredPosition": [5, 5], "sizeDelta": [10, 10]}}]})"),
+        "popup", &f.Find("UI/Panel")->GetTransform());
+    popup->GetTransform().SetLocalPosition({-300, 200, 0});
+    EXPECT_EQ(f.ScreenRectOf("UI/Panel/Popup").Center(), (Vector2{660, 740}));
+    // So does one whose layout places it by "position" alone.
+    GameObject* placed = f.engine.InstantiateJson(Json::parse(R"({"name": "Placed", "position": [100, 50, 0],
+        "components": [{"type": "RectTransform", "fields": {"sizeDelta": [10, 10]}}]})"),
+        "placed", &f.Find("UI/Panel")->GetTransform());
+    EXPECT_EQ(placed->GetComponent<RectTransform>()->ScreenRect().Center(), (Vector2{1060, 590}));
+
     // A rectangle scaled to nothing cannot be hit.
     corner->GetGameObject().AddComponent<Image>();
     EXPECT_EQ(f.HitAt({100, 950}), "UI/Panel/Corner");
