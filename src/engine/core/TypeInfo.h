@@ -329,6 +329,27 @@ struct FieldCodec<std::array<T, N>> {
     }
 };
 
+// std::vector<bool> hands out proxies, not references, so it gets its own codec.
+template <>
+struct FieldCodec<std::vector<bool>> {
+    static constexpr FieldKind Kind = FieldKind::List;
+    static std::string TypeName() { return "bool"; }
+    static Json Write(const std::vector<bool>& v, const WriteContext&) {
+        Json a = Json::array();
+        for (bool e : v) a.push_back(e);
+        return a;
+    }
+    static bool Read(std::vector<bool>& v, const Json& j, ReadContext& ctx) {
+        if (!j.is_array()) return false;
+        v.assign(j.size(), false);
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (j[i].is_boolean()) v[i] = j[i].get<bool>();
+            else ctx.WarnKey("[" + std::to_string(i) + "]", "wrong type for a bool element, default kept");
+        }
+        return true;
+    }
+};
+
 // Nested records: any type with a TypeName and (optionally) a Describe.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<Described<T> && !std::is_base_of_v<Object, T>>> {

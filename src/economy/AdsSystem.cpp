@@ -1,0 +1,112 @@
+#include "economy/AdsSystem.h"
+
+#include "economy/InAppSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/runner/Services.h"
+#include "foundation/RecordIO.h"
+
+namespace fp {
+
+FP_REGISTER(AdsSystem);
+FP_REGISTER(AdsSettings);
+
+namespace {
+double Now() {
+    const Engine* e = Engine::TryCurrent();
+    return e ? e->GetClock().realtime : 0.0;
+}
+} // namespace
+
+void AdsData::Describe(TypeBuilder<AdsData>& t) {
+    t.Field("IsAdsDisabledOnTutorial", &AdsData::IsAdsDisabledOnTutorial)
+        .Field("IsExtraWeightBonusEnabled", &AdsData::IsExtraWeightBonusEnabled)
+        .Field("ExtraWeightBonusTimeLeft", &AdsData::ExtraWeightBonusTimeLeft)
+        .Field("ExtraWeightBonusSize", &AdsData::ExtraWeightBonusSize);
+}
+
+void AdsSettings::Describe(TypeBuilder<AdsSettings>& t) {
+    t.Field("InventoryAdditionalWeightTime", &AdsSettings::InventoryAdditionalWeightTime)
+        .Field("InventoryAdditionalWeightSize", &AdsSettings::InventoryAdditionalWeightSize)
+        .Field("InterstitialPauseSeconds", &AdsSettings::InterstitialPauseSeconds);
+}
+
+void AdsSystem::Describe(TypeBuilder<AdsSystem>& t) {
+    t.Field("_settings", &AdsSystem::_settings);
+    t.Method("InitializeSDK", &AdsSystem::InitializeSDK);
+}
+
+void AdsSystem::AfterInit() {
+    Load();
+    Invoke("InitializeSDK", AdsInitializeStartTime);
+}
+
+void AdsSystem::Load() {
+    AdsData data;
+    if (Services::Installed()) LoadRecord(AdsDataFilename, data);
+    Data = data;
+}
+
+void AdsSystem::Save() {
+    if (Data && !SaveRecord(AdsDataFilename, *Data)) Log::Error("AdsSystem: the advertising record could not be saved");
+}
+
+void AdsSystem::InitializeSDK() {
+    const bool accepted = Services::Installed() && Services::Prefs().GetInt("AcceptAds", 0) == 1;
+    IAdvertising& ads = OutsideServices::Advertising();
+    ads.SetConsent(accepted ? GdprConsent::Personalized : GdprConsent::NonPersonalized,
+                   accepted ? CcpaConsent::OptIn : CcpaConsent::OptOut);
+    ads.Initialize();
+}
+
+bool AdsSystem::IsReadyToShowInterstitial() const {
+    if (!Data || Data->IsAdsDisabledOnTutorial) return false;
+    if (const InAppSystem* iap = InAppSystem::Instance(); iap && iap->OffersData.IsBought(SpecialOfferType::RemoveAds)) return false;
+    const float pause = _settings ? _settings->InterstitialPauseSeconds : 90.0f;
+    return !_isShowingInterstitial && Now() - _lastInterstitialTime >= pause && OutsideServices::Advertising().IsLoaded(AdFormat::Interstitial);
+}
+
+bool AdsSystem::IsReadyToShowMoneyRewarded() const {
+    if (!Data || Data->IsAdsDisabledOnTutorial) return false;
+    const InAppSystem* iap = InAppSystem::Instance();
+    return !(iap && iap->HasAnyPurchase());
+}
+
+void AdsSystem::TryToShowInterstitial(InterstitialPlacementTypes type) {
+    IAdvertising& ads = OutsideServices::Advertising();
+    if (!ads.IsLoaded(AdFormat::Interstitial)) return;
+    _isShowingInterstitial = true;
+    OnShowInterstitial.Raise(type);
+    ads.Show(AdFormat::Interstitial, EnumName(type), [this](AdOutcome) {
+        _isShowingInterstitial = false;
+        _lastInterstitialTime = Now();
+    });
+}
+
+bool AdsSystem::TryToShowRewarded(RewardedPlacementTypes type, std::function<void()> actionOnRewarded) {
+    IAdvertising& ads = OutsideServices::Advertising();
+    if (!ads.IsLoaded(AdFormat::Rewarded) || ads.IsShowing()) {
+        if (_noticeLeft <= 0) {
+            _noticeLeft = NotReadyNoticeSeconds;
+            const std::string text = Services::Installed() ? Services::Localization().Get("Menu_AdNotReady") : "Menu_AdNotReady";
+            Log::Info("AdsSystem: {}", text);
+        }
+        return false;
+    }
+    OnShowRewarded.Raise(type);
+    ads.Show(AdFormat::Rewarded, EnumName(type), [action = std::move(actionOnRewarded)](AdOutcome outcome) {
+        if (outcome == AdOutcome::Finished && action) action();
+    });
+    return true;
+}
+
+void AdsSystem::StampActivity() { _lastActivityTime = Now(); }
+
+void AdsSystem::Update() {
+    const float dt = Time::unscaledDeltaTime();
+    if (_noticeLeft > 0) _noticeLeft -= dt;
+    OutsideServices::Advertising().Tick(dt);
+}
+
+} // namespace fp

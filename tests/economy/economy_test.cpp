@@ -1,0 +1,148 @@
+#include "economy/AdsSystem.h"
+#include "economy/AnalyticsSystem.h"
+#include "economy/InAppSystem.h"
+
+#include "engine/services/LocalServices.h"
+#include "foundation/FoundationFixture.h"
+#include "foundation/RecordIO.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fp::test {
+namespace {
+
+class EconomyTest : public FoundationFixture {
+protected:
+    ~EconomyTest() override {
+        AdsSystem::ClearInstance();
+        InAppSystem::ClearInstance();
+        AnalyticsSystem::ClearInstance();
+        AdsSystem::OnShowRewarded.Clear();
+        InAppSystem::OnPermanentWeightBonus.Clear();
+        InAppSystem::OnPremiumBonus.Clear();
+    }
+    void WriteFile(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
+};
+
+TEST_F(EconomyTest, TheNetworkStartsWithTheStoredConsent) {
+    struct Case {
+        const char* stored; // nullptr: no answer stored
+        GdprConsent gdpr;
+        CcpaConsent ccpa;
+    };
+    const Case cases[] = {{"1", GdprConsent::Personalized, CcpaConsent::OptIn},
+                          {"-1", GdprConsent::NonPersonalized, CcpaConsent::OptOut},
+                          {nullptr, GdprConsent::NonPersonalized, CcpaConsent::OptOut}};
+    for (const Case& c : cases) {
+        OutsideServices::SetAdvertising(nullptr);
+        Services::Prefs().DeleteKey("AcceptAds");
+        if (c.stored) Services::Prefs().SetInt("AcceptAds", std::stoi(c.stored));
+        AdsSystem::ClearInstance();
+        AdsSystem& ads = Spawn<AdsSystem>();
+        EXPECT_FALSE(OutsideServices::Advertising().IsInitialized());
+        ads.InitializeSDK();
+        EXPECT_TRUE(OutsideServices::Advertising().IsInitialized());
+        EXPECT_EQ(OutsideServices::Advertising().Gdpr(), c.gdpr);
+        EXPECT_EQ(OutsideServices::Advertising().Ccpa(), c.ccpa);
+    }
+}
+
+TEST_F(EconomyTest, ARewardedAdvertLoadsShowsAndRewardsOnlyWhenWatched) {
+    AdsSystem& ads = Spawn<AdsSystem>();
+    std::vector<RewardedPlacementTypes> shown;
+    AdsSystem::OnShowRewarded.Attach([&](RewardedPlacementTypes t) { shown.push_back(t); });
+    int rewards = 0;
+    ads.InitializeSDK();
+    EXPECT_FALSE(ads.TryToShowRewarded(RewardedPlacementTypes::RefillNeeds, [&] { ++rewards; })); // still loading
+    EXPECT_TRUE(ads.IsNotReadyNoticeShown());
+    Seconds(2.6f);
+    EXPECT_FALSE(ads.IsNotReadyNoticeShown());
+    ASSERT_TRUE(ads.TryToShowRewarded(RewardedPlacementTypes::RefillNeeds, [&] { ++rewards; }));
+    EXPECT_EQ(shown, std::vector<RewardedPlacementTypes>{RewardedPlacementTypes::RefillNeeds});
+    Seconds(2.5f);
+    EXPECT_EQ(rewards, 0);
+    Seconds(1);
+    EXPECT_EQ(rewards, 1);
+
+    // An advert the player closes early gives nothing.
+    WriteFile("ads_sandbox.json", R"({"outcome": "closed", "loadSeconds": 0.5, "showSeconds": 1})");
+    OutsideServices::SetAdvertising(nullptr);
+    ads.InitializeSDK();
+    Seconds(0.6f);
+    ASSERT_TRUE(ads.TryToShowRewarded(RewardedPlacementTypes::SleepingBag, [&] { ++rewards; }));
+    Seconds(1.5f);
+    EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(EconomyTest, SandboxPurchasesFollowTheSettingsFileAndGrantTheirBonus) {
+    InAppSystem& iap = Spawn<InAppSystem>({{"_permanentWeightSize", 15.0}});
+    std::vector<float> weights;
+    InAppSystem::OnPermanentWeightBonus.Attach([&](float w) { weights.push_back(w); });
+    Seconds(3);
+    ASSERT_TRUE(OutsideServices::Store().IsInitialized());
+
+    WriteFile("store_sandbox.json", R"({"outcome": "success", "products": {"offer_Weight": "cancel"}})");
+    iap.BuyOffer(SpecialOfferType::Weight);
+    EXPECT_FALSE(iap.OffersData.IsBought(SpecialOfferType::Weight));
+    WriteFile("store_sandbox.json", R"({"outcome": "success"})");
+    iap.BuyOffer(SpecialOfferType::Weight);
+    EXPECT_TRUE(iap.OffersData.IsBought(SpecialOfferType::Weight));
+    EXPECT_EQ(weights, std::vector<float>{15});
+
+    // The bought offer comes back with the record, and its bonus with it.
+    InAppSystem::ClearInstance();
+    Object::Destroy(&iap.GetGameObject());
+    Frame(0);
+    InAppSystem& again = Spawn<InAppSystem>();
+    EXPECT_TRUE(again.OffersData.IsBought(SpecialOfferType::Weight));
+    EXPECT_TRUE(again.HasAnyPurchase());
+    EXPECT_EQ(weights, (std::vector<float>{15, 15}));
+}
+
+TEST_F(EconomyTest, AnalyticsEventsAreAppendedAsJsonLines) {
+    JsonLinesAnalytics analytics(folder);
+    analytics.DesignEvent("First_Minute_1", 1);
+    analytics.ErrorEvent(AnalyticsSeverity::Critical, "line one\nline two");
+    std::ifstream in(folder / "analytics.jsonl");
+    std::vector<Json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["event"], "design");
+    EXPECT_EQ(lines[0]["name"], "First_Minute_1");
+    EXPECT_EQ(lines[1]["severity"], "Critical");
+    EXPECT_EQ(lines[1]["message"], "line one\nline two");
+}
+
+TEST_F(EconomyTest, RemoteConfigurationComesFromTheDataFolderAfterADelay) {
+    const auto content = folder / "content";
+    std::filesystem::create_directories(content);
+    std::ofstream(content / "remote_config.json") << R"({"GDCoef": "3", "TimeKoef": 30})";
+    LocalRemoteConfig fromContent(folder / "none", content, 1.0f);
+    fromContent.Fetch();
+    EXPECT_FALSE(fromContent.IsReady());
+    EXPECT_EQ(fromContent.GetString("GDCoef", "2"), "2");
+    Seconds(1.1f);
+    EXPECT_TRUE(fromContent.IsReady());
+    EXPECT_EQ(fromContent.GetString("GDCoef", "2"), "3");
+    EXPECT_EQ(fromContent.GetString("TimeKoef", "24"), "30");
+    EXPECT_EQ(fromContent.GetString("Missing", "x"), "x");
+
+    WriteFile("remote_config.json", R"({"GDCoef": "4"})"); // the data folder's file wins
+    LocalRemoteConfig fromData(folder, content, 0);
+    fromData.Fetch();
+    EXPECT_EQ(fromData.GetString("GDCoef", "2"), "4");
+    EXPECT_EQ(fromData.GetString("TimeKoef", "24"), "24");
+
+    WriteFile("remote_config.json", "{ broken");
+    LogCapture log;
+    LocalRemoteConfig broken(folder, content, 0);
+    broken.Fetch();
+    EXPECT_TRUE(broken.IsReady());
+    EXPECT_EQ(broken.GetString("GDCoef", "2"), "2");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+} // namespace
+} // namespace fp::test
