@@ -293,3 +293,46 @@ TEST_F(TimeSystemTest, FirstMinutesAreReportedOnceEachAfterTheTutorial) {
 
 } // namespace
 } // namespace fp::test
+
+#include "foundation/TimeRepresentation.h"
+
+namespace fp::test {
+namespace {
+
+TEST(TimeRepresentationFormat, LongIs24HourAndShortIs12HourWithTheDesignator) {
+    struct Case {
+        int hour, minute;
+        const char* longText;
+        const char* shortText;
+    };
+    const Case cases[] = {{0, 5, "00:05", "12:05 AM"}, {9, 30, "09:30", "09:30 AM"}, {12, 0, "12:00", "12:00 PM"}, {23, 59, "23:59", "11:59 PM"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(TimeRepresentation::FormatTime(c.hour, c.minute, TimeFormat::Long), c.longText);
+        EXPECT_EQ(TimeRepresentation::FormatTime(c.hour, c.minute, TimeFormat::Short), c.shortText);
+    }
+}
+
+TEST_F(TimeSystemTest, TheClockLabelFollowsTheMinuteAndDescribesTheSurvivedTime) {
+    TimeSystem& t = Clock(480);
+    GameObject* label = engine.CreateObject("Clock Label");
+    auto* text = label->AddComponent<Text>();
+    auto* view = label->AddComponent<TimeRepresentation>();
+    view->_text = text;
+    view->_format = TimeFormat::Short;
+    Frame(0);
+    t.SetTimeData(1440 + 6 * 60 + 7);
+    EXPECT_EQ(text->text, "06:07 AM");
+
+    std::string description;
+    TimeRepresentation::OnDescriptionClick.Attach([&](Vector3, std::string d) { description = d; });
+    view->OnTimeViewClick();
+    TimeRepresentation::OnDescriptionClick.Clear();
+    EXPECT_EQ(description, "Menu_TimeWindow 1Menu_Daysd -2Menu_Hours"); // keys stand for their texts in an empty table
+
+    Object::Destroy(label);
+    Frame(0);
+    t.SetTimeData(100); // no tick reaches the destroyed label
+}
+
+} // namespace
+} // namespace fp::test
