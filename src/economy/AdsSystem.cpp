@@ -5,7 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/runner/Services.h"
-#include "foundation/RecordIO.h"
+#include "foundation/GameRecords.h"
+#include "foundation/Initializer.h"
 
 namespace fp {
 
@@ -39,17 +40,15 @@ void AdsSystem::Describe(TypeBuilder<AdsSystem>& t) {
 
 void AdsSystem::AfterInit() {
     Load();
-    Invoke("InitializeSDK", AdsInitializeStartTime);
+    Invoke("InitializeSDK", Initializer::AdsInitializeStartTime);
 }
 
 void AdsSystem::Load() {
-    AdsData data;
-    if (Services::Installed()) LoadRecord(AdsDataFilename, data);
-    Data = data;
+    Data = GameRecords::Load<AdsData>(AdsDataFilename);
 }
 
 void AdsSystem::Save() {
-    if (Data && !SaveRecord(AdsDataFilename, *Data)) Log::Error("AdsSystem: the advertising record could not be saved");
+    if (Data && !GameRecords::Save(AdsDataFilename, *Data)) Log::Error("AdsSystem: the advertising record could not be saved");
 }
 
 void AdsSystem::InitializeSDK() {

@@ -47,7 +47,6 @@ class AdsSystem : public SingletonBehaviour<AdsSystem> {
     FP_TYPE(AdsSystem, Component)
 public:
     static constexpr std::string_view AdsDataFilename = "AdsSettings";
-    static constexpr float AdsInitializeStartTime = 10.0f; // the start-up's delay, real seconds
     static constexpr float NotReadyNoticeSeconds = 2.0f;
 
     static inline Event<InterstitialPlacementTypes> OnShowInterstitial;

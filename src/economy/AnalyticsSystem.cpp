@@ -1,6 +1,7 @@
 #include "economy/AnalyticsSystem.h"
 
 #include "engine/core/Log.h"
+#include "foundation/Initializer.h"
 #include "foundation/InternetConnectionSystem.h"
 
 namespace fp {
@@ -13,8 +14,8 @@ void AnalyticsSystem::Describe(TypeBuilder<AnalyticsSystem>& t) {
 }
 
 void AnalyticsSystem::AfterInit() {
-    Invoke("StartMetrics", MetricsStartDelay);
-    Invoke("StartEventLog", EventLogStartDelay);
+    Invoke("StartMetrics", Initializer::MetricsStartDelay);
+    Invoke("StartEventLog", Initializer::EventLogStartDelay);
 }
 
 void AnalyticsSystem::StartMetrics() {

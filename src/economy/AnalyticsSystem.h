@@ -13,10 +13,6 @@ namespace fp {
 class AnalyticsSystem : public SingletonBehaviour<AnalyticsSystem> {
     FP_TYPE(AnalyticsSystem, Component)
 public:
-    // The start-up's start delays of the two services, real seconds.
-    static constexpr float MetricsStartDelay = 1.0f;
-    static constexpr float EventLogStartDelay = 1.5f;
-
     bool IsMetricsStarted() const { return _metricsStarted; }
     bool IsEventLogStarted() const { return _eventLogStarted; }
     // Service 1's remote configuration has arrived.

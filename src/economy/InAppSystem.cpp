@@ -2,7 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/runner/Services.h"
-#include "foundation/RecordIO.h"
+#include "foundation/GameRecords.h"
+#include "foundation/Initializer.h"
 
 namespace fp {
 
@@ -26,12 +27,12 @@ void InAppSystem::Describe(TypeBuilder<InAppSystem>& t) {
 std::string InAppSystem::ProductId(SpecialOfferType type) { return "offer_" + std::string(EnumName(type)); }
 
 void InAppSystem::AfterInit() {
-    if (Services::Installed()) LoadRecord(OffersDataFilename, OffersData);
+    OffersData = GameRecords::Load<SpecialOffersData>(OffersDataFilename);
     OffersData.BuyingOffers.resize(OfferCount, false); // a short record from an older version
     if (OffersData.IsBought(SpecialOfferType::Weight)) OnPermanentWeightBonus.Raise(OffersData.PermanentWeightSize);
     if (OffersData.IsBought(SpecialOfferType::Premium)) OnPremiumBonus.Raise();
-    Invoke("InitializeStore", IAPStartTime);
-    Invoke("InitialSave", IAPInitialSaveTime);
+    Invoke("InitializeStore", Initializer::IAPStartTime);
+    Invoke("InitialSave", Initializer::IAPInitialSaveTime);
 }
 
 void InAppSystem::InitializeStore() {
@@ -74,7 +75,7 @@ bool InAppSystem::HasAnyPurchase() const {
 }
 
 void InAppSystem::Save() {
-    if (Services::Installed() && !SaveRecord(OffersDataFilename, OffersData)) Log::Error("InAppSystem: the offers record could not be saved");
+    if (!GameRecords::Save(OffersDataFilename, OffersData)) Log::Error("InAppSystem: the offers record could not be saved");
 }
 
 } // namespace fp

@@ -18,8 +18,6 @@ class InAppSystem : public SingletonBehaviour<InAppSystem> {
     FP_TYPE(InAppSystem, Component)
 public:
     static constexpr std::string_view OffersDataFilename = "OffersSettings";
-    static constexpr float IAPStartTime = 2.0f;        // the start-up's delays, real seconds
-    static constexpr float IAPInitialSaveTime = 2.5f;
     static constexpr int OfferCount = 6;
 
     struct SpecialOffersData {

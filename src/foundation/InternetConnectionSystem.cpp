@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "foundation/Initializer.h"
 
 namespace fp {
 
@@ -22,7 +23,7 @@ void InternetConnectionSystem::Start() {
         Log::Warning("InternetConnectionSystem: a check period of {} s is not possible, 5 s is used", _checkConnectPerSeconds);
         _checkConnectPerSeconds = 5.0f;
     }
-    Invoke("CheckConnection", FirstCheckDelay);
+    Invoke("CheckConnection", Initializer::InternetConnectionStartTime);
     InvokeRepeating("PollRequest", PollPeriod, PollPeriod);
 }
 

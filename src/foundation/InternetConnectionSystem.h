@@ -14,7 +14,6 @@ namespace fp {
 class InternetConnectionSystem : public SingletonBehaviour<InternetConnectionSystem> {
     FP_TYPE(InternetConnectionSystem, Component)
 public:
-    static constexpr float FirstCheckDelay = 0.5f; // the start-up's connection start time
     static constexpr float PollPeriod = 0.5f;
 
     float _checkConnectPerSeconds = 5.0f; // designer: seconds between two checks

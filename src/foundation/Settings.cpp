@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/QualitySettings.h"
-#include "foundation/RecordIO.h"
+#include "foundation/GameRecords.h"
 
 namespace fp {
 
@@ -22,11 +22,14 @@ void Settings::SettingsData::Describe(TypeBuilder<SettingsData>& t) {
 void Settings::Describe(TypeBuilder<Settings>& t) { t.Field("Data", &Settings::Data); }
 
 void Settings::AfterInit() {
-    SettingsData loaded;
     // A record that exists but cannot be read (and has no readable backup) was put aside by the
     // store with a log line; the player then starts from the defaults, as on a first launch.
-    if (Services::Records().Exists(SettingsDataFilename) && LoadRecord(SettingsDataFilename, loaded)) {
-        Data = loaded;
+    Json stored;
+    if (GameRecords::LoadJson(SettingsDataFilename, stored)) {
+        Data = SettingsData{};
+        ReadContext ctx;
+        ctx.source = "record " + std::string(SettingsDataFilename);
+        TypeOf<SettingsData>().Read(&Data, stored, ctx);
         return;
     }
     Data = SettingsData{};
@@ -36,7 +39,7 @@ void Settings::AfterInit() {
 }
 
 void Settings::Save() {
-    if (!SaveRecord(SettingsDataFilename, Data)) Log::Error("Settings: the record could not be saved");
+    if (!GameRecords::Save(SettingsDataFilename, Data)) Log::Error("Settings: the record could not be saved");
 }
 
 } // namespace fp

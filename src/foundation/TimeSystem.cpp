@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/runner/Services.h"
 #include "engine/services/OutsideServices.h"
-#include "foundation/RecordIO.h"
+#include "foundation/GameRecords.h"
 
 #include <cctype>
 #include <charconv>
@@ -222,13 +222,11 @@ void TimeSystem::SetTimeData(float minutes) {
 }
 
 void TimeSystem::SaveTime() {
-    if (!SaveRecord(TimeDataFilename, GetTimeData())) Log::Error("TimeSystem: the time could not be saved");
+    if (!GameRecords::Save(TimeDataFilename, GetTimeData())) Log::Error("TimeSystem: the time could not be saved");
 }
 
 void TimeSystem::LoadTime() {
-    TimeData data;
-    LoadRecord(TimeDataFilename, data); // no record: minute 0
-    SetTimeData(data);
+    SetTimeData(GameRecords::Load<TimeData>(TimeDataFilename)); // no record: minute 0
     _isTimeLoaded = true;
     _timeScale = 1;
     _skipTimeScale = 1;

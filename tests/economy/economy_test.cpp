@@ -4,7 +4,8 @@
 
 #include "engine/services/LocalServices.h"
 #include "foundation/FoundationFixture.h"
-#include "foundation/RecordIO.h"
+#include "engine/core/Log.h"
+#include "foundation/GameRecords.h"
 
 #include <gtest/gtest.h>
 

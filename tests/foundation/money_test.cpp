@@ -2,7 +2,7 @@
 
 #include "FoundationFixture.h"
 #include "engine/core/Log.h"
-#include "foundation/RecordIO.h"
+#include "foundation/GameRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -151,12 +151,10 @@ TEST_F(MoneyTest, TheRecordHoldsTheFiveBucketsOnly) {
     money.MoneyFromContainers = 3;
     money.MoneyFromTasks = 4;
     money.MoneyFromLevelUp = 5;
-    ASSERT_TRUE(SaveRecord(PlayerProgressData::Key, money));
+    ASSERT_TRUE(GameRecords::Save(PlayerProgressData::Key, money));
     EXPECT_EQ(Services::Records().LoadJson("PlayerProgressData")->dump(),
               R"({"MoneyFromContainers":3,"MoneyFromInApp":2,"MoneyFromLevelUp":5,"MoneyFromRV":1,"MoneyFromTasks":4})");
-    PlayerProgressData loaded;
-    ASSERT_TRUE(LoadRecord(PlayerProgressData::Key, loaded));
-    EXPECT_EQ(loaded.Money(), 15);
+    EXPECT_EQ(GameRecords::Load<PlayerProgressData>(PlayerProgressData::Key).Money(), 15);
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 #include "FoundationFixture.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
-#include "foundation/RecordIO.h"
+#include "engine/core/Log.h"
+#include "foundation/GameRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "FoundationFixture.h"
 #include "engine/core/Log.h"
-#include "foundation/RecordIO.h"
+#include "foundation/GameRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -183,7 +183,11 @@ TEST_F(TimeSystemTest, TimeIsSavedAsTheAbsoluteMinuteAndLoadedBack) {
     TimeSystem& t = Clock(480);
     t.SetTimeData(1530);
     Frame(0.5f); // seconds of the current minute are not saved
-    t.SaveTime();
+    {
+        GameRecords::SaveScope fullSave; // inside a full save the record waits for the others
+        t.SaveTime();
+        EXPECT_FALSE(Services::Records().Exists("Time"));
+    }
     EXPECT_EQ(*Services::Records().LoadJson("Time"), Json({{"Minutes", 1530.0}}));
 
     t.ClearTime();
