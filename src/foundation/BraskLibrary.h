@@ -24,6 +24,8 @@
 
 namespace fp {
 
+class Animator;
+class AudioSource;
 class Collider;
 class GridLayoutGroup;
 class Image;
@@ -54,6 +56,11 @@ public:
     // Enables the pointer-event trigger on `go` and shows its image full and opaque white.
     static Routine ActivateBuildingButton(Handle<GameObject> go, float delay);
     static Routine ActivateCollider(Handle<Collider> g, float time, bool status);
+    // Enables or disables the audio source component.
+    static Routine ChangeAudioSource(Handle<AudioSource> audio, float time, bool status);
+    // Enables or disables the animator on `t`.
+    static Routine WorkingAnimator(Handle<GameObject> t, float time, bool status);
+    static Routine PlayAnimatorWithDelay(Handle<Animator> g, float delay, std::string animationName);
     // Makes the body kinematic and switches its gravity off.
     static Routine DisableRigidbody(Handle<Rigidbody> t, float delay);
     // On the particle system of `g`: plays it (isActive) or stops it.

@@ -3,6 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -638,6 +641,36 @@ TEST_F(BraskFixture, ScreenRelativeMoveUsesTheWholePixelHalfOfTheScreenHeight) {
     EXPECT_EQ(engine.RunningRoutineCount(), 0);
     EXPECT_NEAR(rect->sizeDelta.x, 300, 1);
     EXPECT_EQ(rect->sizeDelta.y, 40);
+}
+
+TEST_F(BraskFixture, AnimatorAndAudioSwitchesActAfterTheirDelay) {
+    AnimatorController lid;
+    AnimatorLayer layer;
+    layer.states.resize(2);
+    layer.states[0].name = "Closed";
+    layer.states[1].name = "Open";
+    lid._layers.push_back(layer);
+    lid.OnLoaded();
+    GameObject* chest = engine.CreateObject("Chest");
+    auto* animator = chest->AddComponent<Animator>();
+    animator->SetController(&lid);
+    auto* creak = chest->AddComponent<AudioSource>();
+    Start(BraskLibrary::PlayAnimatorWithDelay(animator, 0.1f, "Open"));
+    Start(BraskLibrary::WorkingAnimator(chest, 0.1f, false));
+    Start(BraskLibrary::ChangeAudioSource(creak, 0.1f, false));
+    Frames(5);
+    EXPECT_EQ(animator->CurrentStateName(), "Closed");
+    EXPECT_TRUE(animator->Enabled());
+    EXPECT_TRUE(creak->Enabled());
+    Frames(2);
+    EXPECT_EQ(animator->CurrentStateName(), "Open");
+    EXPECT_FALSE(animator->Enabled());
+    EXPECT_FALSE(creak->Enabled());
+    Start(BraskLibrary::WorkingAnimator(chest, 0, true));
+    Start(BraskLibrary::ChangeAudioSource(creak, 0, true));
+    Frames(1);
+    EXPECT_TRUE(animator->Enabled());
+    EXPECT_TRUE(creak->Enabled());
 }
 
 } // namespace
