@@ -14,6 +14,9 @@
 #include "foundation/TransitionManager.h"
 #include "items/CollectableObjectsSaveSystem.h"
 #include "progression/DailyReward.h"
+#include "progression/LevelUpWindow.h"
+#include "progression/TaskRewardWindow.h"
+#include "screens/GameOverUI.h"
 #include "progression/PlayerLevelSystem.h"
 #include "progression/QuestSystem.h"
 #include "progression/TaskSystem.h"
@@ -318,8 +321,22 @@ void SaveSystem::ClearInstances() {
     }
 }
 
-// The money record follows the coin events of the shop, containers and rewards here.
-void SaveSystem::SetEvents() {}
-void SaveSystem::ClearEvents() {}
+// The coin events of the subsystems built so far; the shop's, the containers' and the
+// pick-ups' join here as those are built.
+void SaveSystem::SetEvents() {
+    GameOverUI::OnRemoveMoney.Attach(this, &SaveSystem::DecreaseMoney);
+    GameOverUI::OnAddInAppMoney.Attach(this, &SaveSystem::AddInAppMoney);
+    TaskRewardWindow::AddTaskRewardMoney.Attach(this, &SaveSystem::AddTaskMoney);
+    TaskRewardWindow::AddTaskRewardRVMoney.Attach(this, &SaveSystem::AddTaskMoney);
+    LevelUpWindow::AddPlayerLevelRewardWindow.Attach(this, &SaveSystem::AddLevelUpMoney);
+}
+
+void SaveSystem::ClearEvents() {
+    GameOverUI::OnRemoveMoney.Detach(this, &SaveSystem::DecreaseMoney);
+    GameOverUI::OnAddInAppMoney.Detach(this, &SaveSystem::AddInAppMoney);
+    TaskRewardWindow::AddTaskRewardMoney.Detach(this, &SaveSystem::AddTaskMoney);
+    TaskRewardWindow::AddTaskRewardRVMoney.Detach(this, &SaveSystem::AddTaskMoney);
+    LevelUpWindow::AddPlayerLevelRewardWindow.Detach(this, &SaveSystem::AddLevelUpMoney);
+}
 
 } // namespace fp

@@ -136,6 +136,14 @@ protected:
     void AfterInit() override;
 
 private:
+    // The money events forward to whichever money record is current.
+    void AddContainerMoney(int count) { _playerProgressData.TryToAddContainerMoney(count); }
+    void AddRVMoney(int count) { _playerProgressData.TryToAddRVMoney(count); }
+    void AddInAppMoney(int count) { _playerProgressData.TryToAddInAppMoney(count); }
+    void AddTaskMoney(int count) { _playerProgressData.TryToAddTaskMoney(count); }
+    void AddLevelUpMoney(int count) { _playerProgressData.TryToAddLevelUpMoney(count); }
+    void DecreaseMoney(int count) { _playerProgressData.TryToDecreaseMoney(count); }
+
     void LoadOwnRecords();
     void WriteOwnRecords();
     void FindSceneSavers();

@@ -11,8 +11,11 @@
 #include "foundation/TransitionManager.h"
 #include "items/CollectableObjectsSaveSystem.h"
 #include "progression/PlayerLevelSystem.h"
+#include "progression/LevelUpWindow.h"
 #include "progression/QuestSystem.h"
 #include "progression/TaskSystem.h"
+#include "progression/TaskRewardWindow.h"
+#include "screens/GameOverUI.h"
 #include "world/BreakableObjectsSaveSystem.h"
 #include "world/QuestObjectsSaveSystem.h"
 
@@ -376,11 +379,6 @@ TEST_F(SaveSystemTest, TestBuildSavesOnlyFromTheDeveloperPanel) {
     EXPECT_EQ(Decrypt("PlayerLocaltionData")["CurrentScene"], "Init");
 }
 
-} // namespace
-} // namespace fp::test
-
-namespace fp::test {
-namespace {
 
 // The record password is a setting: a game started with another one cannot read these records.
 TEST_F(SaveSystemTest, RecordPasswordComesFromItsSetting) {
@@ -391,6 +389,31 @@ TEST_F(SaveSystemTest, RecordPasswordComesFromItsSetting) {
     EXPECT_FALSE(EncryptedRecordEncoder(EncryptedRecordEncoder::DefaultPassword).Decode(ReadFile("TutorialData")));
     EXPECT_TRUE(EncryptedRecordEncoder("another-pw").Decode(ReadFile("TutorialData")));
     EXPECT_EQ(SaveSystem::RecordPassword(), EncryptedRecordEncoder::DefaultPassword);
+}
+
+
+// Coins reach the money record only while the save system is wired, and the save writes them.
+TEST_F(SaveSystemTest, MoneyEventsReachTheRecordWhileWired) {
+    SaveSystem& save = Boot();
+    save.SetEvents();
+    LevelUpWindow::AddPlayerLevelRewardWindow.Raise(50);
+    Frames(10);
+    TaskRewardWindow::AddTaskRewardRVMoney.Raise(15);
+    Frames(10);
+    GameOverUI::OnRemoveMoney.Raise(GameOverUI::RevivePrice);
+    EXPECT_EQ(save.GetMoney(), 55);
+    EXPECT_EQ(save.Progress().MoneyFromLevelUp, 40);
+    save.ClearEvents();
+    Frames(10);
+    GameOverUI::OnAddInAppMoney.Raise(100);
+    EXPECT_EQ(save.GetMoney(), 55);
+
+    save.Save(false, false);
+    const Json money = Decrypt("PlayerProgressData");
+    EXPECT_EQ(money["MoneyFromLevelUp"], 40);
+    EXPECT_EQ(money["MoneyFromTasks"], 15);
+    save.ClearSave();
+    EXPECT_EQ(save.GetMoney(), 40) << "a new game keeps level-up and bought coins only";
 }
 
 } // namespace

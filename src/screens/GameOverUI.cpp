@@ -1,0 +1,7 @@
+#include "screens/GameOverUI.h"
+
+namespace fp {
+
+FP_REGISTER(GameOverUI);
+
+} // namespace fp

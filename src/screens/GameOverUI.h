@@ -1,0 +1,23 @@
+// Frostpath: the game-over window. Coins bought on it and the price of a revive reach the
+// money record through these events (the save system forwards them).
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+
+namespace fp {
+
+class GameOverUI : public Component {
+    FP_TYPE(GameOverUI, Component)
+public:
+    static constexpr int RevivePrice = 10;
+    static inline Event<int> OnAddInAppMoney;
+    // Raised only after the window checked the balance.
+    static inline Event<int> OnRemoveMoney;
+    // The player was revived and the window has closed; needs and health refill.
+    static inline Event<> OnRevive;
+
+    static void Describe(TypeBuilder<GameOverUI>&) {}
+};
+
+} // namespace fp
