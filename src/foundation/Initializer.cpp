@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/localization/Localization.h"
 #include "engine/runner/Services.h"
+#include "economy/AnalyticsSystem.h"
 #include "foundation/GameController.h"
 #include "foundation/TimeSystem.h"
 
@@ -80,7 +81,7 @@ void Initializer::CreateSystems() {
             system = Engine::Current().CreateObject(SystemNames[i], root);
         }
         system->SetName(SystemNames[i]);
-        if (i == 4 && !system->Components().empty()) _analytics = system->Components().back().get();
+        if (i == 4) _analytics = system->GetComponent<AnalyticsSystem>();
     }
     GetTransform().SetParent(root);
 }

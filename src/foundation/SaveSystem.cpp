@@ -13,6 +13,7 @@
 #include "foundation/TimeSystem.h"
 #include "foundation/TransitionManager.h"
 #include "items/CollectableObjectsSaveSystem.h"
+#include "items/InventoryManager.h"
 #include "progression/DailyReward.h"
 #include "progression/LevelUpWindow.h"
 #include "progression/TaskRewardWindow.h"
@@ -324,6 +325,7 @@ void SaveSystem::ClearInstances() {
 // The coin events of the subsystems built so far; the shop's, the containers' and the
 // pick-ups' join here as those are built.
 void SaveSystem::SetEvents() {
+    InventoryManager::OnGettingMoney.Attach(this, &SaveSystem::AddContainerMoney);
     GameOverUI::OnRemoveMoney.Attach(this, &SaveSystem::DecreaseMoney);
     GameOverUI::OnAddInAppMoney.Attach(this, &SaveSystem::AddInAppMoney);
     TaskRewardWindow::AddTaskRewardMoney.Attach(this, &SaveSystem::AddTaskMoney);
@@ -332,6 +334,7 @@ void SaveSystem::SetEvents() {
 }
 
 void SaveSystem::ClearEvents() {
+    InventoryManager::OnGettingMoney.Detach(this, &SaveSystem::AddContainerMoney);
     GameOverUI::OnRemoveMoney.Detach(this, &SaveSystem::DecreaseMoney);
     GameOverUI::OnAddInAppMoney.Detach(this, &SaveSystem::AddInAppMoney);
     TaskRewardWindow::AddTaskRewardMoney.Detach(this, &SaveSystem::AddTaskMoney);

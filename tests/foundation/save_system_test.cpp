@@ -10,6 +10,7 @@
 #include "foundation/TimeSystem.h"
 #include "foundation/TransitionManager.h"
 #include "items/CollectableObjectsSaveSystem.h"
+#include "items/InventoryManager.h"
 #include "progression/PlayerLevelSystem.h"
 #include "progression/LevelUpWindow.h"
 #include "progression/QuestSystem.h"
@@ -401,17 +402,20 @@ TEST_F(SaveSystemTest, MoneyEventsReachTheRecordWhileWired) {
     TaskRewardWindow::AddTaskRewardRVMoney.Raise(15);
     Frames(10);
     GameOverUI::OnRemoveMoney.Raise(GameOverUI::RevivePrice);
-    EXPECT_EQ(save.GetMoney(), 55);
+    Frames(10);
+    InventoryManager::OnGettingMoney.Raise(3);
+    EXPECT_EQ(save.GetMoney(), 58);
     EXPECT_EQ(save.Progress().MoneyFromLevelUp, 40);
     save.ClearEvents();
     Frames(10);
     GameOverUI::OnAddInAppMoney.Raise(100);
-    EXPECT_EQ(save.GetMoney(), 55);
+    EXPECT_EQ(save.GetMoney(), 58);
 
     save.Save(false, false);
     const Json money = Decrypt("PlayerProgressData");
     EXPECT_EQ(money["MoneyFromLevelUp"], 40);
     EXPECT_EQ(money["MoneyFromTasks"], 15);
+    EXPECT_EQ(money["MoneyFromContainers"], 3);
     save.ClearSave();
     EXPECT_EQ(save.GetMoney(), 40) << "a new game keeps level-up and bought coins only";
 }
