@@ -97,7 +97,10 @@ void InputSystem::MouseButtonUp(MouseButton button) {
     if (_pointerSink) _pointerSink->PointerUp(MousePointerId(button), _mousePosition);
 }
 
-void InputSystem::MouseWheel(Vector2 delta) { _scroll += delta; }
+void InputSystem::MouseWheel(Vector2 delta) {
+    _scroll += delta;
+    if (_pointerSink) _pointerSink->PointerScroll(MousePointerId(MouseButton::Left), _mousePosition, delta);
+}
 
 Touch* InputSystem::FindTouch(int fingerId) {
     for (Touch& t : _touches)

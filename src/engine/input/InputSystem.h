@@ -38,6 +38,8 @@ public:
     virtual void PointerDown(int pointerId, Vector2 position) = 0;
     virtual void PointerMove(int pointerId, Vector2 position) = 0;
     virtual void PointerUp(int pointerId, Vector2 position) = 0;
+    // The mouse wheel turned (y positive away from the player) with the mouse at position.
+    virtual void PointerScroll(int /*pointerId*/, Vector2 /*position*/, Vector2 /*delta*/) {}
 };
 
 class InputSystem final : public EngineSystem {

@@ -261,7 +261,8 @@ int Runner::RunGame() {
         auto last = Clock::now();
         while (code == Success) {
             if (_options.frames && frames >= *_options.frames) break;
-            if (_options.seconds && elapsed >= *_options.seconds - 1e-9) break;
+            // Float steps do not add up exactly: 2 x 0.7f falls short of 1.4 by a hair.
+            if (_options.seconds && elapsed >= *_options.seconds - _options.dt * 1e-3) break;
             if (g_stopRequested) break;
             if (frontend && !frontend->ProcessEvents()) break;
 

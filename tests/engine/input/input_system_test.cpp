@@ -27,6 +27,7 @@ struct RecordingSink : IPointerSink {
     void PointerDown(int id, Vector2 p) override { calls.push_back(fmt::format("down {} {} {}", id, p.x, p.y)); }
     void PointerMove(int id, Vector2 p) override { calls.push_back(fmt::format("move {} {} {}", id, p.x, p.y)); }
     void PointerUp(int id, Vector2 p) override { calls.push_back(fmt::format("up {} {} {}", id, p.x, p.y)); }
+    void PointerScroll(int id, Vector2 p, Vector2 d) override { calls.push_back(fmt::format("scroll {} {} {} {}", id, p.x, p.y, d.y)); }
 };
 
 struct InputFixture : test::EngineFixture, ::testing::Test {
@@ -100,9 +101,11 @@ TEST_F(InputFixture, PointerInputReachesTheSinkByPointerId) {
         in.TouchMove(0, {3, 4});
         in.TouchUp(0, {3, 4});
         in.TouchDown(-2, {0, 0}); // negative ids are the mouse's; refused
+        in.MouseWheel({0, -1});
     });
     EXPECT_EQ(sink.calls, (std::vector<std::string>{"move -1 100 200", "down -1 100 200", "move -1 105 195", "up -1 105 195",
-                                                    "down 0 1 2", "move 0 3 4", "up 0 3 4"}));
+                                                    "down 0 1 2", "move 0 3 4", "up 0 3 4", "scroll -1 105 195 -1"}));
+    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, -1));
     EXPECT_EQ(Input::mousePosition(), Vector2(105, 195));
     // Motion since the last frame, including the jump to the absolute position.
     EXPECT_EQ(Input::mouseDelta(), Vector2(100 - 960 + 5, 200 - 540 - 5));

@@ -126,6 +126,7 @@ TEST_F(RunnerFixture, FramesSecondsAndTheEndOfTheScriptStopTheRun) {
         {10, {}, 1.0f / 60, nullptr, 10},
         {0, {}, 1.0f / 60, nullptr, 0},
         {{}, 1.0, 0.1f, nullptr, 10},
+        {{}, 1.4, 0.7f, nullptr, 2},
         {{}, {}, 1.0f / 60, "wait 0.25\n", 16},  // the frame the wait ends in
         {5, {}, 1.0f / 60, "wait 10\n", 5},      // a limit cuts a long script short
     };
