@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/runner/Services.h"
 #include "engine/runner/StateDump.h"
+#include "engine/runner/UiBridge.h"
 
 #include <fmt/format.h>
 
@@ -86,13 +87,18 @@ bool ScriptPlayer::Execute(const ScriptCommand& c, InputSystem& input) {
         return false;
     case ScriptOp::KeyDown: input.KeyDown(c.text[0]); return true;
     case ScriptOp::KeyUp: input.KeyUp(c.text[0]); return true;
-    case ScriptOp::MouseMove: input.MouseMotion({n[0], -n[1]}); return true; // screen y runs down, Input's up
+    case ScriptOp::MouseMove: {
+        // Script y runs down, Input's up; the distance scales with the screen like positions do.
+        const Vector2 d = ScriptToScreen(n[0], n[1]) - ScriptToScreen(0, 0);
+        input.MouseMotion(d);
+        return true;
+    }
     case ScriptOp::MouseWheel: input.MouseWheel({0, n[0]}); return true;
     case ScriptOp::MouseDown: input.MouseButtonDown(static_cast<MouseButton>(c.button)); return true;
     case ScriptOp::MouseUp: input.MouseButtonUp(static_cast<MouseButton>(c.button)); return true;
-    case ScriptOp::TouchDown: input.TouchDown(static_cast<int>(n[0]), ToScreen(n[1], n[2])); return true;
-    case ScriptOp::TouchMove: input.TouchMove(static_cast<int>(n[0]), ToScreen(n[1], n[2])); return true;
-    case ScriptOp::TouchUp: input.TouchUp(static_cast<int>(n[0]), ToScreen(n[1], n[2])); return true;
+    case ScriptOp::TouchDown: input.TouchDown(static_cast<int>(n[0]), ScriptToScreen(n[1], n[2])); return true;
+    case ScriptOp::TouchMove: input.TouchMove(static_cast<int>(n[0]), ScriptToScreen(n[1], n[2])); return true;
+    case ScriptOp::TouchUp: input.TouchUp(static_cast<int>(n[0]), ScriptToScreen(n[1], n[2])); return true;
     case ScriptOp::Click: {
         auto at = Locate(c, c.text[0]);
         if (!at) return false;

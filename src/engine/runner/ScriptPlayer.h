@@ -31,9 +31,6 @@ public:
     // The first run-time error ("FILE:LINE: message"); the script stops at it.
     const std::optional<std::string>& Error() const { return _error; }
 
-    // Script positions (top left origin, 1920x1080) to Input's (bottom left origin).
-    static Vector2 ToScreen(float x, float y) { return {x, ScreenHeight - y}; }
-    static constexpr float ScreenHeight = 1080.0f;
     static constexpr int DragMoves = 10;
 
 private:

@@ -10,5 +10,8 @@ namespace fp {
 void ConnectPointerInput(Engine& engine, InputSystem& input);
 // The centre of a widget on screen, for the script's click and drag; empty where there is no UI.
 ScriptPlayer::WidgetLocator MakeWidgetLocator(Engine& engine);
+// A script position (pixels of 1920x1080, origin top left) as a screen position (origin bottom
+// left, scaled to the screen's size).
+Vector2 ScriptToScreen(float x, float y);
 
 } // namespace fp

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/runner/Runner.h"
 #include "engine/runner/Services.h"
+#include "engine/ui/PointerEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,26 @@ private:
 };
 FP_REGISTER(InputRecorder);
 
+// Counts what the event system delivers to its widget.
+class WidgetProbe : public Component, public IPointerClickHandler, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+    FP_TYPE(WidgetProbe, Component)
+public:
+    std::vector<std::string> _events;
+    static void Describe(TypeBuilder<WidgetProbe>& t) { t.Field("_events", &WidgetProbe::_events); }
+    void OnPointerClick(PointerEventData& e) override { Note("click", e); }
+    void OnBeginDrag(PointerEventData& e) override { Note("begin drag", e); }
+    void OnDrag(PointerEventData&) override {
+        if (_events.empty() || _events.back() != "drag") _events.push_back("drag");
+    }
+    void OnEndDrag(PointerEventData& e) override { Note("end drag", e); }
+
+private:
+    void Note(const char* what, const PointerEventData& e) {
+        _events.push_back(fmt::format("{} {} {} {} frame {}", what, e.pointerId, e.position.x, e.position.y, Time::frameCount()));
+    }
+};
+FP_REGISTER(WidgetProbe);
+
 struct RunnerFixture : ::testing::Test {
     std::filesystem::path dir;
     std::ostringstream out, err;
@@ -68,14 +89,15 @@ struct RunnerFixture : ::testing::Test {
         std::ifstream in(p);
         return Json::parse(in);
     }
-    static std::vector<std::string> Seen(const Json& dump) {
+    static std::vector<std::string> Field(const Json& dump, const char* path, const char* type, const char* field) {
         for (const Json& o : dump["objects"])
-            if (o["path"] == "Probe Root/Recorder")
+            if (o["path"] == path)
                 for (const Json& c : o["components"])
-                    if (c["type"] == "InputRecorder") return c["fields"]["_seen"].get<std::vector<std::string>>();
-        ADD_FAILURE() << "no recorder in the dump";
+                    if (c["type"] == type) return c["fields"][field].get<std::vector<std::string>>();
+        ADD_FAILURE() << "no " << type << " at " << path << " in the dump";
         return {};
     }
+    static std::vector<std::string> Seen(const Json& dump) { return Field(dump, "Probe Root/Recorder", "InputRecorder", "_seen"); }
 };
 
 TEST_F(RunnerFixture, ScriptDrivesKeysMouseAndTouchesAndDumps) {
@@ -118,6 +140,30 @@ quit
     EXPECT_EQ(rec["layer"], 5);
     EXPECT_EQ(rec["active"], true);
     EXPECT_EQ(rec["position"], Json::parse(R"({"x":1.0,"y":2.0,"z":3.0})"));
+}
+
+TEST_F(RunnerFixture, ClicksDragsAndTouchesReachWidgets) {
+    RunnerOptions o = Options();
+    o.scene = "Widgets";
+    o.script = Write("ui.txt", R"(click "UI/Play Button"
+drag UI/Slot UI/Bin
+touch down 3 960 540
+touch up 3 960 540
+)");
+    o.dumpState = dir / "ui.json";
+    ASSERT_EQ(Run(o), Runner::Success) << err.str();
+    const Json dump = Read(dir / "ui.json");
+    // Screen positions are bottom-left based: the slot at script (360, 240) is at (360, 840).
+    EXPECT_EQ(Field(dump, "UI/Play Button", "WidgetProbe", "_events"),
+              (std::vector<std::string>{"click -1 960 540 frame 2", "click 3 960 540 frame 15"}));
+    EXPECT_EQ(Field(dump, "UI/Slot", "WidgetProbe", "_events"),
+              (std::vector<std::string>{"begin drag -1 480 780 frame 4", "drag", "end drag -1 1560 240 frame 14"}));
+    EXPECT_TRUE(Field(dump, "UI/Bin", "WidgetProbe", "_events").empty());
+
+    err.str("");
+    o.script = Write("loose.txt", "click Loose\n");
+    EXPECT_EQ(Run(o), Runner::Failure);
+    EXPECT_NE(err.str().find("loose.txt:1: 'Loose' is not a widget"), std::string::npos) << err.str();
 }
 
 TEST_F(RunnerFixture, FramesSecondsAndTheEndOfTheScriptStopTheRun) {
