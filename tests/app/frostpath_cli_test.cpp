@@ -83,8 +83,10 @@ TEST_F(CliFixture, HelpListsTheOptions) {
 
 TEST_F(CliFixture, HeadlessRunWritesAValidDumpAndALog) {
     const fs::path dump = dir / "out.json";
-    Result r = Run({"--headless", "--frames", "10", "--dump-state", dump.string()});
+    Result r = Run({"--headless", "--frames", "10", "--dump-state", dump.string(), "--screenshot", (dir / "shot.png").string()});
     ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("--screenshot needs a window"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "shot.png"));
     const nlohmann::json j = nlohmann::json::parse(Slurp(dump));
     EXPECT_EQ(j["frame"], 10);
     EXPECT_NEAR(j["time"].get<double>(), 10.0 / 60, 1e-4);

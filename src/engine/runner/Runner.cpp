@@ -294,14 +294,15 @@ int Runner::RunGame() {
         if (player && !player->Finished() && code == Success)
             Log::Info("the run ended before the script did");
         if (LaunchOptions::StartScene() && content.HasScene(BootScene))
-            Log::Warning("--scene {} was not taken up by the boot scene", *LaunchOptions::StartScene());
+            _err << fmt::format("warning: --scene {} was not taken up by the boot scene\n", *LaunchOptions::StartScene());
 
         if (_options.dumpState && !WriteStateDump(engine, *_options.dumpState)) {
             _err << fmt::format("the state dump could not be written to {}\n", _options.dumpState->string());
             code = Failure;
         }
         if (_options.screenshot) {
-            if (!frontend) Log::Warning("--screenshot needs a window; headless runs write none");
+            // Said on the terminal, not only in the log: Release builds keep engine logging off.
+            if (!frontend) _err << "warning: --screenshot needs a window; this headless run writes none\n";
             else if (!frontend->WriteScreenshot(*_options.screenshot)) code = Failure;
         }
         // The game hears that it ends (the scene controller reports it as minimised) while its
