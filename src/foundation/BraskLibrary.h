@@ -30,6 +30,7 @@ class Collider;
 class GridLayoutGroup;
 class Image;
 class Material;
+class RawImage;
 class RectTransform;
 class Rigidbody;
 class SoftMask;
@@ -151,6 +152,9 @@ public:
     // already there writes nothing.
     static Routine alphaToZero(Handle<Image> s, float time);
     static Routine ImageAlphaToZero(Handle<Image> s, float time, float delay);
+    // Down to `limit` (not necessarily 0), and up to 1.
+    static Routine alphaToZeroRaw(Handle<RawImage> s, float time, float limit);
+    static Routine alphaToOneRaw(Handle<RawImage> s, float time);
     static Routine TextAlphaToValue(Handle<Text> s, float time, float target);
     static Routine TextAlphaToValueDelay(Handle<Text> s, float time, float target, float delay);
     static Routine TextAlphaToZero(Handle<Text> s, float time, float delay);

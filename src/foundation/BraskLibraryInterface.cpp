@@ -5,6 +5,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "foundation/BraskLibraryFrame.h"
@@ -122,6 +123,14 @@ Routine BraskLibrary::alphaToZero(Handle<Image> s, float time) {
 
 Routine BraskLibrary::ImageAlphaToZero(Handle<Image> s, float time, float delay) {
     return FadeGraphic(s, delay, 0.0f, time, WhileAbove<Image>(0.0f), "ImageAlphaToZero");
+}
+
+Routine BraskLibrary::alphaToZeroRaw(Handle<RawImage> s, float time, float limit) {
+    return FadeGraphic(s, std::nullopt, limit, time, WhileAbove<RawImage>(limit), "alphaToZeroRaw");
+}
+
+Routine BraskLibrary::alphaToOneRaw(Handle<RawImage> s, float time) {
+    return FadeGraphic(s, std::nullopt, 1.0f, time, WhileBelow<RawImage>(1.0f), "alphaToOneRaw");
 }
 
 Routine BraskLibrary::TextAlphaToValue(Handle<Text> s, float time, float target) {

@@ -18,6 +18,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 
@@ -554,6 +555,9 @@ TEST_F(BraskFixture, InterfaceFadeColourAndFillRoutinesEndOnTheirBound) {
         {"alphaToZero", Widget<Image>(sand), [&](auto& g) { return BraskLibrary::alphaToZero(image(g), 1); }, WidgetColor<Image>(), 29, {0.8f, 0.7f, 0.5f, 0.5f}, {0.8f, 0.7f, 0.5f, 0}},
         {"alphaToZero already clear", Widget<Image>(black0), [&](auto& g) { return BraskLibrary::alphaToZero(image(g), 1); }, WidgetColor<Image>(), 29, black0, black0},
         {"ImageAlphaToZero", Widget<Image>(sand), [&](auto& g) { return BraskLibrary::ImageAlphaToZero(image(g), 1, 0.5f); }, WidgetColor<Image>(), 59, {0.8f, 0.7f, 0.5f, 0.5f}, {0.8f, 0.7f, 0.5f, 0}},
+        {"alphaToZeroRaw", Widget<RawImage>(sand), [](auto& g) { return BraskLibrary::alphaToZeroRaw(g.template GetComponent<RawImage>(), 1, 0.4f); }, WidgetColor<RawImage>(), 29, {0.8f, 0.7f, 0.5f, 0.7f}, {0.8f, 0.7f, 0.5f, 0.4f}},
+        {"alphaToZeroRaw below limit", Widget<RawImage>(black0), [](auto& g) { return BraskLibrary::alphaToZeroRaw(g.template GetComponent<RawImage>(), 1, 0.4f); }, WidgetColor<RawImage>(), 29, black0, black0},
+        {"alphaToOneRaw", Widget<RawImage>(black0), [](auto& g) { return BraskLibrary::alphaToOneRaw(g.template GetComponent<RawImage>(), 1); }, WidgetColor<RawImage>(), 29, {0, 0, 0, 0.5f}, {0, 0, 0, 1}},
         {"TextAlphaToValue", Widget<Text>(sand), [&](auto& g) { return BraskLibrary::TextAlphaToValue(text(g), 1, 0.5f); }, WidgetColor<Text>(), 29, {0.8f, 0.7f, 0.5f, 0.75f}, {0.8f, 0.7f, 0.5f, 0.5f}},
         {"TextAlphaToValueDelay", Widget<Text>(sand), [&](auto& g) { return BraskLibrary::TextAlphaToValueDelay(text(g), 1, 0, 0.5f); }, WidgetColor<Text>(), 59, {0.8f, 0.7f, 0.5f, 0.5f}, {0.8f, 0.7f, 0.5f, 0}},
         {"TextAlphaToZero", Widget<Text>(sand), [&](auto& g) { return BraskLibrary::TextAlphaToZero(text(g), 1, 0.5f); }, WidgetColor<Text>(), 59, {0.8f, 0.7f, 0.5f, 0.5f}, {0.8f, 0.7f, 0.5f, 0}},
