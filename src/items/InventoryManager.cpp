@@ -313,9 +313,7 @@ void InventoryManager::RefreshInventoryView() {
             grid->cellSize = Vector2(static_cast<float>(layout.Size));
             grid->spacing = Vector2(static_cast<float>(layout.DeltaX), static_cast<float>(layout.DeltaY));
             // Off again a second later, so the grid does not re-lay out the cells every frame.
-            Invoke("GridLayoutOff", 1.0f, [g = Handle<GridLayoutGroup>(grid)] {
-                if (GridLayoutGroup* layout = g.Get()) layout->SetEnabled(false);
-            });
+            StartRoutine(BraskLibrary::GridLayourActivate(Handle<GridLayoutGroup>(grid), 1.0f, false));
         }
         for (size_t k = 0; k < _slots.size(); ++k)
             if (GameObject* view = _slots[k].Get()) view->SetActive(static_cast<int>(k) < layout.Count);
