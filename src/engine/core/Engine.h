@@ -100,7 +100,7 @@ public:
         return found;
     }
     void ForEachComponent(const std::function<void(Component&)>& fn, bool includeInactive = false) const;
-    // Every live object depth-first in hierarchy order: persistent root first, then loaded scenes.
+    // Every live object depth-first in hierarchy order: the active scene, then the persistent root.
     void ForEachObject(const std::function<void(GameObject&)>& fn) const;
     GameObject* FindByPath(std::string_view path, bool includeInactive = true) const;
 
