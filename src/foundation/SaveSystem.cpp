@@ -14,6 +14,8 @@
 #include "foundation/TransitionManager.h"
 #include "items/CollectableObjectsSaveSystem.h"
 #include "items/InventoryManager.h"
+#include "items/ItemsList.h"
+#include "player/PlayerManager.h"
 #include "progression/DailyReward.h"
 #include "progression/LevelUpWindow.h"
 #include "progression/TaskRewardWindow.h"
@@ -42,7 +44,10 @@ const bool encodingRegistered = [] {
     return true;
 }();
 } // namespace
+// Scene singletons of other subsystems whose slots the scene exit empties.
 static const SaveSystem::SceneInstance qualitySlot{"QualitySystem", &QualitySystem::ClearInstance};
+static const SaveSystem::SceneInstance playerSlot{"PlayerManager", &PlayerManager::ClearInstance};
+static const SaveSystem::SceneInstance itemsSlot{"ItemsList", &ItemsList::ClearInstance};
 
 void TutorialData::Describe(TypeBuilder<TutorialData>& t) {
     t.Field("IsBaseTutorialPassed", &TutorialData::IsBaseTutorialPassed)

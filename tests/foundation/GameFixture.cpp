@@ -6,6 +6,7 @@
 #include "foundation/QualitySystem.h"
 #include "foundation/Settings.h"
 #include "foundation/VibrateSystem.h"
+#include "items/ItemsList.h"
 #include "screens/SoundSystem.h"
 #include "foundation/Initializer.h"
 #include "foundation/SaveSystem.h"
@@ -64,6 +65,7 @@ void GameFixture::ClearSingletons() {
     QualitySystem::ClearInstance();
     InternetConnectionSystem::ClearInstance();
     SoundSystem::ClearInstance();
+    ItemsList::ClearInstance();
     SaveSystem::TransitionData = {};
     DailyReward::Reset();
 }

@@ -11,6 +11,7 @@
 #include "foundation/TransitionManager.h"
 #include "items/CollectableObjectsSaveSystem.h"
 #include "items/InventoryManager.h"
+#include "items/ItemsList.h"
 #include "progression/PlayerLevelSystem.h"
 #include "progression/LevelUpWindow.h"
 #include "progression/QuestSystem.h"
@@ -313,12 +314,14 @@ TEST_F(SaveSystemTest, ClearInstancesForgetsSceneSingletonsAndUnwires) {
     engine->NewEmptyScene("SCENE_01");
     auto* tasks = engine->CreateObject("Tasks")->AddComponent<TaskSystem>();
     engine->CreateObject("Controller")->AddComponent<GameController>();
+    engine->CreateObject("Items")->AddComponent<ItemsList>();
     auto* story = engine->CreateObject("Gate")->AddComponent<JournalStory>();
     story->TargetQuestNumber = 1;
     story->SetEvents();
     ASSERT_EQ(TaskSystem::Instance(), tasks);
     save.ClearInstances();
     EXPECT_EQ(TaskSystem::Instance(), nullptr);
+    EXPECT_EQ(ItemsList::Instance(), nullptr);
     EXPECT_EQ(GameController::Instance(), nullptr);
     EXPECT_EQ(SaveSystem::Instance(), &save) << "persistent systems stay";
     QuestSystem::OnNewQuest.Raise(nullptr, 1);
