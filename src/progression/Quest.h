@@ -14,6 +14,9 @@ public:
     Asset* ItemToCraft = nullptr;
     bool IsLookOnSmwOnFinish = false;
     float LookingTime = 0;
+    // What the view turns to when the quest finishes; a scene object, so the scene's quest
+    // chain sets it at run time rather than the asset file.
+    Handle<Transform> ObjectToLookOnFinish;
 
     static void Describe(TypeBuilder<Quest>& t) {
         t.Field("IsCraftExcactItem", &Quest::IsCraftExcactItem).Field("ItemToCraft", &Quest::ItemToCraft)
