@@ -1,0 +1,28 @@
+// Frostpath: one hit, as a blow or a shot delivers it to an IHittable.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+#include <limits>
+
+namespace fp {
+
+class IWeapon;
+
+struct HitData {
+    // Negative infinity on every axis: the hit came from no shot position.
+    static constexpr float NoPosition = -std::numeric_limits<float>::infinity();
+
+    IWeapon* Weapon = nullptr; // item assets live as long as the content
+    Vector3 ShotPosition{NoPosition, NoPosition, NoPosition};
+    Handle<Transform> HitPoint;
+    Handle<Transform> Bullet;
+    Handle<GameObject> Attacker;
+    float Damage = 0;
+    float ClothDamage = 0;
+
+    bool HasShotPosition() const { return ShotPosition.x != NoPosition; }
+};
+
+} // namespace fp

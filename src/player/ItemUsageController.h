@@ -1,0 +1,42 @@
+// Frostpath: what happens when the player uses an item. Consumption is a broadcast with
+// answers: every need and the health each apply their share of the food and answer, and one
+// unit is used up when at least one of them took it.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "player/ConsumeResult.h"
+
+#include <functional>
+#include <memory>
+
+namespace fp {
+
+class InventoryManager;
+class Item;
+class Slot;
+using SlotPtr = std::shared_ptr<Slot>;
+
+class ItemUsageController {
+public:
+    using ConsumeAnswer = std::function<void(ConsumeResult)>;
+
+    // An offer of a food cell to every consumer; each answers once through the callback.
+    static inline Event<const Slot&, const ConsumeAnswer&> OnConsume;
+    // An item was consumed usefully (once per use).
+    static inline Event<Item*> OnConsumeItem;
+
+    explicit ItemUsageController(InventoryManager* inventory) : _inventory(inventory) {}
+
+    // Food is offered to the consumers and one unit is removed when any took it. The other
+    // kinds (clothes, tools, weapons) are handled where the hands and clothes live.
+    void Use(const SlotPtr& slot);
+
+private:
+    void OnSuccessfulConsume(ConsumeResult result);
+
+    InventoryManager* _inventory;
+    SlotPtr _lastUsedSlot;
+    bool _itemWasUseful = false;
+};
+
+} // namespace fp
