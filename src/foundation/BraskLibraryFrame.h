@@ -6,6 +6,7 @@
 // leaves the engine's time scale alone) does not stop it.
 #pragma once
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -142,6 +143,20 @@ template <class Get> auto WhileAlphaAbove(float bound, Get getColor) {
 }
 template <class Get> auto WhileAlphaBelow(float bound, Get getColor) {
     return [bound, getColor](const auto& t, float) { return getColor(t).a < bound; };
+}
+
+// A delayed action on a component of an object, looked up when the delay is over; an object
+// without one warns, naming the routine, and ends quietly.
+template <class C, class Action>
+Routine OnComponentAfter(Handle<GameObject> g, float delay, const char* name, Action action) {
+    co_await WaitSeconds{delay};
+    if (!g) co_return;
+    C* c = g->GetComponent<C>();
+    if (!c) {
+        Log::Warning("{}: '{}' has no {}", name, g->Path(), C::TypeName);
+        co_return;
+    }
+    action(*c);
 }
 
 } // namespace fp::brask

@@ -47,18 +47,6 @@ Routine ApproachWidth(Handle<RectTransform> rect, float to, float k, float accur
     }
 }
 
-template <class C, class Action>
-Routine OnComponentAfter(Handle<GameObject> g, float delay, const char* name, Action action) {
-    co_await WaitSeconds{delay};
-    if (!g) co_return;
-    C* c = g->GetComponent<C>();
-    if (!c) {
-        Log::Warning("{}: '{}' has no {}", name, g->Path(), C::TypeName);
-        co_return;
-    }
-    action(*c);
-}
-
 } // namespace
 
 // --- Switches ------------------------------------------------------------------------------

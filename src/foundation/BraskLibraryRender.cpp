@@ -60,19 +60,6 @@ Routine MaterialColor(Handle<GameObject> obj, Color to, float multiplier, const 
     }
 }
 
-// A delayed action on a component of an object, looked up when the delay is over.
-template <class C, class Action>
-Routine OnComponentAfter(Handle<GameObject> g, float delay, const char* name, Action action) {
-    co_await WaitSeconds{delay};
-    if (!g) co_return;
-    C* c = g->GetComponent<C>();
-    if (!c) {
-        Log::Warning("{}: '{}' has no {}", name, g->Path(), C::TypeName);
-        co_return;
-    }
-    action(*c);
-}
-
 } // namespace
 
 // --- Alpha ---------------------------------------------------------------------------------
