@@ -421,6 +421,10 @@ TEST_F(SaveSystemTest, MoneyEventsReachTheRecordWhileWired) {
     EXPECT_EQ(money["MoneyFromContainers"], 3);
     save.ClearSave();
     EXPECT_EQ(save.GetMoney(), 40) << "a new game keeps level-up and bought coins only";
+
+    // Quitting right after the new game: the zeroed buckets were never written.
+    Relaunch();
+    EXPECT_EQ(Boot().GetMoney(), 58);
 }
 
 } // namespace
