@@ -17,6 +17,9 @@ public:
     void UpdateReceipts() { ++_receiptUpdates; }
     // Re-reads the nearness of a fire and a workbench.
     void UpdateConditions() {}
+    // Shows the recipes of one category (0 weapons, 4 food).
+    void CraftCategoryButton(int category) { _shownCategory = category; }
+    int ShownCategory() const { return _shownCategory; }
     void SetEvents() override {}
     void ClearEvents() override {}
 
@@ -26,6 +29,7 @@ public:
 private:
     InventoryManager* _inventory = nullptr;
     int _receiptUpdates = 0;
+    int _shownCategory = -1;
 };
 
 } // namespace fp

@@ -1,0 +1,5 @@
+#include "economy/ShopUI.h"
+
+namespace fp {
+FP_REGISTER(ShopUI);
+} // namespace fp

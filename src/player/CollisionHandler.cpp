@@ -1,0 +1,56 @@
+#include "player/CollisionHandler.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "items/Workbench.h"
+#include "world/BonfireWarmZone.h"
+#include "world/OutOfLevelDefender.h"
+
+namespace fp {
+
+FP_REGISTER(CollisionHandler);
+
+void CollisionHandler::Describe(TypeBuilder<CollisionHandler>& t) {
+    t.Field("_activeBonfireZone", &CollisionHandler::_activeBonfireZone).Field("_nearBonfire", &CollisionHandler::_nearBonfire)
+        .Field("_nearWorkbench", &CollisionHandler::_nearWorkbench);
+    t.Method("CheckBonfireStatus", &CollisionHandler::CheckBonfireStatus);
+}
+
+void CollisionHandler::Start() { CheckBonfireStatus(); }
+
+void CollisionHandler::CheckBonfireStatus() {
+    if (BonfireWarmZone* zone = _activeBonfireZone.Get()) {
+        if (zone->IsAlive()) {
+            _nearBonfire = true;
+            OnReviveBonfire.Raise();
+        } else {
+            _nearBonfire = false;
+            OnLosingBonfire.Raise();
+        }
+    }
+    Invoke("CheckBonfireStatus", StatusPeriod);
+}
+
+void CollisionHandler::OnTriggerEnter(Collider& other) {
+    OnCollisionEnter.Raise(other);
+    GameObject& g = other.GetGameObject();
+    if (auto* zone = g.GetComponent<BonfireWarmZone>()) {
+        _activeBonfireZone = Handle<BonfireWarmZone>(zone);
+        _nearBonfire = true;
+    }
+    if (g.GetComponent<class Workbench>()) _nearWorkbench = true;
+    if (g.GetComponent<OutOfLevelDefender>()) ReturnToStartPoint();
+}
+
+void CollisionHandler::OnTriggerExit(Collider& other) {
+    OnCollisionExit.Raise(other);
+    GameObject& g = other.GetGameObject();
+    // One current zone only: leaving any warm zone clears it, even while inside another.
+    if (g.GetComponent<BonfireWarmZone>()) {
+        _activeBonfireZone.Reset();
+        _nearBonfire = false;
+    }
+    if (g.GetComponent<class Workbench>()) _nearWorkbench = false;
+}
+
+} // namespace fp

@@ -1,0 +1,116 @@
+#include "player/InteractionView.h"
+
+#include "engine/core/Engine.h"
+#include "engine/runner/Services.h"
+#include "engine/ui/Graphic.h"
+#include "foundation/BraskLibrary.h"
+#include "items/InventoryView.h"
+#include "economy/ShopUI.h"
+#include "player/ShootHandler.h"
+
+namespace fp {
+
+FP_REGISTER(InteractionView);
+
+void InteractionView::Describe(TypeBuilder<InteractionView>& t) {
+    t.Field("_buttonBackground", &InteractionView::_buttonBackground).Field("_buttonIcon", &InteractionView::_buttonIcon)
+        .Field("_buttonActionText", &InteractionView::_buttonActionText)
+        .Field("_currentInteractionType", &InteractionView::_currentInteractionType);
+}
+
+void InteractionView::Start() {
+    Engine& engine = Engine::Current();
+    _shootHandler = Handle<ShootHandler>(engine.FindFirst<ShootHandler>(true));
+    // Found by its registered name: the look field belongs to the control layer, which the
+    // button only hands fingers to.
+    engine.ForEachComponent([this](Component& c) {
+        if (!_touchField && c.Type().name == "FixedTouchField") _touchField = Handle<Component>(&c);
+    }, true);
+    BuildDescriptions();
+    SetInteractionType(InteractionTypes::Empty);
+}
+
+void InteractionView::BuildDescriptions() {
+    for (int i = 0; i < InteractionTypesCount; ++i) {
+        const std::string key = InteractionLabelKey(static_cast<InteractionTypes>(i));
+        auto id = LocalizationIDFromKey(key);
+        _interactionDescriptions[static_cast<size_t>(i)] = id ? Localize(*id) : Services::Localization().Get(key);
+    }
+}
+
+const std::string& InteractionView::Label() const {
+    return _interactionDescriptions[static_cast<size_t>(_currentInteractionType)];
+}
+
+void InteractionView::SetInteractionType(InteractionTypes type) {
+    const int index = static_cast<int>(type);
+    if (index < 0 || index >= InteractionTypesCount) type = InteractionTypes::Empty;
+    BuildDescriptions();
+    _currentInteractionType = type;
+    if (auto* text = _buttonActionText.Get()) text->text = Label();
+}
+
+void InteractionView::Show() {
+    if (auto* bg = _buttonBackground.Get()) bg->SetEnabled(true);
+    if (auto* icon = _buttonIcon.Get()) icon->SetEnabled(true);
+}
+
+void InteractionView::Hide() {
+    if (auto* bg = _buttonBackground.Get()) bg->SetEnabled(false);
+    if (auto* icon = _buttonIcon.Get()) icon->SetEnabled(false);
+}
+
+bool InteractionView::IsAiming() const { return _shootHandler && _shootHandler->IsAiming(); }
+
+void InteractionView::PassToTouchField(PointerEventData& eventData, bool down) {
+    Component* field = _touchField.Get();
+    if (!field) return;
+    if (down) {
+        if (auto* h = dynamic_cast<IPointerDownHandler*>(field)) h->OnPointerDown(eventData);
+    } else if (auto* h = dynamic_cast<IPointerUpHandler*>(field)) {
+        h->OnPointerUp(eventData);
+    }
+}
+
+void InteractionView::OnPress(PointerEventData& eventData) {
+    if (IsAiming()) return;
+    OnInteractionButtonPressed.Raise(_currentInteractionType);
+    PassToTouchField(eventData, true);
+}
+
+void InteractionView::OnRelease(PointerEventData& eventData) {
+    if (IsAiming()) return;
+    OnInteractionButtonReleased.Raise(_currentInteractionType);
+    PassToTouchField(eventData, false);
+    Image* bg = _buttonBackground.Get();
+    if (bg && bg->GetGameObject().ActiveInHierarchy()) {
+        StopRoutine(_popRoutine);
+        _popRoutine = StartRoutine(BraskLibrary::PopScale(Handle<Transform>(&bg->GetTransform()), PopTime, true));
+    }
+}
+
+void InteractionView::SetEvents() {
+    if (_eventsSet) return;
+    _eventsSet = true;
+    InventoryView::OnOpenInventory.Attach(this, &InteractionView::Hide);
+    InventoryView::OnCloseInventory.Attach(this, &InteractionView::Show);
+    ShopUI::OnOpenShop.Attach(this, &InteractionView::Hide);
+    ShopUI::OnCloseShop.Attach(this, &InteractionView::Show);
+    ShootHandler::OnStartAim.Attach(this, &InteractionView::Hide);
+    ShootHandler::OnFinishAim.Attach(this, &InteractionView::Show);
+}
+
+void InteractionView::ClearEvents() {
+    if (!_eventsSet) return;
+    _eventsSet = false;
+    InventoryView::OnOpenInventory.Detach(this, &InteractionView::Hide);
+    InventoryView::OnCloseInventory.Detach(this, &InteractionView::Show);
+    ShopUI::OnOpenShop.Detach(this, &InteractionView::Hide);
+    ShopUI::OnCloseShop.Detach(this, &InteractionView::Show);
+    ShootHandler::OnStartAim.Detach(this, &InteractionView::Hide);
+    ShootHandler::OnFinishAim.Detach(this, &InteractionView::Show);
+}
+
+void InteractionView::OnDestroy() { ClearEvents(); }
+
+} // namespace fp

@@ -1,0 +1,66 @@
+// Frostpath: the context button on the HUD. It shows the localized label of its action and
+// reports presses and releases with the action it shows, which may differ from the handler's
+// own current action once a label has lapsed.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/ui/PointerEvents.h"
+#include "foundation/SingletonBehaviour.h"
+#include "player/InteractionTypes.h"
+
+#include <array>
+#include <string>
+
+namespace fp {
+
+class Image;
+class ShootHandler;
+class Text;
+
+class InteractionView : public Component, public IEventable, public IPointerDownHandler, public IPointerUpHandler {
+    FP_TYPE(InteractionView, Component)
+public:
+    static constexpr float PopTime = 0.3f;
+
+    // Re-reads the labels (the language may have changed) and shows the type's one.
+    void SetInteractionType(InteractionTypes type);
+    // The background and icon on or off; the label stays.
+    void Show();
+    void Hide();
+    // Bound to the button's pointer-down and pointer-up. While aiming both do nothing at all.
+    void OnPress(PointerEventData& eventData);
+    void OnRelease(PointerEventData& eventData);
+    void OnPointerDown(PointerEventData& eventData) override { OnPress(eventData); }
+    void OnPointerUp(PointerEventData& eventData) override { OnRelease(eventData); }
+
+    InteractionTypes CurrentInteractionType() const { return _currentInteractionType; }
+    const std::string& Label() const;
+
+    static inline Event<InteractionTypes> OnInteractionButtonPressed;
+    static inline Event<InteractionTypes> OnInteractionButtonReleased;
+
+    void Start() override;
+    void SetEvents() override;
+    void ClearEvents() override;
+    void OnDestroy() override;
+
+    static void Describe(TypeBuilder<InteractionView>& t);
+
+private:
+    void BuildDescriptions();
+    bool IsAiming() const;
+    // The look touch field, when the scene has one, also gets the finger that lands here.
+    void PassToTouchField(PointerEventData& eventData, bool down);
+
+    Handle<Image> _buttonBackground;
+    Handle<Image> _buttonIcon;
+    Handle<Text> _buttonActionText;
+    Handle<ShootHandler> _shootHandler;
+    Handle<Component> _touchField; // the scene's look touch field, if any
+    InteractionTypes _currentInteractionType = InteractionTypes::Empty;
+    std::array<std::string, InteractionTypesCount> _interactionDescriptions;
+    RoutineHandle _popRoutine;
+    bool _eventsSet = false;
+};
+
+} // namespace fp

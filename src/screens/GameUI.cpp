@@ -1,0 +1,5 @@
+#include "screens/GameUI.h"
+
+namespace fp {
+FP_REGISTER(GameUI);
+} // namespace fp
