@@ -1,6 +1,8 @@
 #include "player/CollisionHandler.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "items/Workbench.h"
 #include "world/BonfireWarmZone.h"
@@ -40,6 +42,15 @@ void CollisionHandler::OnTriggerEnter(Collider& other) {
     }
     if (g.GetComponent<class Workbench>()) _nearWorkbench = true;
     if (g.GetComponent<OutOfLevelDefender>()) ReturnToStartPoint();
+}
+
+void CollisionHandler::ReturnToStartPoint() {
+    Component* controls = nullptr;
+    Engine::Current().ForEachComponent([&](Component& c) {
+        if (!controls && c.Type().name == "MobileController") controls = &c;
+    }, true);
+    if (!controls || !controls->CallMethod("ReturnToStartPoint"))
+        Log::Warning("CollisionHandler: the player left the level and no touch controls can return it");
 }
 
 void CollisionHandler::OnTriggerExit(Collider& other) {

@@ -34,6 +34,8 @@ public:
 
 private:
     void CheckBonfireStatus();
+    // Puts the player back at the scene's start point through its touch controls.
+    void ReturnToStartPoint();
 
     Handle<BonfireWarmZone> _activeBonfireZone;
     bool _nearBonfire = false;

@@ -20,6 +20,7 @@
 #include "progression/NoteWindow.h"
 #include "screens/GameUI.h"
 #include "world/BonfireHealth.h"
+#include "world/BreakHandler.h"
 #include "world/BuildableObject.h"
 #include "world/IPressable.h"
 #include "world/InteractiveDoor.h"

@@ -1,7 +1,7 @@
 // Frostpath: a structure built by inserting required items one by one (the bridge).
 #pragma once
 
-#include "engine/core/Component.h"
+#include "foundation/SaveableBehaviour.h"
 
 #include <optional>
 #include <vector>
@@ -10,9 +10,15 @@ namespace fp {
 
 class Item;
 
-class BuildableObject : public Component {
-    FP_TYPE(BuildableObject, Component)
+void ClearStoryRecord(const char* key);
+
+// A story object: its one record lives under a fixed key, deleted by the new-game wipe.
+class BuildableObject : public SaveableBehaviour {
+    FP_TYPE(BuildableObject, SaveableBehaviour)
 public:
+    static constexpr const char* RecordKey = "Scene05_BuildableBridge";
+    static void Clear() { ClearStoryRecord(RecordKey); }
+
     struct Requirement {
         FP_RECORD(Requirement)
         Item* RequiredItem = nullptr;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/SaveableBehaviour.h"
+#include "world/BuildableObject.h"
 
 namespace fp {
 
@@ -19,7 +20,6 @@ void ClearStoryRecord(const char* key);
     };
 
 FP_STORY_OBJECT(GateKPP, "Scene03_GateKPP")
-FP_STORY_OBJECT(BuildableObject, "Scene05_BuildableBridge")
 FP_STORY_OBJECT(HeatableObject, "Scene05_Heatable")
 FP_STORY_OBJECT(Elevator, "Scene05_Elevator")
 FP_STORY_OBJECT(WinchHolder, "Scene05_WinchHolder")

@@ -13,7 +13,6 @@ namespace fp {
 FP_REGISTER(Shelter);
 FP_REGISTER(InteractiveDoor);
 FP_REGISTER(MiniGame);
-FP_REGISTER(BuildableObject);
 FP_REGISTER(OutOfLevelDefender);
 
 void BuildableObject::Requirement::Describe(TypeBuilder<Requirement>& t) {
