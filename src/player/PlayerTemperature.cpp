@@ -1,0 +1,5 @@
+#include "player/PlayerTemperature.h"
+
+namespace fp {
+FP_REGISTER(PlayerTemperature);
+} // namespace fp

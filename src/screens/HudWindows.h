@@ -1,0 +1,39 @@
+// Frostpath: the pause, game-over and sleep windows the player hub creates. They are filled in
+// with the screens; the hub only needs them to exist and to know the HUD.
+#pragma once
+
+#include "engine/core/GameObject.h"
+
+namespace fp {
+
+class GameUI;
+
+class PauseUI : public Component {
+    FP_TYPE(PauseUI, Component)
+public:
+    void SetGameUI(GameUI* gameUI) { _gameUI = gameUI; }
+    GameUI* HUD() const { return _gameUI; }
+    static void Describe(TypeBuilder<PauseUI>&) {}
+
+private:
+    GameUI* _gameUI = nullptr;
+};
+
+class GameOverUI : public Component {
+    FP_TYPE(GameOverUI, Component)
+public:
+    void Init() { _isShown = true; }
+    bool IsShown() const { return _isShown; }
+    static void Describe(TypeBuilder<GameOverUI>& t);
+
+private:
+    bool _isShown = false;
+};
+
+class SleepUI : public Component {
+    FP_TYPE(SleepUI, Component)
+public:
+    static void Describe(TypeBuilder<SleepUI>&) {}
+};
+
+} // namespace fp

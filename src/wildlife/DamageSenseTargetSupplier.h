@@ -1,0 +1,35 @@
+// Frostpath: the player's sense of being attacked. It listens to the hits of each of the player's
+// hit zones and remembers the attacker until timeToResetTarget seconds pass without a new hit.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+
+#include <vector>
+
+namespace fp {
+
+class DamageSenseTargetSupplier : public Component {
+    FP_TYPE(DamageSenseTargetSupplier, Component)
+public:
+    static constexpr const char* ResetTargetInvoke = "ResetTarget";
+
+    // Collects the hit zones under the configured parent and listens to their hits.
+    void SetEventsByPlayer();
+    void ClearEventsByPlayer();
+    bool IsAttacked() const { return static_cast<bool>(_attacker); }
+    GameObject* Attacker() const { return _attacker.Get(); }
+    // One hit from an attacker: remembered until the reset wait passes.
+    void OnHit(GameObject* attacker);
+    int ListenedParts() const { return static_cast<int>(_tokens.size()); }
+
+    static void Describe(TypeBuilder<DamageSenseTargetSupplier>& t);
+
+private:
+    Handle<GameObject> _parent;
+    float timeToResetTarget = 5.0f;
+    Handle<GameObject> _attacker;
+    std::vector<std::function<void()>> _tokens; // detachers, one per listened part
+};
+
+} // namespace fp
