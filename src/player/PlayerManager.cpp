@@ -28,9 +28,6 @@ namespace fp {
 
 FP_REGISTER(PlayerManager);
 
-static const SaveSystem::SceneInstance playerSlot{"PlayerManager", &PlayerManager::ClearInstance};
-static const SaveSystem::SceneInstance timeSkipSlot{"TimeSkipUI", [] {}};
-
 void PlayerManager::Describe(TypeBuilder<PlayerManager>& t) {
     t.Field("_inventoryTemplate", &PlayerManager::_inventoryTemplate);
     t.Field("_messageUITemplate", &PlayerManager::_messageUITemplate);

@@ -35,7 +35,7 @@ void RunController::Start() {
 
 bool RunController::ControllerWalks() const {
 #ifdef FP_HAS_MOVEMENT
-    return _moveController && _moveController->IsWalking();
+    return _moveController && _moveController->Walking();
 #else
     return false;
 #endif
