@@ -1,0 +1,183 @@
+// The movement controller walking the "TestCourse" scene and a flat floor at 60 and 20 frames a
+// second, with the shipped movement settings.
+#include "MovementFixture.h"
+
+#if __has_include("player/HealthController.h")
+#include "player/HealthController.h"
+#define FP_TEST_HEALTH 1
+#endif
+
+#include <vector>
+
+namespace fp::test {
+namespace {
+
+class MovementCourse : public MovementFixture {};
+
+TEST_P(MovementCourse, WalksStrafesAndBacksUpAtTheTargetSpeedOfEachDirection) {
+    FlatFloor();
+    struct Case { Vector2 axis; float speed; Vector3 direction; };
+    for (const Case& c : {Case{{0, 1}, settings->DefaultSpeed, {0, 0, 1}}, Case{{1, 0}, settings->StrafeSpeed, {1, 0, 0}},
+                          Case{{0, -1}, settings->BackSpeed, {0, 0, -1}}}) {
+        Spawn({0, 0.62f, 0});
+        controller->RunAxis = c.axis;
+        Run(1.5f);
+        EXPECT_NEAR(HorizontalSpeed(), c.speed, 0.5f) << c.axis.x << "," << c.axis.y;
+        EXPECT_GT(glm::dot(Body().Velocity(), c.direction), 0.9f * HorizontalSpeed());
+        EXPECT_TRUE(controller->IsGrounded());
+        EXPECT_TRUE(controller->Walking());
+        EXPECT_NEAR(Feet(), 0.0f, 0.06f);
+    }
+    // The move is not normalised, so a diagonal push gets going faster than a straight one.
+    float covered[2];
+    for (int diagonal = 0; diagonal < 2; ++diagonal) {
+        Spawn({0, 0.62f, 0});
+        controller->RunAxis = diagonal ? Vector2(1, 1) : Vector2(0, 1);
+        Run(0.4f);
+        covered[diagonal] = glm::length(Vector3(Pos().x, 0, Pos().z));
+    }
+    EXPECT_GT(covered[1], covered[0] * 1.2f);
+}
+
+TEST_P(MovementCourse, StopsAtTheWallAndSleepsWhenIdle) {
+    LoadCourse();
+    SpawnAt("Start Flat");
+    controller->RunAxis = {0, 1};
+    Run(6);
+    // The wall's near face is at z = 15 and the capsule's radius keeps the centre 0.4 m off it.
+    EXPECT_LT(Pos().z, 15.0f - 0.4f + 0.05f);
+    EXPECT_GT(Pos().z, 14.0f);
+    controller->RunAxis = {0, 0};
+    Run(1);
+    EXPECT_FALSE(controller->Walking());
+    EXPECT_TRUE(Body().IsSleeping());
+}
+
+TEST_P(MovementCourse, ClimbsTheLowStep) {
+    LoadCourse();
+    SpawnAt("Start Step");
+    controller->RunAxis = {0, 1};
+    Run(4);
+    EXPECT_GT(Pos().z, 6.0f);
+    EXPECT_NEAR(Feet(), 0.3f, 0.08f) << "standing on the step";
+    EXPECT_TRUE(controller->IsGrounded());
+}
+
+TEST_P(MovementCourse, SticksToTheGentleRampAndSlidesOffTheSteepOne) {
+    LoadCourse();
+    SpawnAt("Start Ramp 30");
+    controller->RunAxis = {0, 1};
+    Run(6);
+    EXPECT_GT(Feet(), 2.0f) << "up the 30 degree ramp";
+    EXPECT_TRUE(controller->IsGrounded());
+
+    SpawnAt("Start Ramp 50");
+    controller->RunAxis = {0, 1};
+    Run(3);
+    const float early = Feet();
+    Run(5);
+    EXPECT_LT(Feet(), 1.0f) << "cannot stay up the 50 degree ramp";
+    EXPECT_LE(Feet(), early + 0.05f);
+}
+
+TEST_P(MovementCourse, HardLandingsHurtByTheLandingSpeedAndSoftOnesDoNot) {
+    LoadCourse();
+    struct Case { const char* start; bool hurts; };
+    for (const Case& c : {Case{"Start Drop 2m", false}, Case{"Start Drop 6m", true}}) {
+        SpawnAt(c.start);
+#ifdef FP_TEST_HEALTH
+        auto* health = player->AddComponent<HealthController>();
+        health->Init();
+#endif
+        float landingSpeed = 0;
+        bool wasFalling = false;
+        controller->RunAxis = {0, 1};
+        for (int i = 0; i < 5 * GetParam(); ++i) {
+            const float vy = Body().Velocity().y;
+            engine.Step(1.0f / GetParam());
+            if (wasFalling && !controller->IsFalling()) landingSpeed = std::abs(vy);
+            wasFalling = controller->IsFalling();
+        }
+        EXPECT_GT(Pos().z, 10.0f) << c.start;
+        EXPECT_NEAR(Feet(), 0.0f, 0.06f) << c.start;
+        EXPECT_TRUE(controller->IsGrounded()) << c.start;
+        EXPECT_EQ(landingSpeed > settings->MinForceToFalling, c.hurts) << c.start << " landing at " << landingSpeed;
+#ifdef FP_TEST_HEALTH
+        if (c.hurts) {
+            // The speed is read once more inside the landing step, so allow a step of gravity.
+            const float expected = settings->FallingDamagePerForce * landingSpeed;
+            EXPECT_NEAR(100.0f - health->CurrentValue(), expected, settings->FallingDamagePerForce * 0.6f) << c.start;
+        } else {
+            EXPECT_FLOAT_EQ(health->CurrentValue(), 100.0f) << c.start;
+        }
+#endif
+    }
+}
+
+TEST_P(MovementCourse, AutorunWalksStraightAheadWhateverTheStickSaysAndKeepsStepping) {
+    FlatFloor();
+    Spawn({0, 0.62f, 0});
+    std::vector<Vector3> steps;
+    auto token = RigidbodyFirstPersonController::OnFootstep.Attach([&](Vector3 p) { steps.push_back(p); });
+    Run(0.1f); // autorun starts off
+    controller->IsAutorun = true;
+    // Inside the dead zone the stick walks nowhere, but a sideways push still picks the strafe speed.
+    controller->RunAxis = {0.05f, 0.0f};
+    Run(4);
+    RigidbodyFirstPersonController::OnFootstep.Detach(token);
+    EXPECT_NEAR(HorizontalSpeed(), settings->StrafeSpeed, 0.5f);
+    EXPECT_NEAR(Pos().x, 0.0f, 0.05f);
+    EXPECT_GT(Pos().z, 10.0f);
+    ASSERT_GE(steps.size(), 4u);
+    for (size_t i = 1; i < steps.size(); ++i) {
+        const Vector3 d = steps[i] - steps[i - 1];
+        EXPECT_GT(d.x * d.x + d.z * d.z, RigidbodyFirstPersonController::DistanceToFootstep);
+    }
+}
+
+TEST_P(MovementCourse, CarriedWeightAndRunningScaleTheSpeedLimitUnsquared) {
+    FlatFloor();
+    struct Case { float load; bool run; float k; };
+    for (const Case& c : {Case{1.0f, false, 1.0f}, Case{2.0f, false, 0.5f}, Case{1.0f, true, settings->RunMultiplier}}) {
+        Spawn({0, 0.62f, 0});
+        controller->OnChangeWeight(c.load);
+        if (c.run) controller->SetRunAcceleration();
+        controller->RunAxis = {0, 1};
+        Run(2);
+        // Pushes of target × k against drag 5 settle near target × k, but the body is pushed only
+        // while speed² < target² × k (not k²): a faster walk stops at target × √k.
+        EXPECT_NEAR(HorizontalSpeed(), settings->DefaultSpeed * std::min(c.k, std::sqrt(c.k)), 0.5f) << c.load << " run " << c.run;
+    }
+}
+
+TEST_P(MovementCourse, MovementOffSleepsTheBodyExceptInElevatorMode) {
+    FlatFloor();
+    Spawn({0, 0.62f, 0});
+    controller->RunAxis = {0, 1};
+    Run(1);
+    controller->IsAutorun = true;
+    controller->DisableMovement();
+    EXPECT_FALSE(controller->IsAutorun);
+    Run(0.2f);
+    EXPECT_TRUE(Body().IsSleeping());
+    EXPECT_FALSE(controller->Walking());
+    const float z = Pos().z;
+    Run(1);
+    EXPECT_FLOAT_EQ(Pos().z, z);
+
+    controller->OnEnterElevator();
+    Body().SetVelocity({0, 0, 1});
+    Run(0.2f);
+    EXPECT_FALSE(Body().IsSleeping()) << "the elevator's body keeps simulating";
+    EXPECT_GT(Pos().z, z);
+    controller->OnExitElevator();
+    controller->EnableMovement();
+    controller->RunAxis = {0, 1};
+    Run(1);
+    EXPECT_NEAR(HorizontalSpeed(), settings->DefaultSpeed, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, MovementCourse, ::testing::Values(60, 20), FpsName);
+
+} // namespace
+} // namespace fp::test
