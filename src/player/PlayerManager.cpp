@@ -8,6 +8,7 @@
 #include "items/InventoryManager.h"
 #include "items/InventoryView.h"
 #include "player/ControllerSettingsUI.h"
+#include "player/HealthController.h"
 #include "player/MobileController.h"
 #include "player/MouseLook.h"
 #include "player/PCInputHelper.h"
@@ -115,6 +116,7 @@ void PlayerManager::InitMovement() {
 void PlayerManager::FindComponents() {
     GameObject& player = GetGameObject();
     _temperature = player.GetComponent<PlayerTemperature>();
+    _health = player.GetComponentInChildren<HealthController>(true);
     _buildHandler = player.GetComponentInChildren<BuildingHandler>(true);
 }
 
@@ -130,6 +132,7 @@ void PlayerManager::WireComponents() {
         (void)lockCursor;
 #endif
     });
+    if (_health) _health->Init();
     if (_pauseUI) _pauseUI->SetGameUI(nullptr);
     if (_temperature) _temperature->Init(_inventory.Get());
 }

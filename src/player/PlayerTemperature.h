@@ -13,10 +13,13 @@ class PlayerTemperature : public Component {
 public:
     void Init(InventoryManager* inventory) { _inventory = inventory; }
     InventoryManager* Inventory() const { return _inventory; }
-    static void Describe(TypeBuilder<PlayerTemperature>&) {}
+    // The warmth offset in degrees that the temperature need adds to the outside temperature.
+    float Temperature() const { return _temperature; }
+    static void Describe(TypeBuilder<PlayerTemperature>& t) { t.Field("_temperature", &PlayerTemperature::_temperature); }
 
 private:
     InventoryManager* _inventory = nullptr;
+    float _temperature = 0;
 };
 
 } // namespace fp
