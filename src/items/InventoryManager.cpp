@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/LayoutGroup.h"
+#include "economy/InAppSystem.h"
 #include "foundation/BraskLibrary.h"
 #include "foundation/SaveSystem.h"
 #include "foundation/TimeSystem.h"
@@ -59,6 +60,7 @@ void InventoryManager::Awake() {
     GameObject& self = GetGameObject();
     _dragHandler = self.GetComponent<InventoryDragHandler>();
     _filter = self.GetComponent<InventoryFilter>();
+    _additionalBonus = self.GetComponent<AdditionalWeightBonus>();
     _inventoryView = self.GetComponentInChildren<InventoryView>(true);
     _craftWindow = self.GetComponentInChildren<CraftWindow>(true);
 
@@ -400,13 +402,17 @@ void InventoryManager::SetEvents() {
     AdditionalWeightBonus::OnRemoveAdditionalWeight.Attach(_weightHandler.get(), &WeightHandler::OnFinishRVWeightBonus);
     AdditionalWeightBonus::OnAddAdditionalWeight.Attach(this, &InventoryManager::OnRVWeightBonus);
     AdditionalWeightBonus::OnRemoveAdditionalWeight.Attach(this, &InventoryManager::OnFinishRVWeightBonus);
+    InAppSystem::OnPermanentWeightBonus.Attach(_weightHandler.get(), &WeightHandler::OnPermanentWeightBonus);
     InventoryDragHandler::OnStartDrag.Attach(this, &InventoryManager::OnStartDrag);
     InventoryDragHandler::OnFinishDrag.Attach(this, &InventoryManager::OnFinishDrag);
+    if (const InAppSystem* store = InAppSystem::Instance(); store && store->OffersData.IsBought(SpecialOfferType::Weight))
+        _weightHandler->OnPermanentWeightBonus(store->OffersData.PermanentWeightSize);
     RaiseCounters();
     if (_craftWindow) {
         _craftWindow->SetEvents();
         _craftWindow->UpdateReceipts();
     }
+    if (_additionalBonus) _additionalBonus->SetEvents();
     if (WeightView* view = _weightView.Get()) view->SetEvents();
     RaiseWeight();
 }
@@ -414,6 +420,7 @@ void InventoryManager::SetEvents() {
 void InventoryManager::ClearEvents() {
     _eventsSet = false;
     if (_craftWindow) _craftWindow->ClearEvents();
+    if (_additionalBonus) _additionalBonus->ClearEvents();
     if (WeightView* view = _weightView.Get()) view->ClearEvents();
     if (_dragHandler) _dragHandler->OnInventoryChanged.Detach(this, &InventoryManager::RefreshInventoryView);
     if (_filter) _filter->OnFilterChange.Detach(this, &InventoryManager::RefreshInventoryView);
@@ -424,6 +431,7 @@ void InventoryManager::ClearEvents() {
     AdditionalWeightBonus::OnRemoveAdditionalWeight.Detach(_weightHandler.get(), &WeightHandler::OnFinishRVWeightBonus);
     AdditionalWeightBonus::OnAddAdditionalWeight.Detach(this, &InventoryManager::OnRVWeightBonus);
     AdditionalWeightBonus::OnRemoveAdditionalWeight.Detach(this, &InventoryManager::OnFinishRVWeightBonus);
+    InAppSystem::OnPermanentWeightBonus.Detach(_weightHandler.get(), &WeightHandler::OnPermanentWeightBonus);
     InventoryDragHandler::OnStartDrag.Detach(this, &InventoryManager::OnStartDrag);
     InventoryDragHandler::OnFinishDrag.Detach(this, &InventoryManager::OnFinishDrag);
 }

@@ -17,6 +17,7 @@
 
 namespace fp {
 
+class AdditionalWeightBonus;
 class CraftWindow;
 class GridLayoutGroup;
 class InventoryDragHandler;
@@ -157,6 +158,7 @@ private:
     InventoryFilter* _filter = nullptr;
     InventoryView* _inventoryView = nullptr;
     CraftWindow* _craftWindow = nullptr;
+    AdditionalWeightBonus* _additionalBonus = nullptr;
     std::unique_ptr<WeightHandler> _weightHandler;
     ResourceCountHandler _resourceCounter;
 

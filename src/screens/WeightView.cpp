@@ -1,5 +1,6 @@
 #include "screens/WeightView.h"
 
+#include "engine/ui/Graphic.h"
 #include "player/WeightHandler.h"
 
 #include <fmt/format.h>
@@ -10,6 +11,8 @@ FP_REGISTER(WeightView);
 
 void WeightView::Describe(TypeBuilder<WeightView>& t) {
     t.Field("_isInventoryView", &WeightView::_isInventoryView)
+        .Field("_barFiller", &WeightView::_barFiller)
+        .Field("_weightTextValue", &WeightView::_weightTextValue)
         .Field("_normalColor", &WeightView::_normalColor)
         .Field("_almostFullColor", &WeightView::_almostFullColor)
         .Field("_fullColor", &WeightView::_fullColor)
@@ -29,6 +32,7 @@ void WeightView::ClearView() {
     _text.clear();
     _fill = 0;
     _isActiveView = false;
+    Draw();
 }
 
 void WeightView::ClearEvents() {
@@ -46,6 +50,7 @@ void WeightView::UpdateView(float value) {
     if (!_isActiveView || !_weightData) return;
     _fill = value;
     _text = fmt::format("{:.1f}/{:.1f} kg", _weightData->CurrentWeight(), _weightData->MaxWeight());
+    Draw();
     if (!_isInventoryView) return;
     const float load = _weightData->WeightLoad();
     if (load <= 0.9f) {
@@ -55,6 +60,12 @@ void WeightView::UpdateView(float value) {
         _barColor = load < 1.0f ? _almostFullColor : _fullColor;
         OnOverheadWeight.Raise();
     }
+    if (Image* bar = _barFiller.Get()) bar->color = _barColor;
+}
+
+void WeightView::Draw() {
+    if (Image* bar = _barFiller.Get()) bar->SetFillAmount(_fill);
+    if (Text* label = _weightTextValue.Get()) label->text = _text;
 }
 
 } // namespace fp

@@ -9,6 +9,8 @@
 
 namespace fp {
 
+class Image;
+class Text;
 class WeightHandler;
 
 class WeightView : public Component, public IEventable {
@@ -27,7 +29,7 @@ public:
     void ClearEvents() override;
     void OnDestroy() override { ClearEvents(); }
 
-    const std::string& Text() const { return _text; }
+    const std::string& Label() const { return _text; }
     float Fill() const { return _fill; }
     const Color& BarColor() const { return _barColor; }
 
@@ -38,7 +40,11 @@ public:
     static void Describe(TypeBuilder<WeightView>& t);
 
 private:
+    void Draw();
+
     bool _isInventoryView = true;
+    Handle<Image> _barFiller;
+    Handle<Text> _weightTextValue;
     Color _normalColor{1, 1, 1, 1};
     Color _almostFullColor{1, 0.8f, 0.2f, 1};
     Color _fullColor{0.9f, 0.2f, 0.2f, 1};

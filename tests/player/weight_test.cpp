@@ -61,7 +61,7 @@ TEST(WeightView, TheInventoryBarShowsKilogramsAndTellsWhenOverloaded) {
     {
         WeightHandler weight(bar, 40);
         weight.UpdateWeight(12.5f);
-        EXPECT_EQ(bar->Text(), "12.5/40.0 kg");
+        EXPECT_EQ(bar->Label(), "12.5/40.0 kg");
         EXPECT_EQ(normal, 1);
         weight.AddWeight(24);  // 36.5 / 40 > 0.9
         weight.AddWeight(10);  // over the maximum
@@ -70,11 +70,11 @@ TEST(WeightView, TheInventoryBarShowsKilogramsAndTellsWhenOverloaded) {
 
         WeightHandler shop(20);
         shop.SetWeightView(bar, false); // the shop's container shows nothing
-        EXPECT_EQ(bar->Text(), "");
+        EXPECT_EQ(bar->Label(), "");
         weight.AddWeight(1);
-        EXPECT_EQ(bar->Text(), "");
+        EXPECT_EQ(bar->Label(), "");
         weight.SetWeightView(bar, true);
-        EXPECT_EQ(bar->Text(), "47.5/40.0 kg");
+        EXPECT_EQ(bar->Label(), "47.5/40.0 kg");
     }
     // The model is gone: the bar must not reach for it.
     bar->ClearEvents();
