@@ -6,10 +6,12 @@
 #include "player/MouseLook.h"
 #include "player/RunController.h"
 
-#if __has_include("player/RigidbodyFirstPersonController.h")
+#include "engine/input/Input.h"
+#include "player/InteractionView.h"
 #include "player/RigidbodyFirstPersonController.h"
-#define FP_HAS_MOVEMENT 1
-#endif
+#include "player/ShootHandler.h"
+#include "items/InventoryView.h"
+#include "economy/ShopUI.h"
 
 namespace fp {
 
@@ -24,9 +26,7 @@ void MobileController::Describe(TypeBuilder<MobileController>& t) {
 }
 
 void MobileController::Init(GameObject* controlLayer) {
-#ifdef FP_HAS_MOVEMENT
     _controller = GetGameObject().GetComponent<RigidbodyFirstPersonController>();
-#endif
     if (controlLayer) {
         _moveJoystick = controlLayer->GetComponentInChildren<FixedJoystick>(true);
         _touchField = controlLayer->GetComponentInChildren<FixedTouchField>(true);
@@ -36,16 +36,24 @@ void MobileController::Init(GameObject* controlLayer) {
     _isInitialized = true;
 }
 
+void MobileController::SetContextButton(InteractionView* view) { _contextButton = view; }
+
 void MobileController::Update() {
-    if (!_isInitialized || !_isActive) return;
-#ifdef FP_HAS_MOVEMENT
-    if (!_controller) return;
+    if (!_isInitialized) return;
+    if (_contextButton && _contextButton->GetGameObject().ActiveInHierarchy()) {
+        // The key acts as a finger of its own on the button.
+        PointerEventData key;
+        key.pointerId = ContextKeyPointerId;
+        key.position = Input::mousePosition();
+        if (Input::GetKeyDown("E")) _contextButton->OnPress(key);
+        if (Input::GetKeyUp("E")) _contextButton->OnRelease(key);
+    }
+    if (!_isActive || !_controller) return;
     if (_moveJoystick) {
         _controller->RunAxis = _moveJoystick->Direction();
         _controller->IsAutorun = _moveJoystick->IsAutorun();
     }
     if (_touchField && _controller->Look) _controller->Look->LookAxis = _touchField->TouchDist;
-#endif
 }
 
 void MobileController::ReturnToStartPoint() {
@@ -53,25 +61,15 @@ void MobileController::ReturnToStartPoint() {
 }
 
 void MobileController::SetBreakableTarget(Transform* target) {
-#ifdef FP_HAS_MOVEMENT
     if (_controller) _controller->BreakTarget = target;
-#else
-    (void)target;
-#endif
 }
 
 void MobileController::SetShotTarget(Transform* target) {
-#ifdef FP_HAS_MOVEMENT
     if (_controller) _controller->SetShotTarget(target);
-#else
-    (void)target;
-#endif
 }
 
 void MobileController::ClearShotTarget() {
-#ifdef FP_HAS_MOVEMENT
     if (_controller) _controller->ClearShotTarget();
-#endif
 }
 
 void MobileController::DisableAutorun() {
@@ -82,9 +80,7 @@ void MobileController::HideJoystick() {
     _isActive = false;
     DisableAutorun();
     HideMoveJoystick();
-#ifdef FP_HAS_MOVEMENT
     if (_controller) _controller->DisableMovement();
-#endif
 }
 
 void MobileController::ShowJoystick() {
@@ -111,9 +107,7 @@ void MobileController::ShowMoveJoystick() {
 void MobileController::OnStartAim() {
     HideMoveJoystick();
     DisableAutorun();
-#ifdef FP_HAS_MOVEMENT
     if (_controller) _controller->DisableMovement();
-#endif
     _isAiming = true;
 }
 
@@ -133,7 +127,26 @@ void MobileController::Resume() {
     _isActive = true;
 }
 
-void MobileController::SetEvents() {}
-void MobileController::ClearEvents() {}
+void MobileController::SetEvents() {
+    ShootHandler::OnStartAim.Attach(this, &MobileController::OnStartAim);
+    ShootHandler::OnFinishAim.Attach(this, &MobileController::OnFinishAim);
+    ShootHandler::OnFinishAim.Attach(this, &MobileController::ClearShotTarget);
+    InventoryView::OnOpenInventory.Attach(this, &MobileController::OnOpenInventory);
+    InventoryView::OnCloseInventory.Attach(this, &MobileController::OnCloseInventory);
+    ShopUI::OnOpenShop.Attach(this, &MobileController::OnOpenInventory);
+    ShopUI::OnCloseShop.Attach(this, &MobileController::OnCloseInventory);
+}
+
+void MobileController::ClearEvents() {
+    ShootHandler::OnStartAim.Detach(this, &MobileController::OnStartAim);
+    ShootHandler::OnFinishAim.Detach(this, &MobileController::OnFinishAim);
+    ShootHandler::OnFinishAim.Detach(this, &MobileController::ClearShotTarget);
+    InventoryView::OnOpenInventory.Detach(this, &MobileController::OnOpenInventory);
+    InventoryView::OnCloseInventory.Detach(this, &MobileController::OnCloseInventory);
+    ShopUI::OnOpenShop.Detach(this, &MobileController::OnOpenInventory);
+    ShopUI::OnCloseShop.Detach(this, &MobileController::OnCloseInventory);
+}
+
+void MobileController::OnDestroy() { ClearEvents(); }
 
 } // namespace fp

@@ -12,6 +12,7 @@ namespace fp {
 class Collider;
 class FixedJoystick;
 class FixedTouchField;
+class InteractionView;
 class RigidbodyFirstPersonController;
 class RunController;
 class Transform;
@@ -34,6 +35,8 @@ public:
     void ShowMoveJoystick();
     void OnOpenInventory() { HideJoystick(); }
     void OnCloseInventory() { ShowJoystick(); }
+    // Desktop: E presses and releases this context button.
+    void SetContextButton(InteractionView* view);
     // The shooting panel's aim buttons.
     void OnStartAim();
     void OnFinishAim();
@@ -51,6 +54,10 @@ public:
     void ClearEvents() override;
 
     void Update() override;
+    void OnDestroy() override;
+
+    // The pointer id the desktop key uses on the context button.
+    static constexpr int ContextKeyPointerId = -10;
 
     static void Describe(TypeBuilder<MobileController>& t);
 
@@ -61,6 +68,7 @@ private:
     Handle<FixedJoystick> _moveJoystick;
     Handle<FixedTouchField> _touchField;
     Handle<RunController> _runController;
+    Handle<InteractionView> _contextButton;
     bool _isActive = true;
     bool _isAiming = false;
     bool _isInitialized = false;

@@ -17,12 +17,16 @@ public:
     virtual void OnSingleHit() { ++_singleHits; }
 
     bool IsHitting() const { return _isHitting; }
+    // The run button's controller, whose activity the hands follow.
+    void SetRunController(class RunController* run) { _runController = run; }
+    class RunController* GetRunController() const { return _runController; }
     int ChopHits() const { return _chopHits; }
     int SingleHits() const { return _singleHits; }
 
     static void Describe(TypeBuilder<PlayerHandsView>&) {}
 
 private:
+    class RunController* _runController = nullptr;
     bool _isHitting = false;
     int _chopHits = 0;
     int _singleHits = 0;

@@ -18,12 +18,18 @@
 #include "screens/TimeSkipUI.h"
 #include "wildlife/DamageSenseTargetSupplier.h"
 #include "world/BuildingHandler.h"
-
-// Neighbours that land step by step; the hub wires each once it exists.
-#if __has_include("player/RigidbodyFirstPersonController.h")
+#include "economy/ShopUI.h"
+#include "foundation/SaveHooks.h"
+#include "player/InteractionHandler.h"
+#include "player/InteractionView.h"
+#include "player/PlayerHandsView.h"
 #include "player/RigidbodyFirstPersonController.h"
-#define FP_HAS_MOVEMENT 1
-#endif
+#include "player/RunController.h"
+#include "player/ShootHandler.h"
+#include "player/SleepHandler.h"
+#include "player/Vision.h"
+#include "screens/GameUI.h"
+#include "world/BreakHandler.h"
 
 namespace fp {
 
@@ -83,7 +89,8 @@ void PlayerManager::CreateInterface() {
 
     if (GameObject* control = CreateWindow(_controlUITemplate, "Control UI", rootTransform))
         _controlUI = control->GetComponentInChildren<ControllerSettingsUI>(true);
-    GameObject* game = CreateWindow(_gameUITemplate, "Game UI", rootTransform);
+    if (GameObject* game = CreateWindow(_gameUITemplate, "Game UI", rootTransform))
+        _gameUI = game->GetComponentInChildren<fp::GameUI>(true);
     if (GameObject* messages = CreateWindow(_messageUITemplate, "Information UI", rootTransform))
         _messageUI = messages->GetComponentInChildren<fp::MessagesUI>(true);
     if (GameObject* pause = CreateWindow(_pauseUITemplate, "Pause UI", rootTransform))
@@ -94,11 +101,10 @@ void PlayerManager::CreateInterface() {
         _gameOverUI = over->GetComponentInChildren<fp::GameOverUI>(true);
     if (GameObject* sleep = CreateWindow(_sleepUITemplate, "Sleep UI", rootTransform))
         _sleepUI = sleep->GetComponentInChildren<fp::SleepUI>(true);
-    GameObject* shop = CreateWindow(_shopUITemplate, "Shop UI", rootTransform);
+    if (GameObject* shop = CreateWindow(_shopUITemplate, "Shop UI", rootTransform))
+        _shopUI = shop->GetComponentInChildren<fp::ShopUI>(true);
     if (GameObject* skip = CreateWindow(_timeSkipUITemplate, "Skipping Time UI", rootTransform))
         _timeSkipUI = skip->GetComponentInChildren<fp::TimeSkipUI>(true);
-    (void)game;
-    (void)shop;
 
     rootTransform->SetSiblingIndex(1);
     GetTransform().Root().SetSiblingIndex(2);
@@ -107,16 +113,20 @@ void PlayerManager::CreateInterface() {
 void PlayerManager::InitMovement() {
     GameObject& player = GetGameObject();
     _mobileFpsController = player.GetComponent<MobileController>();
-#ifdef FP_HAS_MOVEMENT
     _controller = player.GetComponent<RigidbodyFirstPersonController>();
-#endif
     if (_mobileFpsController) _mobileFpsController->Init(_controlUI ? &_controlUI->GetGameObject() : nullptr);
 }
 
 void PlayerManager::FindComponents() {
     GameObject& player = GetGameObject();
+    _breakHandler = player.GetComponent<BreakHandler>();
+    _interaction = player.GetComponent<InteractionHandler>();
+    _shoot = player.GetComponent<ShootHandler>();
+    _vision = player.GetComponent<fp::Vision>();
     _temperature = player.GetComponent<PlayerTemperature>();
+    _sleepHandler = player.GetComponent<SleepHandler>();
     _health = player.GetComponentInChildren<HealthController>(true);
+    _handsView = player.GetComponentInChildren<PlayerHandsView>(true);
     _buildHandler = player.GetComponentInChildren<BuildingHandler>(true);
 }
 
@@ -125,16 +135,21 @@ void PlayerManager::WireComponents() {
     // when it is used rather than now.
     Handle<RigidbodyFirstPersonController> controller = _controller;
     _pcInputHelper = std::make_unique<PCInputHelper>([controller](bool lockCursor) {
-#ifdef FP_HAS_MOVEMENT
         if (controller && controller->Look) controller->Look->SetLockCursor(lockCursor);
-#else
-        (void)controller;
-        (void)lockCursor;
-#endif
     });
     if (_health) _health->Init();
-    if (_pauseUI) _pauseUI->SetGameUI(nullptr);
+    if (_shopUI) _shopUI->input = _pcInputHelper.get();
+    if (_gameUI) _gameUI->Init(this);
+    if (_pauseUI) _pauseUI->SetGameUI(_gameUI.Get());
+    if (_breakHandler) _breakHandler->Init(_handsView.Get(), _inventory.Get());
+    if (_interaction) {
+        InteractionView* view = _gameUI ? _gameUI->GetGameObject().GetComponentInChildren<InteractionView>(true) : nullptr;
+        _interaction->Init(this, view, _breakHandler.Get(), _vision.Get(), _handsView.Get(), _inventory.Get());
+        if (_mobileFpsController) _mobileFpsController->SetContextButton(view);
+    }
     if (_temperature) _temperature->Init(_inventory.Get());
+    if (_handsView && _mobileFpsController) _handsView->SetRunController(_mobileFpsController->GetRunController());
+    if (_vision) _vision->DisableVision(VisionTypes::Aim);
 }
 
 // --- Scene start ------------------------------------------------------------------------
@@ -144,7 +159,8 @@ void PlayerManager::Start() {
     _sceneStarted = true;
     TimeSystem* time = TimeSystem::Instance();
     if (time) time->OnGameStarted();
-    if (SaveSystem* save = SaveSystem::Instance()) save->OnLoadScene(nullptr, time);
+    if (SaveSystem* save = SaveSystem::Instance())
+        save->OnLoadScene(dynamic_cast<IInventoryRecords*>(_inventory.Get()), time);
 }
 
 void PlayerManager::OnDestroy() { ClearEvents(); }
@@ -161,7 +177,9 @@ void PlayerManager::TryCloseInventory() {
     if (_inventoryView) _inventoryView->CloseInventoryButtonPressed();
 }
 
-void PlayerManager::TryOpenShop() {}
+void PlayerManager::TryOpenShop() {
+    if (_shopUI) _shopUI->TryToShow();
+}
 
 void PlayerManager::TryToOpenContainer(ItemsContainer* container) {
     if (!_inventoryView) return;
@@ -187,18 +205,24 @@ void PlayerManager::MoneyThought(int count) {
 // --- Activity ---------------------------------------------------------------------------
 
 void PlayerManager::SetMovementInput(bool on) {
-#ifdef FP_HAS_MOVEMENT
     if (!_controller) return;
     if (_controller->Look) _controller->Look->ChangeRotationInput(on);
     if (on) _controller->EnableMovement();
     else _controller->DisableMovement();
-#else
-    (void)on;
-#endif
 }
 
-void PlayerManager::DisableActivity() { SetMovementInput(false); }
-void PlayerManager::EnableActivity() { SetMovementInput(true); }
+// Every look-ray in the scene, not only the player's.
+void PlayerManager::DisableActivity() {
+    SetMovementInput(false);
+    if (_breakHandler) _breakHandler->StopReadyToBreak();
+    for (fp::Vision* vision : Engine::Current().FindAll<fp::Vision>(true)) vision->Pause();
+}
+
+void PlayerManager::EnableActivity() {
+    SetMovementInput(true);
+    if (_breakHandler) _breakHandler->ContinueBreak();
+    for (fp::Vision* vision : Engine::Current().FindAll<fp::Vision>(true)) vision->Resume();
+}
 
 void PlayerManager::OnStartTimeSkipping() {
     SetMovementInput(false);
@@ -212,48 +236,64 @@ void PlayerManager::OnFinishTimeSkipping() {
 }
 
 void PlayerManager::OnOpenConfirmationWindow() {
+    if (_gameUI) _gameUI->OnOpenCofirmationWindow();
     if (_messageUI) _messageUI->OnOpenConfirmationWindow();
     SetMovementInput(false);
     if (_pcInputHelper) _pcInputHelper->EnableMouseCursor();
 }
 
 void PlayerManager::OnCloseConfirmationWindow() {
+    if (_gameUI) _gameUI->OnCloseConfirmationWindow();
     if (_messageUI) _messageUI->OnCloseConfirmationWindow();
     SetMovementInput(true);
     if (_pcInputHelper) _pcInputHelper->DisableMouseCursor();
 }
 
 void PlayerManager::OnStartAim() {
-#ifdef FP_HAS_MOVEMENT
     if (_controller) _controller->DisableMovement();
-#endif
+    if (_vision) _vision->DisableAllExcept(VisionTypes::Aim);
 }
 
 void PlayerManager::OnFinishAim() {
-#ifdef FP_HAS_MOVEMENT
     if (_controller) _controller->EnableMovement();
-#endif
+    if (_vision) _vision->Enable();
 }
 
 void PlayerManager::OnDie() {
     if (_gameOverUI) _gameOverUI->Init();
 }
 
-void PlayerManager::Pause() { SetMovementInput(false); }
-void PlayerManager::Resume() { SetMovementInput(true); }
+void PlayerManager::Pause() {
+    SetMovementInput(false);
+    if (_breakHandler) _breakHandler->StopReadyToBreak();
+}
+
+void PlayerManager::Resume() {
+    SetMovementInput(true);
+    if (_breakHandler) _breakHandler->ContinueBreak();
+}
 
 // --- Building ---------------------------------------------------------------------------
 
 void PlayerManager::OnStartBuilding(BuildingTypes type) {
     TryCloseInventory();
     if (_buildHandler) _buildHandler->EnableBuildingMode(type);
+    if (_interaction) _interaction->SetInteractionType(InteractionTypes::Build);
+    if (_gameUI) _gameUI->HideInventoryButton();
+    if (_vision) _vision->DisableAllExcept(VisionTypes::Building);
 }
 
 void PlayerManager::OnCancelBuilding() {
+    if (_vision) _vision->Enable();
+    if (_interaction) _interaction->SetInteractionType(InteractionTypes::Empty);
+    if (_gameUI) _gameUI->ShowInventoryButton();
     if (_buildHandler) _buildHandler->DisableBuildingMode();
 }
 
+// A refused approval still gives back every look-ray and the buttons.
 bool PlayerManager::OnApproveBuilding() {
+    if (_vision) _vision->Enable();
+    if (_gameUI) _gameUI->ShowInventoryButton();
     if (!_buildHandler || !_buildHandler->IsReadyToBuild()) return false;
     if (!_buildPending) {
         _buildPending = true;
@@ -266,6 +306,11 @@ bool PlayerManager::OnApproveBuilding() {
 void PlayerManager::BuildCraftedItem() {
     if (_buildHandler) _buildHandler->OnBuild();
     TimeSkipUI::OnFinishSkip.Detach(this, &PlayerManager::BuildCraftedItem);
+    ShopUI::OnOpenShop.Detach(this, &PlayerManager::DisableActivity);
+    ShopUI::OnCloseShop.Detach(this, &PlayerManager::EnableActivity);
+    HealthController::OnDie.Detach(this, &PlayerManager::OnDie);
+    ShootHandler::OnStartAim.Detach(this, &PlayerManager::OnStartAim);
+    ShootHandler::OnFinishAim.Detach(this, &PlayerManager::OnFinishAim);
     _buildPending = false;
 }
 
@@ -276,6 +321,11 @@ void PlayerManager::SetEvents() {
     InventoryView::OnCloseInventory.Attach(this, &PlayerManager::EnableActivity);
     TimeSkipUI::OnStartSkip.Attach(this, &PlayerManager::OnStartTimeSkipping);
     TimeSkipUI::OnFinishSkip.Attach(this, &PlayerManager::OnFinishTimeSkipping);
+    ShopUI::OnOpenShop.Attach(this, &PlayerManager::DisableActivity);
+    ShopUI::OnCloseShop.Attach(this, &PlayerManager::EnableActivity);
+    HealthController::OnDie.Attach(this, &PlayerManager::OnDie);
+    ShootHandler::OnStartAim.Attach(this, &PlayerManager::OnStartAim);
+    ShootHandler::OnFinishAim.Attach(this, &PlayerManager::OnFinishAim);
     if (_damageSense) _damageSense->SetEventsByPlayer();
     if (_buildHandler) _buildHandler->SetEvents();
 }
@@ -286,9 +336,43 @@ void PlayerManager::ClearEvents() {
     TimeSkipUI::OnStartSkip.Detach(this, &PlayerManager::OnStartTimeSkipping);
     TimeSkipUI::OnFinishSkip.Detach(this, &PlayerManager::OnFinishTimeSkipping);
     TimeSkipUI::OnFinishSkip.Detach(this, &PlayerManager::BuildCraftedItem);
+    ShopUI::OnOpenShop.Detach(this, &PlayerManager::DisableActivity);
+    ShopUI::OnCloseShop.Detach(this, &PlayerManager::EnableActivity);
+    HealthController::OnDie.Detach(this, &PlayerManager::OnDie);
+    ShootHandler::OnStartAim.Detach(this, &PlayerManager::OnStartAim);
+    ShootHandler::OnFinishAim.Detach(this, &PlayerManager::OnFinishAim);
     _buildPending = false;
     if (_damageSense) _damageSense->ClearEventsByPlayer();
     if (_buildHandler) _buildHandler->ClearEvents();
+}
+
+// --- The saved pose ---------------------------------------------------------------------
+
+Vector3 PlayerManager::PlayerPosition() const { return GetTransform().Position(); }
+
+Vector3 PlayerManager::CharacterTargetRotation() const {
+    return _controller && _controller->Look ? _controller->Look->CharacterTargetRotation() : GetTransform().EulerAngles();
+}
+
+Vector3 PlayerManager::CameraTargetRotation() const {
+    return _controller && _controller->Look ? _controller->Look->CameraTargetRotation() : Vector3{0.0f};
+}
+
+float PlayerManager::CurrentHealth() const { return _health ? _health->GetAbsoluteHealth() : 0.0f; }
+
+void PlayerManager::LoadPose(const Vector3& position, const Vector3& characterRotation, const Vector3& cameraRotation) {
+    GetTransform().SetPosition(position);
+    if (_controller) _controller->LoadRotation(characterRotation, cameraRotation);
+}
+
+void PlayerManager::PlaceAtArrival(const Vector3& position, const Vector3& eulerAngles) {
+    GetTransform().SetPosition(position);
+    GetTransform().SetEulerAngles(eulerAngles);
+    if (_controller) _controller->SetCurrentRotationAsDefault();
+}
+
+void PlayerManager::LoadHealth(float health) {
+    if (_health) _health->LoadHealth(health);
 }
 
 } // namespace fp

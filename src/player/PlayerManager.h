@@ -5,6 +5,7 @@
 // building come and go.
 #pragma once
 
+#include "foundation/SaveHooks.h"
 #include "foundation/SingletonBehaviour.h"
 #include "player/PCInputHelper.h"
 
@@ -38,7 +39,7 @@ class TimeSkipUI;
 class Vision;
 enum class BuildingTypes;
 
-class PlayerManager : public SingletonBehaviour<PlayerManager>, public IPausable, public IEventable {
+class PlayerManager : public SingletonBehaviour<PlayerManager>, public IPausable, public IEventable, public IPlayerRecords {
     FP_TYPE(PlayerManager, Component)
 public:
     // A thought is shown only once the scaled time since start-up exceeds this: the scene's own
@@ -110,6 +111,15 @@ public:
     void SetEvents() override;
     void ClearEvents() override;
 
+    // The pose and health a save keeps.
+    Vector3 PlayerPosition() const override;
+    Vector3 CharacterTargetRotation() const override;
+    Vector3 CameraTargetRotation() const override;
+    float CurrentHealth() const override;
+    void LoadPose(const Vector3& position, const Vector3& characterRotation, const Vector3& cameraRotation) override;
+    void PlaceAtArrival(const Vector3& position, const Vector3& eulerAngles) override;
+    void LoadHealth(float health) override;
+
     void Start() override;
     void OnDestroy() override;
 
@@ -128,16 +138,16 @@ private:
     void BuildCraftedItem();
     GameObject* CreateWindow(const std::string& templateName, const std::string& name, Transform* parent);
 
-    // Designer-set window templates, by template name.
-    std::string _inventoryTemplate = "Inventory";
-    std::string _messageUITemplate = "Information UI";
-    std::string _gameUITemplate = "Game UI";
-    std::string _timeSkipUITemplate = "Skipping Time UI";
-    std::string _pauseUITemplate = "Pause UI";
-    std::string _controlUITemplate = "Control UI";
-    std::string _gameOverUITemplate = "Game Over UI";
-    std::string _sleepUITemplate = "Sleep UI";
-    std::string _shopUITemplate = "Shop UI";
+    // Designer-set window templates, by template name (the player template names them).
+    std::string _inventoryTemplate;
+    std::string _messageUITemplate;
+    std::string _gameUITemplate;
+    std::string _timeSkipUITemplate;
+    std::string _pauseUITemplate;
+    std::string _controlUITemplate;
+    std::string _gameOverUITemplate;
+    std::string _sleepUITemplate;
+    std::string _shopUITemplate;
 
     Handle<InventoryManager> _inventory;
     std::unique_ptr<PCInputHelper> _pcInputHelper;

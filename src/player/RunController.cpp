@@ -2,10 +2,7 @@
 
 #include "engine/input/Input.h"
 
-#if __has_include("player/RigidbodyFirstPersonController.h")
 #include "player/RigidbodyFirstPersonController.h"
-#define FP_HAS_MOVEMENT 1
-#endif
 
 namespace fp {
 
@@ -20,11 +17,7 @@ void RunController::Describe(TypeBuilder<RunController>& t) {
 }
 
 void RunController::SetMovementController(RigidbodyFirstPersonController* controller) {
-#ifdef FP_HAS_MOVEMENT
     _moveController = controller;
-#else
-    (void)controller;
-#endif
     _isActive = true;
 }
 
@@ -34,11 +27,7 @@ void RunController::Start() {
 }
 
 bool RunController::ControllerWalks() const {
-#ifdef FP_HAS_MOVEMENT
     return _moveController && _moveController->Walking();
-#else
-    return false;
-#endif
 }
 
 void RunController::Update() {
@@ -68,17 +57,13 @@ void RunController::ChangeRunState() {
     if (!_isActive) return;
     if (_isRun) {
         _isRun = false;
-#ifdef FP_HAS_MOVEMENT
         if (_moveController) _moveController->SetWalkAcceleration();
-#endif
         OnWalk.Raise();
         ChangeActivity(ActivityType::Walk);
         return;
     }
     _isRun = true;
-#ifdef FP_HAS_MOVEMENT
     if (_moveController) _moveController->SetRunAcceleration();
-#endif
     OnRun.Raise();
     ChangeActivity(ActivityType::Run);
 }

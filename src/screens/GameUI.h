@@ -11,6 +11,23 @@ class GameUI : public Component {
 public:
     Handle<GameObject> _cookButton;
 
+    // The player hub's calls: the HUD's buttons follow windows and building.
+    void Init(class PlayerManager* player) { _player = player; }
+    // Hides the inventory, shop and cook buttons; Show brings back the inventory and shop ones.
+    void HideInventoryButton() {
+        _inventoryButtonsShown = false;
+        ShowCookButton(false);
+    }
+    void ShowInventoryButton() { _inventoryButtonsShown = true; }
+    void OnOpenCofirmationWindow() {
+        _buttonsShown = false;
+        ShowCookButton(false);
+    }
+    void OnCloseConfirmationWindow() { _buttonsShown = true; }
+    bool InventoryButtonsShown() const { return _inventoryButtonsShown; }
+    bool ButtonsShown() const { return _buttonsShown; }
+    class PlayerManager* Player() const { return _player; }
+
     void ShowCookButton(bool show) {
         _isCookButtonShown = show;
         if (_cookButton) _cookButton->SetActive(show);
@@ -23,6 +40,9 @@ public:
 
 private:
     bool _isCookButtonShown = false;
+    bool _inventoryButtonsShown = true;
+    bool _buttonsShown = true;
+    class PlayerManager* _player = nullptr;
 };
 
 } // namespace fp

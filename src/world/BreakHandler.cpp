@@ -35,4 +35,11 @@ void BreakHandler::StopReadyToBreak() {
     if (_hands) _hands->OnStopHit();
 }
 
+// Gives back what the last StopReadyToBreak took: the remembered breakable becomes current again.
+void BreakHandler::ContinueBreak() {
+    if (!_wasHitting || !_lastTarget) return;
+    _target = _lastTarget;
+    _isReadyToBreak = true;
+}
+
 } // namespace fp

@@ -23,6 +23,8 @@ public:
     virtual bool HasInstrumentInHand() const;
     // Remembers whether the player was hitting, then stops the hands.
     virtual void StopReadyToBreak();
+    // Restores the hitting state the last StopReadyToBreak recorded.
+    void ContinueBreak();
 
     // After every landed hit of the player's tool: the player's object and what was hit.
     static inline Event<GameObject*, IBreakableObject*> OnBreak;
