@@ -9,32 +9,19 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "items/InventoryManager.h"
+#include "player/CameraControlSettings.h"
+#include "player/HealthController.h"
+#include "player/InteractionTypes.h"
+#include "player/InteractionView.h"
+#include "player/MouseLook.h"
 #include "player/MovementControlSettings.h"
+#include "player/PlayerActionsTypes.h"
 #include "player/PlayerManager.h"
 #include "player/StuckedTeleport.h"
 #include "progression/LessonWindow.h"
 #include "progression/Quest.h"
 #include "progression/QuestSystem.h"
-
-// The look model, the health and the context button come with their own subsystems; until they
-// are in the build the controller moves without them.
-#if __has_include("player/MouseLook.h")
-#include "player/CameraControlSettings.h"
-#include "player/MouseLook.h"
-#define FP_HAS_LOOK 1
-#endif
-#if __has_include("player/HealthController.h")
-#include "player/HealthController.h"
-#define FP_HAS_HEALTH 1
-#endif
-#if __has_include("player/InteractionView.h")
-#include "player/InteractionView.h"
-#define FP_HAS_INTERACTION 1
-#endif
-#if __has_include("player/PlayerActionsTypes.h")
-#include "player/PlayerActionsTypes.h"
-#define FP_HAS_ACTIONS 1
-#endif
+#include "screens/HudWindows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,9 +51,7 @@ RigidbodyFirstPersonController::~RigidbodyFirstPersonController() = default;
 
 void RigidbodyFirstPersonController::Describe(TypeBuilder<RigidbodyFirstPersonController>& t) {
     t.Field("_movementSettings", &RigidbodyFirstPersonController::_movementSettings);
-#ifdef FP_HAS_LOOK
     t.Field("_lookSettings", &RigidbodyFirstPersonController::_lookSettings);
-#endif
     t.Field("_moveHeadFloatingCurve", &RigidbodyFirstPersonController::_moveHeadFloatingCurve)
         .Field("_teleportPoints", &RigidbodyFirstPersonController::_teleportPoints)
         .Field("_headTransform", &RigidbodyFirstPersonController::_headTransform)
@@ -113,9 +98,7 @@ void RigidbodyFirstPersonController::Start() {
         Log::Warning("RigidbodyFirstPersonController on {} has no camera among its children", GetGameObject().Name());
         _cameraTransform = &GetTransform();
     }
-#ifdef FP_HAS_LOOK
-    Look = std::make_shared<MouseLook>(_lookSettings, GetTransform(), *_cameraTransform);
-#endif
+    Look = std::make_unique<MouseLook>(_lookSettings, GetTransform(), *_cameraTransform);
     if (_movementSettings) {
         _currentTargetSpeed = _movementSettings->DefaultSpeed;
     } else {
@@ -173,9 +156,7 @@ void RigidbodyFirstPersonController::SetShotTarget(Transform* target) {
     _shooterPoint->SetParent(nullptr, true);
     GetTransform().SetParent(_shooterPoint.Get(), true);
     GetTransform().SetLocalPosition(Vector3(0.0f));
-#ifdef FP_HAS_LOOK
     if (Look) Look->OnStartAiming(GetTransform(), *_cameraTransform);
-#endif
 }
 
 void RigidbodyFirstPersonController::ClearShotTarget() {
@@ -185,9 +166,7 @@ void RigidbodyFirstPersonController::ClearShotTarget() {
     _lastClearTargetTime = Time::time();
     _shotTarget = nullptr;
     GetTransform().SetParent(nullptr, true);
-#ifdef FP_HAS_LOOK
     if (Look) Look->OnClearAiming(GetTransform(), *_cameraTransform);
-#endif
     if (_shooterPoint) {
         _shooterPoint->SetParent(&GetTransform(), true);
         _shooterPoint->SetLocalPosition(Vector3(0.0f));
@@ -197,18 +176,11 @@ void RigidbodyFirstPersonController::ClearShotTarget() {
 }
 
 void RigidbodyFirstPersonController::LoadRotation(const Vector3& characterEuler, const Vector3& cameraEuler) {
-#ifdef FP_HAS_LOOK
     if (Look && _cameraTransform) Look->LoadRotation(GetTransform(), *_cameraTransform, characterEuler, cameraEuler);
-#else
-    (void)characterEuler;
-    (void)cameraEuler;
-#endif
 }
 
 void RigidbodyFirstPersonController::SetCurrentRotationAsDefault() {
-#ifdef FP_HAS_LOOK
     if (Look) Look->SetCurrentRotationAsDefault(GetTransform());
-#endif
 }
 
 void RigidbodyFirstPersonController::OnEnterElevator() {
@@ -224,23 +196,14 @@ void RigidbodyFirstPersonController::OnExitElevator() {
 // --- Handlers ----------------------------------------------------------------------------------
 
 void RigidbodyFirstPersonController::OnInteractionButtonPressed(InteractionTypes type) {
-#if defined(FP_HAS_INTERACTION)
     if (type != InteractionTypes::Hit && type != InteractionTypes::Mine && type != InteractionTypes::BonfireFuel) return;
-#else
-    (void)type;
-    return;
-#endif
-#ifdef FP_HAS_LOOK
     // A swing should not drag the view off the target the player is hitting.
     if (Look) Look->ChangeRotationInput(false);
-#endif
     Invoke("EnableRotationAfterInteractionDelay", DelayForInteraction);
 }
 
 void RigidbodyFirstPersonController::EnableRotationAfterInteractionDelay() {
-#ifdef FP_HAS_LOOK
     if (Look) Look->ChangeRotationInput(true);
-#endif
 }
 
 void RigidbodyFirstPersonController::OnChangeWeight(float load) {
@@ -254,9 +217,7 @@ void RigidbodyFirstPersonController::OnCompleteQuest(Quest* quest, int /*number*
 }
 
 void RigidbodyFirstPersonController::OnChangeSensitivity() {
-#ifdef FP_HAS_LOOK
     if (Look) Look->CalculateSensitivity();
-#endif
 }
 
 void RigidbodyFirstPersonController::OnStuckedTeleport() {
@@ -272,34 +233,30 @@ void RigidbodyFirstPersonController::OnStuckedTeleport() {
 }
 
 void RigidbodyFirstPersonController::SetEvents() {
-#ifdef FP_HAS_INTERACTION
     InteractionView::OnInteractionButtonPressed.Attach(this, &RigidbodyFirstPersonController::OnInteractionButtonPressed);
-#endif
     InventoryManager::OnChangeWeight.Attach(this, &RigidbodyFirstPersonController::OnChangeWeight);
     LessonWindow::OnShowLessondWindow.Attach(this, &RigidbodyFirstPersonController::OnShowLessonWindow);
     QuestSystem::OnCompleteQuest.Attach(this, &RigidbodyFirstPersonController::OnCompleteQuest);
+    PauseUI::OnChangeSensitivity.Attach(this, &RigidbodyFirstPersonController::OnChangeSensitivity);
+    PauseUI::OnStuckedTeleport.Attach(this, &RigidbodyFirstPersonController::OnStuckedTeleport);
 }
 
 void RigidbodyFirstPersonController::ClearEvents() {
-#ifdef FP_HAS_INTERACTION
     InteractionView::OnInteractionButtonPressed.Detach(this, &RigidbodyFirstPersonController::OnInteractionButtonPressed);
-#endif
     InventoryManager::OnChangeWeight.Detach(this, &RigidbodyFirstPersonController::OnChangeWeight);
     LessonWindow::OnShowLessondWindow.Detach(this, &RigidbodyFirstPersonController::OnShowLessonWindow);
     QuestSystem::OnCompleteQuest.Detach(this, &RigidbodyFirstPersonController::OnCompleteQuest);
+    PauseUI::OnChangeSensitivity.Detach(this, &RigidbodyFirstPersonController::OnChangeSensitivity);
+    PauseUI::OnStuckedTeleport.Detach(this, &RigidbodyFirstPersonController::OnStuckedTeleport);
 }
 
 void RigidbodyFirstPersonController::Pause() {
     _desiredMove = Vector3(0.0f);
-#ifdef FP_HAS_LOOK
     if (Look) Look->ChangeRotationInput(false);
-#endif
 }
 
 void RigidbodyFirstPersonController::Resume() {
-#ifdef FP_HAS_LOOK
     if (Look) Look->ChangeRotationInput(true);
-#endif
 }
 
 // --- Each frame: the view ----------------------------------------------------------------------
@@ -309,10 +266,8 @@ void RigidbodyFirstPersonController::Update() {
     Transform& body = GetTransform();
     const float oldYaw = body.EulerAngles().y;
     if (_shotTarget && _shooterPoint) _shooterPoint->LookAt(*_shotTarget);
-#ifdef FP_HAS_LOOK
     if (Look && _cameraTransform)
         Look->LookRotation(body, *_cameraTransform, _handTransform.Get(), BreakTarget.Get(), TutorialTarget.Get());
-#endif
     // Momentum follows the view, so turning while running does not skid sideways.
     const float turn = math::DeltaAngle(oldYaw, body.EulerAngles().y);
     if (turn != 0 && _rigidbody && !_rigidbody->IsSleeping())
@@ -333,9 +288,7 @@ void RigidbodyFirstPersonController::FixedUpdate() {
 
     const Vector2 input = RunAxis;
     if (_movementSettings) _currentTargetSpeed = TargetSpeedFor(*_movementSettings, input, _currentTargetSpeed);
-#ifdef FP_HAS_ACTIONS
     if (std::abs(input.x) > 0.7f || std::abs(input.y) > 0.7f) OnMovement.Raise(PlayerActionsTypes::Move);
-#endif
     const Vector2 move = IsAutorun ? Vector2(0.0f, 1.0f) : input;
 
     if (std::abs(move.x) >= 0.1f || std::abs(move.y) >= 0.1f) {
@@ -405,19 +358,13 @@ void RigidbodyFirstPersonController::CheckFallDamage() {
     const float airborne = Time::time() - _fallingStartTime;
     const float vy = _rigidbody->Velocity().y;
     if (airborne < _movementSettings->MinTimeToFalling || std::abs(vy) <= _movementSettings->MinForceToFalling) return;
-#ifdef FP_HAS_HEALTH
     if (HealthController* health = PlayerHealth())
         health->OnFallDamage(FallDamage(*_movementSettings, airborne, vy, health->CurrentValue()));
-#endif
 }
 
 HealthController* RigidbodyFirstPersonController::PlayerHealth() const {
-#ifdef FP_HAS_HEALTH
-    if (HealthController* own = GetComponentInParent<HealthController>()) return own;
-    return Engine::Current().FindFirst<HealthController>();
-#else
-    return nullptr;
-#endif
+    if (PlayerManager* hub = PlayerManager::Instance(); hub && hub->Health()) return hub->Health();
+    return GetComponentInParent<HealthController>();
 }
 
 void RigidbodyFirstPersonController::StairCheck() {

@@ -44,7 +44,7 @@ public:
     ~RigidbodyFirstPersonController() override;
 
     // The look model, created in Start over the look settings, this body and the camera.
-    std::shared_ptr<MouseLook> Look;
+    std::unique_ptr<MouseLook> Look;
     // Move input, written each frame by the touch glue: x sideways, y forward.
     Vector2 RunAxis{0.0f, 0.0f};
     // Straight ahead whatever RunAxis says.

@@ -2,6 +2,7 @@
 // with the screens; the hub only needs them to exist and to know the HUD.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
 namespace fp {
@@ -14,6 +15,11 @@ public:
     void SetGameUI(GameUI* gameUI) { _gameUI = gameUI; }
     GameUI* HUD() const { return _gameUI; }
     static void Describe(TypeBuilder<PauseUI>&) {}
+
+    // Leaving the window may have changed the look sensitivity setting.
+    static inline Event<> OnChangeSensitivity;
+    // The player confirmed the stuck rescue; the window has closed.
+    static inline Event<> OnStuckedTeleport;
 
 private:
     GameUI* _gameUI = nullptr;

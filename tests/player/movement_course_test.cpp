@@ -2,10 +2,12 @@
 // second, with the shipped movement settings.
 #include "MovementFixture.h"
 
-#if __has_include("player/HealthController.h")
+#include "items/InventoryManager.h"
 #include "player/HealthController.h"
-#define FP_TEST_HEALTH 1
-#endif
+#include "player/InteractionView.h"
+#include "player/MouseLook.h"
+#include "progression/LessonWindow.h"
+#include "screens/HudWindows.h"
 
 #include <vector>
 
@@ -96,10 +98,8 @@ TEST_P(MovementCourse, HardLandingsHurtByTheLandingSpeedAndSoftOnesDoNot) {
     struct Case { const char* start; bool hurts; };
     for (const Case& c : {Case{"Start Drop 2m", false}, Case{"Start Drop 6m", true}}) {
         SpawnAt(c.start);
-#ifdef FP_TEST_HEALTH
         auto* health = player->AddComponent<HealthController>();
         health->Init();
-#endif
         float landingSpeed = 0;
         bool wasFalling = false;
         controller->RunAxis = {0, 1};
@@ -113,7 +113,6 @@ TEST_P(MovementCourse, HardLandingsHurtByTheLandingSpeedAndSoftOnesDoNot) {
         EXPECT_NEAR(Feet(), 0.0f, 0.06f) << c.start;
         EXPECT_TRUE(controller->IsGrounded()) << c.start;
         EXPECT_EQ(landingSpeed > settings->MinForceToFalling, c.hurts) << c.start << " landing at " << landingSpeed;
-#ifdef FP_TEST_HEALTH
         if (c.hurts) {
             // The speed is read once more inside the landing step, so allow a step of gravity.
             const float expected = settings->FallingDamagePerForce * landingSpeed;
@@ -121,7 +120,6 @@ TEST_P(MovementCourse, HardLandingsHurtByTheLandingSpeedAndSoftOnesDoNot) {
         } else {
             EXPECT_FLOAT_EQ(health->CurrentValue(), 100.0f) << c.start;
         }
-#endif
     }
 }
 
@@ -186,6 +184,41 @@ TEST_P(MovementCourse, MovementOffSleepsTheBodyExceptInElevatorMode) {
     controller->RunAxis = {0, 1};
     Run(1);
     EXPECT_NEAR(HorizontalSpeed(), settings->DefaultSpeed, 0.5f);
+}
+
+TEST_P(MovementCourse, SceneEventsReachTheControllerOnlyBetweenSetAndClear) {
+    FlatFloor();
+    Spawn({0, 0.62f, 0});
+    Run(0.1f);
+    ASSERT_NE(controller->Look, nullptr);
+    MouseLook& look = *controller->Look;
+    controller->SetEvents();
+    InteractionView::OnInteractionButtonPressed.Raise(InteractionTypes::Take);
+    EXPECT_TRUE(look.IsRotationInputEnabled()) << "only hitting, mining and fuelling hold the look";
+    InteractionView::OnInteractionButtonPressed.Raise(InteractionTypes::Mine);
+    EXPECT_FALSE(look.IsRotationInputEnabled());
+    Run(0.1f);
+    EXPECT_FALSE(look.IsRotationInputEnabled());
+    Run(0.1f);
+    EXPECT_TRUE(look.IsRotationInputEnabled()) << "back after 0.15 s";
+    controller->Pause();
+    EXPECT_FALSE(look.IsRotationInputEnabled());
+    controller->Resume();
+    EXPECT_TRUE(look.IsRotationInputEnabled());
+    InventoryManager::OnChangeWeight.Raise(2.0f);
+    EXPECT_FLOAT_EQ(controller->WeightMoveSpeedKoefficient(), 0.5f);
+    LessonWindow::OnShowLessondWindow.Raise();
+    EXPECT_FALSE(controller->Movement());
+
+    controller->EnableMovement();
+    controller->ClearEvents();
+    InteractionView::OnInteractionButtonPressed.Raise(InteractionTypes::Hit);
+    InventoryManager::OnChangeWeight.Raise(0.0f);
+    LessonWindow::OnShowLessondWindow.Raise();
+    PauseUI::OnStuckedTeleport.Raise();
+    EXPECT_TRUE(look.IsRotationInputEnabled());
+    EXPECT_FLOAT_EQ(controller->WeightMoveSpeedKoefficient(), 0.5f);
+    EXPECT_TRUE(controller->Movement());
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, MovementCourse, ::testing::Values(60, 20), FpsName);
