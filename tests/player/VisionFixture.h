@@ -4,6 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/runner/Services.h"
 #include "foundation/GameController.h"
 #include "foundation/QualitySystem.h"
