@@ -8,6 +8,7 @@
 #include "player/SleepHandler.h"
 #include "screens/GameOverUI.h"
 #include "screens/HealthView.h"
+#include "wildlife/CombatActor.h"
 
 namespace fp {
 
@@ -16,6 +17,7 @@ FP_REGISTER(HealthController);
 void HealthController::Describe(TypeBuilder<HealthController>& t) {
     t.Field("_sleepRefillPerMinute", &HealthController::_sleepRefillPerMinute)
         .Field("_maxHealth", &HealthController::_maxHealth)
+        .Field("_playerCombatActor", &HealthController::_playerCombatActor)
         .Field("_currentSleepRefillValue", &HealthController::_currentSleepRefillValue)
         .Field("_isSleeping", &HealthController::_isSleeping)
         .Field("_isTutorial", &HealthController::_isTutorial)
@@ -25,6 +27,11 @@ void HealthController::Describe(TypeBuilder<HealthController>& t) {
 void HealthController::Init() {
     _health = std::make_unique<fp::Health>(_maxHealth);
     _currentSleepRefillValue = _sleepRefillPerMinute;
+    if (!_playerCombatActor) {
+        CombatActor* actor = GetGameObject().GetComponentInParent<CombatActor>();
+        if (!actor) actor = GetGameObject().GetComponentInChildren<CombatActor>(true);
+        _playerCombatActor = Handle<CombatActor>(actor);
+    }
 }
 
 fp::Health& HealthController::Health() {
@@ -106,7 +113,8 @@ void HealthController::OnNewMinute(int /*minute*/) {
 
 void HealthController::OnRevive() {
     Health().Refill();
-    // The combat actors are told by the wildlife side once it exists in the scene.
+    // Animals see the player again.
+    if (_playerCombatActor) _playerCombatActor->OnRevive();
 }
 
 void HealthController::OnConsume(const Slot& consumedSlot, const ItemUsageController::ConsumeAnswer& answer) {

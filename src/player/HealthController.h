@@ -17,6 +17,8 @@
 
 namespace fp {
 
+class CombatActor;
+
 class HealthController : public Component, public IEventable, public IHaveHealth, public IHittable, public ITutoriable {
     FP_TYPE(HealthController, Component)
 public:
@@ -98,6 +100,8 @@ private:
 
     float _sleepRefillPerMinute = 1;
     float _maxHealth = 100;
+    // The player's entry among the combat actors; found on the player when not set.
+    Handle<CombatActor> _playerCombatActor;
     std::unique_ptr<fp::Health> _health;
     float _currentSleepRefillValue = 0;
     bool _isSleeping = false;

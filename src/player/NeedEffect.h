@@ -62,6 +62,20 @@ private:
     float _weightChangeValue = 0;
 };
 
+// A sluggish or quick view: changes the look's smoothing.
+class LookRotationChanger : public Effect {
+    FP_TYPE(LookRotationChanger, Effect)
+public:
+    void Apply(PlayerManager& player) override;
+    void Revert(PlayerManager& player) override;
+    static void Describe(TypeBuilder<LookRotationChanger>& t) {
+        t.Field("_changeLookSmoothKoefficientValue", &LookRotationChanger::_changeLookSmoothKoefficientValue);
+    }
+
+private:
+    float _changeLookSmoothKoefficientValue = 0;
+};
+
 // Carries a flag that nothing switches yet.
 class ShootChanger : public Effect {
     FP_TYPE(ShootChanger, Effect)

@@ -9,6 +9,7 @@
 #include "player/SleepHandler.h"
 #include "screens/GameOverUI.h"
 #include "screens/HealthView.h"
+#include "wildlife/CombatActor.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,9 @@ class HealthControllerTest : public ::testing::Test {
 protected:
     HealthControllerTest() : engine(EngineOptions{}) {
         engine.NewEmptyScene("Test");
+        CombatActorRegistry::ClearInstance();
         GameObject* player = engine.CreateObject("Player");
+        actor = player->AddComponent<CombatActor>();
         controller = player->AddComponent<HealthController>();
         controller->Init();
         controller->SetEvents();
@@ -87,6 +90,7 @@ protected:
     float Value() { return controller->Health().CurrentValue(); }
 
     Engine engine;
+    CombatActor* actor = nullptr;
     HealthController* controller = nullptr;
     int deaths = 0;
     int outside = 0;
@@ -217,8 +221,10 @@ TEST_F(HealthControllerTest, RefillsAndTheForwardedEvents) {
     EXPECT_FLOAT_EQ(Value(), 100);
     controller->DecreaseHealth(100);
     EXPECT_EQ(deaths, 1);
+    actor->OnDeath();
     GameOverUI::OnRevive.Raise();
     EXPECT_FLOAT_EQ(Value(), 100);
+    EXPECT_TRUE(actor->IsActive()); // animals see the revived player again
     controller->LoadHealth(10);
     SleepHandler::OnFullRecovery.Raise();
     EXPECT_FLOAT_EQ(controller->GetNormalizedHealth(), 1);

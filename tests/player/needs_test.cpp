@@ -8,6 +8,7 @@
 #include "items/ItemKinds.h"
 #include "items/Slot.h"
 #include "player/ItemUsageController.h"
+#include "player/MouseLook.h"
 #include "player/RunController.h"
 #include "player/SleepHandler.h"
 #include "screens/GameOverUI.h"
@@ -287,6 +288,34 @@ TEST_F(Needs, ThresholdEffectsApplyInOrderAndRevertOnlyWhatIsNoLongerDue) {
     }
 }
 
+TEST_F(Needs, FoodIsUsedUpOnceWhenAnyConsumerTookIt) {
+    Need& thirst = MakeNeed(NeedType::Thirst, "T_Thirst");
+    Need& hunger = MakeNeed(NeedType::Hunger, "T_Hunger");
+    Spawn<HungerController>({{"_need", "T_Thirst"}});
+    Spawn<HungerController>({{"_need", "T_Hunger"}});
+    Food water;
+    water.Thirst = 0.2f;
+    int consumed = 0;
+    const EventToken token = ItemUsageController::OnConsumeItem.Attach([&](Item* item) {
+        EXPECT_EQ(item, &water);
+        ++consumed;
+    });
+    ItemUsageController usage(nullptr);
+    auto slot = std::make_shared<Slot>(&water, 1);
+    health->LoadHealth(100);
+    thirst.Set(0.5f);
+    hunger.Set(0.2f);
+    usage.Use(slot);
+    EXPECT_FLOAT_EQ(thirst.CurrentValue(), 0.7f);
+    EXPECT_FLOAT_EQ(hunger.CurrentValue(), 0.2f);
+    thirst.Set(0.995f); // nobody takes it now
+    usage.Use(slot);
+    health->LoadHealth(50); // while hurt, health takes any food
+    usage.Use(slot);
+    EXPECT_EQ(consumed, 2);
+    ItemUsageController::OnConsumeItem.Detach(token);
+}
+
 TEST_F(Needs, SpeedEffectsAddUpOnTheMovementController) {
     RigidbodyFirstPersonController* movement = hub->Controller();
     ASSERT_NE(movement, nullptr);
@@ -298,6 +327,15 @@ TEST_F(Needs, SpeedEffectsAddUpOnTheMovementController) {
     EXPECT_NEAR(movement->AdditionalMoveSpeedKoefficient(), start - 0.3f, 1e-6);
     slow.Revert(*hub);
     EXPECT_NEAR(movement->AdditionalMoveSpeedKoefficient(), start - 0.2f, 1e-6);
+
+    engine.Step(1.0f / 60); // the look model exists once the controller started
+    ASSERT_TRUE(movement->Look);
+    const float smooth = movement->Look->AdditionalSmoothKoefficient();
+    auto& sluggish = AddAsset<LookRotationChanger>("Sluggish", {{"_changeLookSmoothKoefficientValue", -0.3}});
+    sluggish.Apply(*hub);
+    EXPECT_NEAR(movement->Look->AdditionalSmoothKoefficient(), smooth - 0.3f, 1e-6);
+    sluggish.Revert(*hub);
+    EXPECT_NEAR(movement->Look->AdditionalSmoothKoefficient(), smooth, 1e-6);
 }
 
 TEST_F(Needs, RecordsRoundTripAndDamagedOnesFallBackToTheDesignerValues) {
