@@ -47,12 +47,14 @@ protected:
 
     // The body as the player template builds it: the capsule's centre 0.3 m above the transform,
     // which sits 0.6 m above the feet, and the view camera 1 m above the transform.
-    GameObject* Spawn(const Vector3& position, Json controllerFields = Json::object()) {
+    GameObject* Spawn(const Vector3& position, Json controllerFields = Json::object(), Json extraChildren = Json::array()) {
         if (player) {
             player->SetActive(false); // out of the world now; destroyed at the end of the frame
             Object::Destroy(player);
         }
         controllerFields["_movementSettings"] = "PlayerMovementSettings";
+        Json children = Json::array({{{"name", "Camera"}, {"position", {0, 1.0, 0}}, {"components", {{{"type", "Camera"}}}}}});
+        for (const Json& child : extraChildren) children.push_back(child);
         const Json json = {
             {"name", "Player"},
             {"position", {position.x, position.y, position.z}},
@@ -60,7 +62,7 @@ protected:
              {{{"type", "CapsuleCollider"}},
               {{"type", "Rigidbody"}},
               {{"type", "RigidbodyFirstPersonController"}, {"fields", controllerFields}}}},
-            {"children", {{{"name", "Camera"}, {"position", {0, 1.0, 0}}, {"components", {{{"type", "Camera"}}}}}}},
+            {"children", children},
         };
         player = engine.InstantiateJson(json, "movement test");
         CharacterBody::Setup(*player, {0.4f, 1.8f, {0, 0.3f, 0}, 10.0f});

@@ -221,6 +221,36 @@ TEST_P(MovementCourse, SceneEventsReachTheControllerOnlyBetweenSetAndClear) {
     EXPECT_TRUE(controller->Movement());
 }
 
+TEST_P(MovementCourse, AimingHangsTheBodyUnderTheShooterPointAndARetargetRightAfterClearingIsIgnored) {
+    FlatFloor();
+    Spawn({0, 0.62f, 0}, {{"_shooterPoint", "Shooter"}}, Json::array({{{"name", "Shooter"}}}));
+    Transform& shooter = *player->GetTransform().Find("Shooter");
+    GameObject* target = engine.CreateObject("Target");
+    target->GetTransform().SetPosition({5, 0.62f, 5});
+    Run(0.1f);
+    MouseLook& look = *controller->Look;
+
+    controller->SetShotTarget(&target->GetTransform());
+    EXPECT_EQ(player->GetTransform().Parent(), &shooter);
+    EXPECT_EQ(shooter.Parent(), nullptr);
+    EXPECT_TRUE(look.IsAiming());
+    Run(0.2f);
+    EXPECT_NEAR(glm::dot(shooter.Forward(), math::Normalized(Vector3(1, 0, 1))), 1.0f, 1e-3f) << "turned toward the target";
+
+    controller->ClearShotTarget();
+    EXPECT_EQ(player->GetTransform().Parent(), nullptr);
+    EXPECT_EQ(shooter.Parent(), &player->GetTransform());
+    EXPECT_EQ(shooter.LocalPosition(), Vector3(0.0f));
+    EXPECT_FALSE(look.IsAiming());
+    controller->SetShotTarget(&target->GetTransform());
+    EXPECT_EQ(controller->ShotTarget(), nullptr) << "within 0.5 s of clearing";
+    EXPECT_FALSE(look.IsAiming());
+    Run(0.6f);
+    controller->SetShotTarget(&target->GetTransform());
+    EXPECT_EQ(controller->ShotTarget(), &target->GetTransform());
+    EXPECT_TRUE(look.IsAiming());
+}
+
 INSTANTIATE_TEST_SUITE_P(FrameRates, MovementCourse, ::testing::Values(60, 20), FpsName);
 
 } // namespace
