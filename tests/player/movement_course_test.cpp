@@ -125,15 +125,22 @@ TEST_P(MovementCourse, HardLandingsHurtByTheLandingSpeedAndSoftOnesDoNot) {
 
 TEST_P(MovementCourse, AutorunWalksStraightAheadWhateverTheStickSaysAndKeepsStepping) {
     FlatFloor();
-    Spawn({0, 0.62f, 0});
+    Spawn({0, 0.62f, 0}, {{"_headTransform", "Camera"}, {"_moveHeadFloatingCurve", Json::array({{0, 1}, {0.35, 0.9}, {0.7, 1}})}});
+    const Transform& head = *player->GetTransform().Find("Camera");
+    float lowestHead = 1.0f;
     std::vector<Vector3> steps;
     auto token = RigidbodyFirstPersonController::OnFootstep.Attach([&](Vector3 p) { steps.push_back(p); });
     Run(0.1f); // autorun starts off
     controller->IsAutorun = true;
     // Inside the dead zone the stick walks nowhere, but a sideways push still picks the strafe speed.
     controller->RunAxis = {0.05f, 0.0f};
-    Run(4);
+    for (int i = 0; i < 4 * GetParam(); ++i) {
+        engine.Step(1.0f / GetParam());
+        lowestHead = std::min(lowestHead, head.LocalPosition().y);
+    }
     RigidbodyFirstPersonController::OnFootstep.Detach(token);
+    EXPECT_LT(lowestHead, 0.95f) << "the head bobs";
+    EXPECT_GE(lowestHead, 0.9f - 1e-4f);
     EXPECT_NEAR(HorizontalSpeed(), settings->StrafeSpeed, 0.5f);
     EXPECT_NEAR(Pos().x, 0.0f, 0.05f);
     EXPECT_GT(Pos().z, 10.0f);
