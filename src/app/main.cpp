@@ -1,5 +1,8 @@
 // frostpath: the game. All the work is in fp::Runner, so tests can run the same thing in-process.
 #include "engine/runner/Runner.h"
+#if defined(FROSTPATH_HAS_DESKTOP)
+#include "engine/desktop/DesktopFrontend.h"
+#endif
 
 #include <csignal>
 #include <iostream>
@@ -21,6 +24,9 @@ int main(int argc, char** argv) {
     // end-of-run dump are not cut short.
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    // The desktop backend, when this build has one, registers its window here (FROSTPATH_HAS_DESKTOP).
+    // The desktop backend, when this build has one, registers its window here.
+#if defined(FROSTPATH_HAS_DESKTOP)
+    fp::InstallDesktopFrontend();
+#endif
     return fp::Runner(std::move(*parsed.options)).Run();
 }

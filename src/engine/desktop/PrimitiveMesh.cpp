@@ -1,0 +1,159 @@
+#include "engine/desktop/PrimitiveMesh.h"
+
+#include <cmath>
+
+namespace fp {
+
+namespace {
+
+constexpr int kSegments = 20; // around the round shapes: smooth enough at game distances, cheap on software GL
+constexpr int kRings = 12;
+
+void AddQuad(MeshData& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n) {
+    const auto base = static_cast<uint32_t>(m.vertices.size());
+    for (const Vector3& p : {a, b, c, d}) m.vertices.push_back({p, n});
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+MeshData Box() {
+    MeshData m;
+    const float h = 0.5f;
+    // Each face wound so its normal points out, in this left-handed world seen from outside.
+    AddQuad(m, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}, {0, 0, -1});
+    AddQuad(m, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, {0, 0, 1});
+    AddQuad(m, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}, {-1, 0, 0});
+    AddQuad(m, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, {1, 0, 0});
+    AddQuad(m, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, {0, 1, 0});
+    AddQuad(m, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {0, -1, 0});
+    return m;
+}
+
+// A surface of revolution around y from a profile of (radius, y, normal radius, normal y) points.
+void Lathe(MeshData& m, const std::vector<Vector4>& profile) {
+    const auto base = static_cast<uint32_t>(m.vertices.size());
+    for (const Vector4& p : profile) {
+        for (int s = 0; s <= kSegments; ++s) {
+            const float a = 2.0f * math::Pi * static_cast<float>(s) / kSegments;
+            const float c = std::cos(a), si = std::sin(a);
+            m.vertices.push_back({{p.x * c, p.y, p.x * si}, math::Normalized({p.z * c, p.w, p.z * si})});
+        }
+    }
+    const uint32_t row = kSegments + 1;
+    for (uint32_t r = 0; r + 1 < profile.size(); ++r) {
+        for (uint32_t s = 0; s < kSegments; ++s) {
+            const uint32_t a = base + r * row + s, b = a + 1, c = a + row, d = c + 1;
+            // Rows go up the shape; this order faces outward in the left-handed frame.
+            m.indices.insert(m.indices.end(), {a, c, d, a, d, b});
+        }
+    }
+}
+
+void Disc(MeshData& m, float y, float radius, bool up) {
+    const auto centre = static_cast<uint32_t>(m.vertices.size());
+    const Vector3 n{0, up ? 1.0f : -1.0f, 0};
+    m.vertices.push_back({{0, y, 0}, n});
+    for (int s = 0; s <= kSegments; ++s) {
+        const float a = 2.0f * math::Pi * static_cast<float>(s) / kSegments;
+        m.vertices.push_back({{radius * std::cos(a), y, radius * std::sin(a)}, n});
+    }
+    for (uint32_t s = 0; s < kSegments; ++s) {
+        const uint32_t a = centre + 1 + s, b = a + 1;
+        if (up) m.indices.insert(m.indices.end(), {centre, b, a});
+        else m.indices.insert(m.indices.end(), {centre, a, b});
+    }
+}
+
+// Half-sphere rings from the equator towards a pole, offset in y.
+void Cap(std::vector<Vector4>& profile, float radius, float yOffset, bool top) {
+    for (int r = 0; r <= kRings / 2; ++r) {
+        const int i = top ? r : kRings / 2 - r;
+        const float a = static_cast<float>(i) / (kRings / 2) * (math::Pi / 2);
+        const float sign = top ? 1.0f : -1.0f;
+        profile.push_back({radius * std::cos(a), yOffset + sign * radius * std::sin(a), std::cos(a), sign * std::sin(a)});
+    }
+}
+
+MeshData Sphere() {
+    MeshData m;
+    std::vector<Vector4> profile;
+    for (int r = 0; r <= kRings; ++r) {
+        const float a = -math::Pi / 2 + math::Pi * static_cast<float>(r) / kRings;
+        profile.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), std::cos(a), std::sin(a)});
+    }
+    Lathe(m, profile);
+    return m;
+}
+
+MeshData Cylinder() {
+    MeshData m;
+    Lathe(m, {{0.5f, -1.0f, 1, 0}, {0.5f, 1.0f, 1, 0}});
+    Disc(m, 1.0f, 0.5f, true);
+    Disc(m, -1.0f, 0.5f, false);
+    return m;
+}
+
+MeshData Capsule() {
+    MeshData m;
+    std::vector<Vector4> profile;
+    Cap(profile, 0.5f, -0.5f, false);
+    Cap(profile, 0.5f, 0.5f, true);
+    Lathe(m, profile);
+    return m;
+}
+
+MeshData Cone() {
+    MeshData m;
+    // The slanted side's normal: out by the height, up by the radius.
+    const Vector3 n = math::Normalized({1.0f, 0.5f, 0});
+    Lathe(m, {{0.5f, -0.5f, n.x, n.y}, {0.0f, 0.5f, n.x, n.y}});
+    Disc(m, -0.5f, 0.5f, false);
+    return m;
+}
+
+MeshData Plane() {
+    MeshData m;
+    AddQuad(m, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {0, 1, 0});
+    return m;
+}
+
+} // namespace
+
+MeshData BuildPrimitiveMesh(PrimitiveShape shape) {
+    switch (shape) {
+    case PrimitiveShape::Box: return Box();
+    case PrimitiveShape::Sphere: return Sphere();
+    case PrimitiveShape::Cylinder: return Cylinder();
+    case PrimitiveShape::Capsule: return Capsule();
+    case PrimitiveShape::Cone: return Cone();
+    case PrimitiveShape::Plane: return Plane();
+    case PrimitiveShape::None:
+    case PrimitiveShape::HeightField: break;
+    }
+    return {};
+}
+
+MeshData BuildHeightFieldMesh(int resolution, const Vector3& size, const std::vector<float>& heights) {
+    MeshData m;
+    if (resolution < 2 || heights.size() != static_cast<size_t>(resolution) * resolution) return m;
+    const float sx = size.x / (resolution - 1), sz = size.z / (resolution - 1);
+    const auto h = [&](int x, int z) {
+        x = x < 0 ? 0 : (x >= resolution ? resolution - 1 : x);
+        z = z < 0 ? 0 : (z >= resolution ? resolution - 1 : z);
+        return heights[static_cast<size_t>(z) * resolution + x] * size.y;
+    };
+    for (int z = 0; z < resolution; ++z) {
+        for (int x = 0; x < resolution; ++x) {
+            const Vector3 n = math::Normalized({(h(x - 1, z) - h(x + 1, z)) / (2 * sx), 1.0f, (h(x, z - 1) - h(x, z + 1)) / (2 * sz)});
+            m.vertices.push_back({{x * sx, h(x, z), z * sz}, n});
+        }
+    }
+    for (int z = 0; z + 1 < resolution; ++z) {
+        for (int x = 0; x + 1 < resolution; ++x) {
+            const auto a = static_cast<uint32_t>(z * resolution + x), b = a + 1, c = a + resolution, d = c + 1;
+            m.indices.insert(m.indices.end(), {a, c, d, a, d, b});
+        }
+    }
+    return m;
+}
+
+} // namespace fp

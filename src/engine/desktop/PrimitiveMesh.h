@@ -1,0 +1,32 @@
+// Frostpath desktop: the built-in shapes as triangle lists, in the sizes content is written for:
+// a unit box, a sphere of diameter 1, a cylinder and a capsule of diameter 1 and height 2, a cone
+// of diameter 1 and height 1 standing on its base at y = -0.5, and a 10 x 10 plane facing up.
+// All are centred on the origin, so a scaled object keeps its place.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace fp {
+
+struct MeshVertex {
+    Vector3 position;
+    Vector3 normal;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices; // triangles, counter-clockwise seen from outside
+};
+
+// HeightField and None have no built-in shape and give an empty mesh.
+MeshData BuildPrimitiveMesh(PrimitiveShape shape);
+
+// A height grid of resolution x resolution samples spread over size.x by size.z, heights in
+// units of size.y, with its corner at the origin.
+MeshData BuildHeightFieldMesh(int resolution, const Vector3& size, const std::vector<float>& heights);
+
+} // namespace fp

@@ -1,0 +1,85 @@
+// Frostpath desktop: draws the interface from the widget tree, over the world. Canvases go by
+// their sort order, widgets in hierarchy order within them; a widget's colour carries the
+// canvas groups' alpha, and masks clip it. Images draw their colour, their sprite (from
+// content/sprites/NAME.png) and their fill; a sprite no file provides is drawn as a rounded
+// tile with the initials of its name, coloured by the category of the item whose icon it is.
+// Building the frame's triangles needs no GL, so tests look at them directly.
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/desktop/FontAtlas.h"
+#include "engine/desktop/GlProgram.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fp {
+
+class Image;
+class Text;
+
+struct UiVertex {
+    Vector2 position; // screen pixels, y up
+    Vector2 uv;
+    Color color;
+};
+
+struct UiBatch {
+    enum class Source { Solid, Tile, Glyphs, Sprite };
+    Source source = Source::Solid;
+    const FontAtlas::Baked* atlas = nullptr; // Glyphs
+    std::string sprite;                      // Sprite
+    std::optional<Rect> clip;                // screen pixels
+    size_t first = 0, count = 0;             // vertices
+};
+
+// The initials a placeholder shows: the first letters of the first two words of the name
+// ("TinderFungus", "tinder_fungus" -> "TF"), or the first two letters of a one-word name ("St").
+std::string PlaceholderInitials(std::string_view spriteName);
+// A steady colour per category, so the same kind of item always looks alike.
+Color CategoryColor(std::string_view category);
+// The part of a unit square a filled image shows, as triangles in 0..1 coordinates.
+std::vector<Vector2> FillTriangles(int method, int origin, bool clockwise, float amount);
+
+class UiRenderer {
+public:
+    UiRenderer();
+    ~UiRenderer();
+
+    // The font file and the content (its sprites folder and item icons). GL is needed only by Draw.
+    bool Init(const std::filesystem::path& fontPath, const Content& content);
+    // Builds and draws the interface into the bound framebuffer.
+    void Draw(const Engine& engine, int width, int height);
+    void Build(const Engine& engine);
+
+    const std::vector<UiVertex>& Vertices() const { return _vertices; }
+    const std::vector<UiBatch>& Batches() const { return _batches; }
+    int DrawCalls() const { return _drawCalls; }
+    FontAtlas& Font() { return _font; }
+
+private:
+    void AddImage(const Image& image, const std::optional<Rect>& clip);
+    void AddText(const Text& text, const std::optional<Rect>& clip);
+    void AddTriangles(const UiBatch& kind, const std::vector<UiVertex>& triangles);
+    bool SpriteFileExists(const std::string& name);
+    uint32_t SpriteTexture(const std::string& name);
+    bool InitGl();
+
+    FontAtlas _font;
+    std::filesystem::path _spriteFolder;
+    std::map<std::string, std::string, std::less<>> _iconCategory; // icon name -> item category
+    std::map<std::string, bool, std::less<>> _spriteExists;
+    std::map<std::string, uint32_t, std::less<>> _spriteTextures;
+    std::vector<UiVertex> _vertices;
+    std::vector<UiBatch> _batches;
+    GlProgram _program;
+    bool _glReady = false;
+    uint32_t _vao = 0, _buffer = 0, _white = 0, _tile = 0;
+    int _drawCalls = 0;
+};
+
+} // namespace fp

@@ -1,0 +1,457 @@
+#include "engine/desktop/WorldRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/desktop/PrimitiveMesh.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+namespace fp {
+
+namespace {
+
+constexpr int kMaxPointLights = 8;
+constexpr int kInstanceFloats = 24; // model matrix, colour, emission
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iEmission;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmission;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    mat3 m = mat3(model);
+    // Dividing by the squared axis scales is the inverse transpose of a scaled rotation.
+    vec3 s = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (aNormal / max(s, vec3(1e-8)));
+    vWorld = world.xyz;
+    vColor = iColor;
+    vEmission = iEmission.rgb;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vEmission;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamera;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform int uPointCount;
+uniform vec4 uPointPosition[8];
+uniform vec3 uPointColor[8];
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPosition[i].xyz - vWorld;
+        float dist = length(d);
+        float fall = clamp(1.0 - dist / max(uPointPosition[i].w, 0.001), 0.0, 1.0);
+        light += uPointColor[i] * fall * fall * max(dot(n, d / max(dist, 0.001)), 0.0);
+    }
+    vec3 c = vColor.rgb * light + vEmission;
+    if (uFog != 0) {
+        float f = uFogDensity * length(vWorld - uCamera);
+        c = mix(uFogColor, c, exp(-f * f));
+    }
+    fragColor = vec4(c, vColor.a);
+}
+)";
+
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vNdc = p;
+    gl_Position = vec4(p, 0.999, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCamera;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCamera);
+    float y = dir.y;
+    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6)) : mix(uHorizon, uBottom, pow(-y, 0.6));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCentre;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec3 world = iCentre.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iCentre.w;
+    vCorner = aCorner * 2.0;
+    vColor = iColor;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r = dot(vCorner, vCorner);
+    if (r > 1.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - r * r));
+}
+)";
+
+Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+void PutInstance(std::vector<float>& out, const Matrix4& m, const Color& color, const Color& emission) {
+    const float* p = glm::value_ptr(m);
+    out.insert(out.end(), p, p + 16);
+    out.insert(out.end(), {color.r, color.g, color.b, color.a, emission.r, emission.g, emission.b, emission.a});
+}
+
+void PointInstanceAttributes(size_t firstInstance) {
+    const auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
+    for (int i = 0; i < 6; ++i) {
+        const GLuint location = 2 + static_cast<GLuint>(i);
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>((firstInstance * kInstanceFloats + static_cast<size_t>(i) * 4) * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    }
+}
+
+} // namespace
+
+struct WorldRenderer::Shape {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei indexCount = 0;
+    std::vector<float> opaque, transparent; // instance data gathered this frame
+
+    void Upload(const MeshData& mesh) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vertices);
+        glGenBuffers(1, &indices);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        indexCount = static_cast<GLsizei>(mesh.indices.size());
+    }
+    ~Shape() {
+        if (vao) glDeleteVertexArrays(1, &vao);
+        if (vertices) glDeleteBuffers(1, &vertices);
+        if (indices) glDeleteBuffers(1, &indices);
+    }
+};
+
+struct WorldRenderer::Terrain {
+    Shape shape;
+    size_t sampleCount = 0;
+    int resolution = 0;
+    Vector3 size{0};
+};
+
+WorldRenderer::WorldRenderer() = default;
+
+WorldRenderer::~WorldRenderer() {
+    if (_emptyVao) glDeleteVertexArrays(1, &_emptyVao);
+    if (_particleVao) glDeleteVertexArrays(1, &_particleVao);
+    for (GLuint b : {_instanceBuffer, _particleQuad, _particleBuffer})
+        if (b) glDeleteBuffers(1, &b);
+}
+
+bool WorldRenderer::Init() {
+    if (!_lit.Build("lit", kLitVertex, kLitFragment) || !_sky.Build("sky", kSkyVertex, kSkyFragment) ||
+        !_particles.Build("particles", kParticleVertex, kParticleFragment))
+        return false;
+    for (PrimitiveShape s : {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Cylinder, PrimitiveShape::Capsule,
+                             PrimitiveShape::Cone, PrimitiveShape::Plane}) {
+        auto shape = std::make_unique<Shape>();
+        shape->Upload(BuildPrimitiveMesh(s));
+        _shapes[static_cast<size_t>(s)] = std::move(shape);
+    }
+    glGenVertexArrays(1, &_emptyVao);
+    glGenBuffers(1, &_instanceBuffer);
+
+    const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenVertexArrays(1, &_particleVao);
+    glGenBuffers(1, &_particleQuad);
+    glGenBuffers(1, &_particleBuffer);
+    glBindVertexArray(_particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleQuad);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+    for (GLuint loc : {1u, 2u}) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<const void*>((loc - 1) * 4 * sizeof(float)));
+        glVertexAttribDivisor(loc, 1);
+    }
+    glBindVertexArray(0);
+    return true;
+}
+
+WorldRenderer::Shape* WorldRenderer::TerrainShape(const Component& renderer) {
+    auto* collider = renderer.GetComponent<TerrainCollider>();
+    if (!collider) return nullptr;
+    auto& slot = _terrains[collider->InstanceId()];
+    const auto& heights = collider->Heights();
+    if (!slot || slot->sampleCount != heights.size() || slot->resolution != collider->Resolution() || slot->size != collider->Size()) {
+        slot = std::make_unique<Terrain>();
+        slot->sampleCount = heights.size();
+        slot->resolution = collider->Resolution();
+        slot->size = collider->Size();
+        // The collider keeps its heights as fractions of the field's height.
+        slot->shape.Upload(BuildHeightFieldMesh(collider->Resolution(), collider->Size(), heights));
+    }
+    return &slot->shape;
+}
+
+void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) {
+    _drawCalls = 0;
+    _instances = 0;
+    if (width <= 0 || height <= 0) return;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+
+    // The camera.
+    Vector3 cameraPosition{0, 1, 0};
+    Quaternion cameraRotation{1, 0, 0, 0};
+    float fov = 60, nearClip = 0.3f, farClip = 1000;
+    bool ortho = false;
+    float orthoSize = 5;
+    if (Camera* camera = Camera::Active()) {
+        cameraPosition = camera->GetTransform().Position();
+        cameraRotation = camera->GetTransform().Rotation();
+        fov = camera->FieldOfView();
+        nearClip = std::max(camera->NearClip(), 1e-4f);
+        farClip = std::max(camera->FarClip(), nearClip * 1.001f);
+        ortho = camera->Orthographic();
+        orthoSize = camera->OrthographicSize();
+    }
+    const Matrix4 view = glm::inverse(glm::translate(Matrix4(1.0f), cameraPosition) * glm::mat4_cast(cameraRotation));
+    const Matrix4 projection = ortho ? glm::orthoLH_NO(-orthoSize * aspect, orthoSize * aspect, -orthoSize, orthoSize, nearClip, farClip)
+                                     : glm::perspectiveLH_NO(fov * math::Deg2Rad, aspect, nearClip, farClip);
+    const Matrix4 viewProjection = projection * view;
+
+    // What the scene holds this frame.
+    const RenderSettings* settings = engine.FindFirst<RenderSettings>();
+    static const RenderSettings defaults; // a scene without settings looks as a fresh one would
+    const RenderSettings& atmosphere = settings ? *settings : defaults;
+    const Light* sun = nullptr;
+    std::vector<const Light*> points;
+    std::vector<std::pair<Shape*, std::vector<float>>> terrains;
+    for (auto& shape : _shapes)
+        if (shape) shape->opaque.clear(), shape->transparent.clear();
+    _liveSystems.clear();
+    _liveEmitters.clear();
+    static std::set<std::string> warnedMeshes; // one line per missing mesh, not one per frame
+    engine.ForEachComponent([&](Component& c) {
+        if (auto* r = dynamic_cast<MeshRenderer*>(&c)) {
+            const MaterialProperties& m = r->DrawnMaterial();
+            const Matrix4 model = r->GetTransform().LocalToWorldMatrix();
+            const PrimitiveShape p = r->Primitive();
+            if (p == PrimitiveShape::HeightField) {
+                if (Shape* t = TerrainShape(*r)) {
+                    terrains.emplace_back(t, std::vector<float>{});
+                    PutInstance(terrains.back().second, model, m._color, m._emissionColor);
+                }
+                return;
+            }
+            Shape* shape = _shapes[static_cast<size_t>(p)].get();
+            if (!shape) {
+                if (warnedMeshes.insert(r->Mesh()).second)
+                    Log::Warning("mesh '{}' has no file in content/meshes; objects showing it are not drawn", r->Mesh());
+                return;
+            }
+            PutInstance(m._color.a < 0.999f ? shape->transparent : shape->opaque, model, m._color, m._emissionColor);
+        } else if (auto* light = dynamic_cast<Light*>(&c)) {
+            if (light->GetLightType() == LightType::Directional) {
+                if (!sun || light->Intensity() > sun->Intensity()) sun = light;
+            } else {
+                points.push_back(light);
+            }
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(&c)) {
+            _liveSystems.push_back(ps);
+            _liveEmitters.push_back(ps->GetTransform().LocalToWorldMatrix());
+        }
+    });
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(atmosphere._skyHorizonColor.r, atmosphere._skyHorizonColor.g, atmosphere._skyHorizonColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    _lit.Use();
+    glUniformMatrix4fv(_lit.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const Vector3 sunDirection = sun ? math::Normalized(sun->GetTransform().Forward()) : math::Normalized({0.3f, -1, 0.4f});
+    const Vector3 sunColor = sun ? Rgb(sun->GetColor()) * sun->Intensity() : Vector3{0};
+    glUniform3fv(_lit.Uniform("uSunDirection"), 1, &sunDirection.x);
+    glUniform3fv(_lit.Uniform("uSunColor"), 1, &sunColor.x);
+    const Vector3 ambient = Rgb(atmosphere._ambientColor);
+    glUniform3fv(_lit.Uniform("uAmbient"), 1, &ambient.x);
+    glUniform3fv(_lit.Uniform("uCamera"), 1, &cameraPosition.x);
+    glUniform1i(_lit.Uniform("uFog"), atmosphere._fog ? 1 : 0);
+    const Vector3 fogColor = Rgb(atmosphere._fogColor);
+    glUniform3fv(_lit.Uniform("uFogColor"), 1, &fogColor.x);
+    glUniform1f(_lit.Uniform("uFogDensity"), atmosphere._fogDensity);
+    // The nearest point lights matter most; the rest are left out.
+    std::sort(points.begin(), points.end(), [&](const Light* a, const Light* b) {
+        return math::SqrMagnitude(a->GetTransform().Position() - cameraPosition) < math::SqrMagnitude(b->GetTransform().Position() - cameraPosition);
+    });
+    const int pointCount = std::min(static_cast<int>(points.size()), kMaxPointLights);
+    std::vector<Vector4> pointPositions;
+    std::vector<Vector3> pointColors;
+    for (int i = 0; i < pointCount; ++i) {
+        pointPositions.emplace_back(points[i]->GetTransform().Position(), points[i]->Range());
+        pointColors.push_back(Rgb(points[i]->GetColor()) * points[i]->Intensity());
+    }
+    glUniform1i(_lit.Uniform("uPointCount"), pointCount);
+    if (pointCount) {
+        glUniform4fv(_lit.Uniform("uPointPosition"), pointCount, &pointPositions[0].x);
+        glUniform3fv(_lit.Uniform("uPointColor"), pointCount, &pointColors[0].x);
+    }
+
+    // One upload of every instance, then one draw per shape and pass.
+    std::vector<float> all;
+    struct Batch { Shape* shape; size_t first; size_t count; bool transparent; };
+    std::vector<Batch> batches;
+    const auto add = [&](Shape* shape, const std::vector<float>& data, bool transparent) {
+        if (data.empty()) return;
+        batches.push_back({shape, all.size() / kInstanceFloats, data.size() / kInstanceFloats, transparent});
+        all.insert(all.end(), data.begin(), data.end());
+    };
+    for (auto& [shape, data] : terrains) add(shape, data, false);
+    for (auto& shape : _shapes)
+        if (shape) add(shape.get(), shape->opaque, false);
+    for (auto& shape : _shapes)
+        if (shape) add(shape.get(), shape->transparent, true);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(float)), all.data(), GL_STREAM_DRAW);
+    glDisable(GL_BLEND);
+    for (const Batch& b : batches) {
+        if (b.transparent) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        glBindVertexArray(b.shape->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+        PointInstanceAttributes(b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, b.shape->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        ++_drawCalls;
+        _instances += static_cast<int>(b.count);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+
+    // The sky fills what no object covered (drawn at the far plane, after the opaque world).
+    DrawSky(glm::inverse(viewProjection), cameraPosition, atmosphere);
+
+    // Particles: step the simulations of the systems that are still there, forget the rest.
+    for (size_t i = 0; i < _liveSystems.size(); ++i) {
+        auto [it, fresh] = _simulations.try_emplace(_liveSystems[i]->InstanceId(), static_cast<uint32_t>(_liveSystems[i]->InstanceId() * 2654435761u + 1u));
+        it->second.Step(*_liveSystems[i], _liveEmitters[i], dt);
+    }
+    if (dt > 0) {
+        std::erase_if(_simulations, [&](const auto& entry) {
+            return std::none_of(_liveSystems.begin(), _liveSystems.end(), [&](const ParticleSystem* s) { return s->InstanceId() == entry.first; });
+        });
+    }
+    DrawParticles(viewProjection, view);
+}
+
+void WorldRenderer::DrawSky(const Matrix4& inverseViewProjection, const Vector3& cameraPosition, const RenderSettings& atmosphere) {
+    _sky.Use();
+    const Vector3 top = Rgb(atmosphere._skyTopColor), horizon = Rgb(atmosphere._skyHorizonColor), bottom = Rgb(atmosphere._skyBottomColor);
+    glUniform3fv(_sky.Uniform("uTop"), 1, &top.x);
+    glUniform3fv(_sky.Uniform("uHorizon"), 1, &horizon.x);
+    glUniform3fv(_sky.Uniform("uBottom"), 1, &bottom.x);
+    glUniformMatrix4fv(_sky.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverseViewProjection));
+    glUniform3fv(_sky.Uniform("uCamera"), 1, &cameraPosition.x);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++_drawCalls;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void WorldRenderer::DrawParticles(const Matrix4& viewProjection, const Matrix4& view) {
+    _particleData.clear();
+    for (size_t i = 0; i < _liveSystems.size(); ++i) {
+        const ParticleSystem& system = *_liveSystems[i];
+        const auto it = _simulations.find(system.InstanceId());
+        if (it == _simulations.end()) continue;
+        const Color c = system.GetColor();
+        for (const Particle& p : it->second.Particles()) {
+            const Vector3 world = system._worldSpace ? p.position : Vector3(_liveEmitters[i] * Vector4(p.position, 1.0f));
+            _particleData.insert(_particleData.end(), {world.x, world.y, world.z, p.size, c.r, c.g, c.b, c.a * ParticleSimulation::Fade(p)});
+        }
+    }
+    if (_particleData.empty()) return;
+    _particles.Use();
+    glUniformMatrix4fv(_particles.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const Vector3 right{view[0][0], view[1][0], view[2][0]}, up{view[0][1], view[1][1], view[2][1]};
+    glUniform3fv(_particles.Uniform("uRight"), 1, &right.x);
+    glUniform3fv(_particles.Uniform("uUp"), 1, &up.x);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_particleData.size() * sizeof(float)), _particleData.data(), GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(_particleVao);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(_particleData.size() / 8));
+    ++_drawCalls;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+} // namespace fp

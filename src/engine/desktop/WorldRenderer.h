@@ -1,0 +1,56 @@
+// Frostpath desktop: draws the world from the render state: the sky, every mesh renderer lit by
+// the sun, the ambient colour and nearby point lights, fogged, from the active camera; then the
+// particle systems. Renderers of one shape go out in one instanced draw.
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/desktop/GlProgram.h"
+#include "engine/desktop/ParticleSimulation.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace fp {
+
+class RenderSettings;
+
+class WorldRenderer {
+public:
+    WorldRenderer();
+    ~WorldRenderer();
+
+    // Needs a current GL 3.3 context. False (with a logged reason) when a shader fails.
+    bool Init();
+    // Draws into the bound framebuffer of this size. dt advances the particles; 0 redraws the
+    // same moment (the screenshot's second look at the last frame).
+    void Draw(const Engine& engine, int width, int height, float dt);
+
+    int DrawCalls() const { return _drawCalls; }
+    int Instances() const { return _instances; }
+
+private:
+    struct Shape;
+    struct Terrain;
+    void DrawSky(const Matrix4& inverseViewProjection, const Vector3& cameraPosition, const RenderSettings& atmosphere);
+    void DrawParticles(const Matrix4& viewProjection, const Matrix4& view);
+    Shape* TerrainShape(const Component& renderer);
+
+    GlProgram _lit, _sky, _particles;
+    std::array<std::unique_ptr<Shape>, 8> _shapes; // by PrimitiveShape
+    std::unordered_map<uint64_t, std::unique_ptr<Terrain>> _terrains;
+    GLuint _emptyVao = 0;
+    GLuint _instanceBuffer = 0;
+    GLuint _particleVao = 0, _particleQuad = 0, _particleBuffer = 0;
+    std::unordered_map<uint64_t, ParticleSimulation> _simulations; // by the system's instance id
+    std::vector<float> _particleData;
+    std::vector<const ParticleSystem*> _liveSystems;
+    std::vector<Matrix4> _liveEmitters;
+    int _drawCalls = 0;
+    int _instances = 0;
+};
+
+} // namespace fp

@@ -1,0 +1,294 @@
+// What the window backend draws, checked without a display: the built-in shapes, image fills,
+// icon placeholders, text layout with the real font, the interface's draw order and alpha, and
+// the particle simulation.
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/desktop/FontAtlas.h"
+#include "engine/desktop/ParticleSimulation.h"
+#include "engine/desktop/PrimitiveMesh.h"
+#include "engine/desktop/UiRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace fp {
+namespace {
+
+const std::filesystem::path kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+TEST(PrimitiveMesh, EveryShapeHasItsDocumentedSizeAndUnitNormals) {
+    struct Case { PrimitiveShape shape; Vector3 min, max; };
+    const Case cases[] = {
+        {PrimitiveShape::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {PrimitiveShape::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {PrimitiveShape::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+        {PrimitiveShape::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+        {PrimitiveShape::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {PrimitiveShape::Plane, {-5, 0, -5}, {5, 0, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(EnumName(c.shape));
+        const MeshData m = BuildPrimitiveMesh(c.shape);
+        ASSERT_FALSE(m.indices.empty());
+        ASSERT_EQ(m.indices.size() % 3, 0u);
+        Vector3 lo{1e9f}, hi{-1e9f};
+        for (const MeshVertex& v : m.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+        }
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_NEAR(lo[a], c.min[a], 1e-4f);
+            EXPECT_NEAR(hi[a], c.max[a], 1e-4f);
+        }
+        for (uint32_t i : m.indices) EXPECT_LT(i, m.vertices.size());
+    }
+    EXPECT_TRUE(BuildPrimitiveMesh(PrimitiveShape::None).indices.empty());
+}
+
+TEST(PrimitiveMesh, HeightFieldFollowsTheSamplesAndRejectsAMismatchedGrid) {
+    const MeshData m = BuildHeightFieldMesh(3, {10, 2, 20}, {0, 0, 0, 0, 1, 0, 0, 0, 0});
+    ASSERT_EQ(m.vertices.size(), 9u);
+    EXPECT_EQ(m.indices.size(), 2u * 2u * 6u);
+    EXPECT_EQ(m.vertices[4].position, Vector3(5, 2, 10)); // the middle sample, at its full height
+    EXPECT_EQ(m.vertices[8].position, Vector3(10, 0, 20));
+    EXPECT_TRUE(BuildHeightFieldMesh(3, {10, 2, 20}, {0, 1}).vertices.empty());
+}
+
+float Area(const std::vector<Vector2>& tris) {
+    float a = 0;
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        const Vector2 u = tris[i + 1] - tris[i], v = tris[i + 2] - tris[i];
+        a += std::abs(u.x * v.y - u.y * v.x) * 0.5f;
+    }
+    return a;
+}
+
+bool Covers(const std::vector<Vector2>& tris, Vector2 p) {
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        const auto side = [&](Vector2 a, Vector2 b) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+        const float d1 = side(tris[i], tris[i + 1]), d2 = side(tris[i + 1], tris[i + 2]), d3 = side(tris[i + 2], tris[i]);
+        if (!((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0))) return true;
+    }
+    return false;
+}
+
+TEST(ImageFill, TheFilledShareGrowsWithTheAmountFromItsOrigin) {
+    // Bars fill by length, so their area is the amount; radial fills go by angle, so only the
+    // empty, half and full marks are exact, and more never shows less.
+    for (int method = 0; method < 5; ++method)
+        for (int origin = 0; origin < 4; ++origin)
+            for (bool clockwise : {true, false}) {
+                float previous = -1;
+                for (float amount : {0.0f, 0.1f, 0.25f, 0.5f, 0.8f, 1.0f}) {
+                    SCOPED_TRACE(testing::Message() << "method " << method << " origin " << origin << " cw " << clockwise << " amount " << amount);
+                    const float area = Area(FillTriangles(method, origin, clockwise, amount));
+                    if (method < 2 || amount == 0.0f || amount == 0.5f || amount == 1.0f) {
+                        EXPECT_NEAR(area, amount, 2e-3f);
+                    }
+                    EXPECT_GT(area, previous);
+                    previous = area;
+                }
+            }
+    // Where the fill starts: a horizontal bar from the left, from the right with origin 1; a
+    // clockwise clock-face fill from the top shows its upper right first.
+    EXPECT_TRUE(Covers(FillTriangles(0, 0, true, 0.3f), {0.1f, 0.5f}));
+    EXPECT_FALSE(Covers(FillTriangles(0, 0, true, 0.3f), {0.9f, 0.5f}));
+    EXPECT_TRUE(Covers(FillTriangles(0, 1, true, 0.3f), {0.9f, 0.5f}));
+    EXPECT_TRUE(Covers(FillTriangles(4, 2, true, 0.25f), {0.7f, 0.8f}));
+    EXPECT_FALSE(Covers(FillTriangles(4, 2, true, 0.25f), {0.3f, 0.8f}));
+    EXPECT_TRUE(Covers(FillTriangles(4, 2, false, 0.25f), {0.3f, 0.8f}));
+    // Out-of-range amounts are clamped, not drawn past the rectangle.
+    EXPECT_NEAR(Area(FillTriangles(4, 0, true, 7.0f)), 1.0f, 2e-3f);
+    EXPECT_TRUE(FillTriangles(1, 0, true, -1.0f).empty());
+}
+
+TEST(IconPlaceholder, InitialsAndCategoryColours) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"TinderFungus", "TF"}, {"tinder_fungus", "TF"}, {"Stone", "St"}, {"MRE", "MR"}, {"Hat4", "Ha"}, {"", "?"}, {"__", "?"}, {"wolf pelt", "WP"},
+    };
+    for (const auto& [name, initials] : cases) EXPECT_EQ(PlaceholderInitials(name), initials) << name;
+    EXPECT_EQ(CategoryColor("Food"), CategoryColor("Food"));
+    int distinct = 0;
+    for (const char* c : {"Tool", "Clothes", "Weapon", "Other", "Medicine"}) distinct += !(CategoryColor(c) == CategoryColor("Food"));
+    EXPECT_GE(distinct, 3);
+}
+
+TEST(Utf8, BrokenSequencesNeverReadPastTheEnd) {
+    EXPECT_EQ(DecodeUtf8("A\xC3\xA7\xD0\x96\xE2\x82\xAC"), (std::vector<uint32_t>{'A', 0xE7, 0x416, 0x20AC}));
+    EXPECT_EQ(DecodeUtf8("\xE2\x82"), (std::vector<uint32_t>{0xFFFD, 0xFFFD}));
+    EXPECT_EQ(DecodeUtf8("\xFFx"), (std::vector<uint32_t>{0xFFFD, 'x'}));
+}
+
+TEST(FontLayout, WrapsAtSpacesAndAlignsInTheRectangle) {
+    FontAtlas font;
+    if (!font.Load(kFont)) GTEST_SKIP() << "the DejaVu font is not installed (fonts-dejavu-core)";
+    const Rect box{{100, 100}, {300, 400}};
+    const auto bounds = [](const std::vector<GlyphQuad>& q) {
+        Rect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+        for (const GlyphQuad& g : q) r = {glm::min(r.min, g.min), glm::max(r.max, g.max)};
+        return r;
+    };
+    const auto oneLine = font.Layout("Snow", 32, box, TextAnchor::MiddleCenter, 1.0f);
+    ASSERT_EQ(oneLine.size(), 4u);
+    EXPECT_NEAR(bounds(oneLine).Center().x, 200, 4);
+    EXPECT_NEAR(bounds(oneLine).Center().y, 250, 8);
+    const auto upperLeft = font.Layout("Snow", 32, box, TextAnchor::UpperLeft, 1.0f);
+    EXPECT_NEAR(bounds(upperLeft).min.x, 100, 4);
+    EXPECT_LE(bounds(upperLeft).max.y, 400.5f);
+    EXPECT_GT(bounds(upperLeft).max.y, 380);
+
+    // Too wide for one line: broken at spaces, every glyph inside the width.
+    const auto wrapped = font.Layout("cold wind over the frozen lake", 32, box, TextAnchor::UpperLeft, 1.0f);
+    const Rect w = bounds(wrapped);
+    EXPECT_LE(w.max.x, 300.5f);
+    EXPECT_LT(w.min.y, 400 - 2 * 32); // three lines or more
+    EXPECT_EQ(wrapped.size(), 25u);   // letters only: spaces draw nothing
+
+    // A character the font lacks shows as '?', and sizes between the baked steps scale.
+    EXPECT_EQ(font.Layout("\xE0\xB8\x81", 20, box, TextAnchor::UpperLeft, 1.0f).size(), 1u);
+    EXPECT_NEAR(font.LineWidth("Snow", 40), font.LineWidth("Snow", 20) * 2, 0.5f);
+}
+
+class UiBuild : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetSize(1920, 1080);
+        engine.NewEmptyScene("ui");
+        ASSERT_TRUE(renderer.Init(kFont, engine.GetContent()));
+    }
+    void TearDown() override { Screen::SetSize(1920, 1080); }
+
+    GameObject* Canvas_(const char* name, int order) {
+        GameObject* g = engine.CreateObject(name);
+        g->AddComponent<Canvas>()->sortingOrder = order;
+        return g;
+    }
+    Image* Panel(GameObject* parent, const char* name, Color c, Vector2 position, Vector2 size) {
+        GameObject* g = engine.CreateObject(name, &parent->GetTransform());
+        auto* rect = g->AddComponent<RectTransform>();
+        rect->anchoredPosition = position;
+        rect->sizeDelta = size;
+        auto* image = g->AddComponent<Image>();
+        image->color = c;
+        return image;
+    }
+    void Frame() {
+        engine.Step(1.0f / 60);
+        renderer.Build(engine);
+    }
+
+    Engine engine;
+    UiRenderer renderer;
+};
+
+TEST_F(UiBuild, CanvasesDrawBySortOrderWidgetsInHierarchyOrderWithGroupAlpha) {
+    GameObject* top = Canvas_("Top", 5);
+    GameObject* bottom = Canvas_("Bottom", -1);
+    Panel(top, "Red", {1, 0, 0, 1}, {0, 0}, {100, 100});
+    Image* green = Panel(bottom, "Green", {0, 1, 0, 1}, {0, 0}, {100, 100});
+    Panel(bottom, "Blue", {0, 0, 1, 1}, {0, 0}, {100, 100});
+    green->GetGameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Frame();
+    const auto& v = renderer.Vertices();
+    ASSERT_EQ(v.size(), 18u);
+    EXPECT_EQ(v[0].color, Color(0, 1, 0, 0.5f));
+    EXPECT_EQ(v[6].color, Color(0, 0, 1, 1));
+    EXPECT_EQ(v[12].color, Color(1, 0, 0, 1));
+    // All solid and unclipped: one batch, one draw.
+    EXPECT_EQ(renderer.Batches().size(), 1u);
+    // Centred on the screen at the 1920x1080 reference: 100 px squares around (960, 540).
+    EXPECT_NEAR(v[0].position.x, 910, 0.01f);
+    EXPECT_NEAR(v[0].position.y, 490, 0.01f);
+
+    // A disabled canvas hides its tree; an inactive widget is not drawn either.
+    bottom->GetComponent<Canvas>()->SetEnabled(false);
+    top->GetTransform().Children()[0]->GetGameObject().SetActive(false);
+    Frame();
+    EXPECT_TRUE(renderer.Vertices().empty());
+}
+
+TEST_F(UiBuild, WidgetsScaleWithTheWindowAndMasksClip) {
+    Screen::SetSize(960, 540);
+    GameObject* canvas = Canvas_("Canvas", 0);
+    Image* viewport = Panel(canvas, "Viewport", {1, 1, 1, 1}, {0, 0}, {400, 200});
+    viewport->GetGameObject().AddComponent<RectMask2D>();
+    Panel(&viewport->GetGameObject(), "Row", {1, 0, 0, 1}, {0, 0}, {600, 50});
+    Frame();
+    const auto& v = renderer.Vertices();
+    ASSERT_EQ(v.size(), 12u);
+    // Half the reference resolution: a 400-wide panel is 200 pixels wide.
+    EXPECT_NEAR(v[1].position.x - v[0].position.x, 200, 0.01f);
+    // The row is wider than its viewport: both are drawn clipped to the viewport's pixels.
+    ASSERT_EQ(renderer.Batches().size(), 1u);
+    ASSERT_TRUE(renderer.Batches()[0].clip.has_value());
+    EXPECT_NEAR(renderer.Batches()[0].clip->Width(), 200, 0.01f);
+    EXPECT_NEAR(renderer.Batches()[0].clip->Height(), 100, 0.01f);
+    EXPECT_NEAR(v[7].position.x - v[6].position.x, 300, 0.01f);
+}
+
+TEST_F(UiBuild, MissingSpritesBecomeInitialledTilesAndTextsUseTheFont) {
+    if (!renderer.Font().Loaded()) GTEST_SKIP() << "the DejaVu font is not installed (fonts-dejavu-core)";
+    GameObject* canvas = Canvas_("Canvas", 0);
+    Image* icon = Panel(canvas, "Icon", {1, 1, 1, 1}, {0, 0}, {200, 100});
+    icon->sprite = "TinderFungus";
+    GameObject* label = engine.CreateObject("Label", &canvas->GetTransform());
+    label->AddComponent<RectTransform>()->sizeDelta = {400, 100};
+    auto* text = label->AddComponent<Text>();
+    text->text = "Hi";
+    text->fontSize = 40;
+    text->color = {1, 1, 0, 1};
+    Frame();
+    const auto& b = renderer.Batches();
+    ASSERT_EQ(b.size(), 2u); // the tile, then the initials and the label in one glyph batch
+    EXPECT_EQ(b[0].source, UiBatch::Source::Tile);
+    EXPECT_EQ(b[0].count, 6u);
+    EXPECT_EQ(b[1].source, UiBatch::Source::Glyphs);
+    EXPECT_EQ(b[1].count, 4u * 6u); // "TF" and "Hi"
+    // The tile is square, in the middle of the wide rectangle.
+    const auto& v = renderer.Vertices();
+    EXPECT_NEAR(v[1].position.x - v[0].position.x, 100, 0.01f);
+    EXPECT_NEAR(v[0].position.x, 910, 0.01f);
+    EXPECT_EQ(renderer.Vertices().back().color, Color(1, 1, 0, 1));
+}
+
+TEST(Particles, EmitAtTheRateUpToTheMaximumFallAndDie) {
+    Engine engine;
+    engine.NewEmptyScene("p");
+    GameObject* g = engine.CreateObject("Snow");
+    auto* ps = g->AddComponent<ParticleSystem>();
+    ps->SetEmissionRate(100);
+    ps->_maxParticles = 30;
+    ps->_startLifetime = 1.0f;
+    ps->_startSpeed = 0;
+    ps->_gravity = 1;
+    ps->_shape = EmitterShape::Box;
+    ps->_shapeSize = {10, 0, 10};
+    ps->Play();
+    g->GetTransform().SetPosition({0, 20, 0});
+    ParticleSimulation sim;
+    const Matrix4 m = g->GetTransform().LocalToWorldMatrix();
+    sim.Step(*ps, m, 0.1f);
+    EXPECT_EQ(sim.Particles().size(), 10u);
+    for (const Particle& p : sim.Particles()) {
+        EXPECT_NEAR(p.position.y, 20, 1e-4f);
+        EXPECT_LE(std::abs(p.position.x), 5.0f);
+    }
+    sim.Step(*ps, m, 0.5f);
+    EXPECT_EQ(sim.Particles().size(), 30u); // capped
+    EXPECT_LT(sim.Particles().front().position.y, 20.0f); // gravity pulls them down
+    ps->Stop();
+    sim.Step(*ps, m, 1.1f);
+    EXPECT_TRUE(sim.Particles().empty());
+    sim.Step(*ps, m, 1.0f);
+    EXPECT_TRUE(sim.Particles().empty()); // stopped: nothing new
+}
+
+} // namespace
+} // namespace fp
