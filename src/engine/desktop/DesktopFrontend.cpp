@@ -6,6 +6,13 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Screen.h"
 
+// The SDL input and audio backends join the window where this build has them.
+#if __has_include("engine/desktop/SdlInput.h") && __has_include("engine/desktop/SdlAudio.h")
+#define FROSTPATH_SDL_INPUT_AUDIO 1
+#include "engine/desktop/SdlAudio.h"
+#include "engine/desktop/SdlInput.h"
+#endif
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
@@ -64,6 +71,10 @@ bool DesktopFrontend::Open(Engine& engine, InputSystem& input, const RunnerOptio
         return false;
     }
     UpdateSize();
+#if defined(FROSTPATH_SDL_INPUT_AUDIO)
+    _sdlInput = &SdlInput::Attach(engine, input, _window);
+    SdlAudio::Install(engine); // without a device the game stays on the silent backend
+#endif
     return true;
 }
 
@@ -88,19 +99,30 @@ bool DesktopFrontend::ProcessEvents() {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+#if defined(FROSTPATH_SDL_INPUT_AUDIO)
+        // The input backend takes keys, mouse and touches, and turns focus and minimise into the
+        // game's notifications; window events still come on here for the resize.
+        if (_sdlInput && _sdlInput->Handle(e)) continue;
+        const bool inputTakesFocus = _sdlInput != nullptr;
+#else
+        const bool inputTakesFocus = false;
+#endif
         if (e.type == SDL_QUIT) open = false;
         if (e.type == SDL_WINDOWEVENT) {
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: _engine->SetApplicationFocus(true); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                // Keys held while the focus goes would otherwise stay down forever.
-                _input->ReleaseAll();
-                _engine->SetApplicationFocus(false);
-                break;
-            case SDL_WINDOWEVENT_MINIMIZED: _engine->SetApplicationPaused(true); break;
-            case SDL_WINDOWEVENT_RESTORED: _engine->SetApplicationPaused(false); break;
-            default: break;
+            const auto ev = e.window.event;
+            if (ev == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+            if (!inputTakesFocus) {
+                if (ev == SDL_WINDOWEVENT_FOCUS_GAINED) _engine->SetApplicationFocus(true);
+                if (ev == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    // Keys held while the focus goes would otherwise stay down forever.
+                    _input->ReleaseAll();
+                    _engine->SetApplicationFocus(false);
+                }
+                if ((ev == SDL_WINDOWEVENT_MINIMIZED) != _minimised &&
+                    (ev == SDL_WINDOWEVENT_MINIMIZED || ev == SDL_WINDOWEVENT_RESTORED)) {
+                    _minimised = ev == SDL_WINDOWEVENT_MINIMIZED;
+                    _engine->SetApplicationPaused(_minimised);
+                }
             }
         }
         for (auto& handler : _handlers) handler(e);

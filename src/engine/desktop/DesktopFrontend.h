@@ -19,6 +19,7 @@ namespace fp {
 
 class WorldRenderer;
 class UiRenderer;
+class SdlInput;
 
 struct DesktopConfig {
     int width = 1280;
@@ -71,6 +72,8 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _sdlStarted = false;
+    bool _minimised = false;
+    SdlInput* _sdlInput = nullptr; // owned by the input system
     int _drawableWidth = 0, _drawableHeight = 0;
     std::unique_ptr<WorldRenderer> _world;
     std::unique_ptr<UiRenderer> _ui;
