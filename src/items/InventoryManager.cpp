@@ -51,7 +51,8 @@ void InventoryManager::Describe(TypeBuilder<InventoryManager>& t) {
         .Field("_currentActiveSlotNumber", &InventoryManager::_currentActiveSlotNumber)
         .Field("_lastCellsSizeNumber", &InventoryManager::_lastCellsSizeNumber)
         .Field("_isLoadingInventory", &InventoryManager::_isLoadingInventory)
-        .Field("_isOpenInventory", &InventoryManager::_isOpenInventory);
+        .Field("_isOpenInventory", &InventoryManager::_isOpenInventory)
+        .Field("_contents", &InventoryManager::_contents);
 }
 
 // ---- creation ---------------------------------------------------------------------------------
@@ -332,6 +333,12 @@ void InventoryManager::PopCellView(int index) {
     if (index < 0 || index >= static_cast<int>(_slots.size())) return;
     if (GameObject* view = _slots[static_cast<size_t>(index)].Get())
         StartRoutine(BraskLibrary::PopScale(Handle<Transform>(&view->GetTransform()), 0.3f, true));
+}
+
+void InventoryManager::RefreshContents() {
+    _contents.clear();
+    for (const SlotPtr& cell : _items)
+        if (cell && cell->HasItem()) _contents.push_back(fmt::format("{} x{}", cell->GetItem()->Name(), cell->Quantity()));
 }
 
 void InventoryManager::UpdateWeight() {

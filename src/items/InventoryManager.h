@@ -111,7 +111,11 @@ private:
     void InitializeInventorySystem();
     void CheckEmptyViewedSlots();
     void PopCellView(int index);
-    void RaiseWeight() { OnChangeWeight.Raise(_weightHandler->WeightLoad()); }
+    void RaiseWeight() {
+        RefreshContents();
+        OnChangeWeight.Raise(_weightHandler->WeightLoad());
+    }
+    void RefreshContents();
     void RaiseCounters() { OnChangeCounters.Raise(_items); }
     void UpdateReceipts();
     void ShowThought(LocalizationIDs key);
@@ -169,6 +173,8 @@ private:
     bool _isLoadingInventory = false;
     bool _isOpenInventory = false;
     bool _eventsSet = false;
+    // What the backpack holds ("Wood x2"), refreshed with the weight, for the state dump.
+    std::vector<std::string> _contents;
 };
 
 } // namespace fp

@@ -1,6 +1,7 @@
 #include "player/MobileController.h"
 
 #include "engine/physics/Collider.h"
+#include "player/ControllerSettingsUI.h"
 #include "player/FixedTouchField.h"
 #include "player/Joystick.h"
 #include "player/MouseLook.h"
@@ -16,6 +17,8 @@
 namespace fp {
 
 FP_REGISTER(MobileController);
+FP_REGISTER(ControllerSettingsUI);
+FP_REGISTER(ControlSettings);
 
 void MobileController::Describe(TypeBuilder<MobileController>& t) {
     t.Field("_startPoint", &MobileController::_startPoint);
