@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "items/Workbench.h"
+#include "player/MobileController.h"
+#include "player/PlayerManager.h"
 #include "world/BonfireWarmZone.h"
 #include "world/OutOfLevelDefender.h"
 
@@ -45,12 +47,11 @@ void CollisionHandler::OnTriggerEnter(Collider& other) {
 }
 
 void CollisionHandler::ReturnToStartPoint() {
-    Component* controls = nullptr;
-    Engine::Current().ForEachComponent([&](Component& c) {
-        if (!controls && c.Type().name == "MobileController") controls = &c;
-    }, true);
-    if (!controls || !controls->CallMethod("ReturnToStartPoint"))
-        Log::Warning("CollisionHandler: the player left the level and no touch controls can return it");
+    PlayerManager* player = PlayerManager::Instance();
+    MobileController* controls = player ? player->MobileFpsController() : nullptr;
+    if (!controls) controls = Engine::Current().FindFirst<MobileController>(true);
+    if (controls) controls->ReturnToStartPoint();
+    else Log::Warning("CollisionHandler: the player left the level and no touch controls can return it");
 }
 
 void CollisionHandler::OnTriggerExit(Collider& other) {

@@ -11,7 +11,11 @@
 #include "items/ItemsContainer.h"
 #include "items/Workbench.h"
 #include "engine/runner/Services.h"
+#include "foundation/GameController.h"
 #include "player/InteractionView.h"
+#include "player/NeedController.h"
+#include "player/SleepHandler.h"
+#include "world/Shelter.h"
 #include "player/PCInputHelper.h"
 #include "player/PlayerHandsView.h"
 #include "player/PlayerManager.h"
@@ -49,6 +53,7 @@ void InteractionHandler::Init(PlayerManager* player, InteractionView* view, Brea
     _hands = Handle<PlayerHandsView>(hands);
     _inventory = Handle<InventoryManager>(inventory);
     _noteWindow = Handle<NoteWindow>(Engine::Current().FindFirst<NoteWindow>(true));
+    _energy = Handle<EnergyController>(Engine::Current().FindFirst<EnergyController>(true));
 }
 
 float InteractionHandler::Now() const { return Time::time(); }
@@ -123,7 +128,7 @@ void InteractionHandler::OnDeinteraction(InteractionTypes type) {
         if (!target) break;
         if (auto* container = target->GetComponent<ItemsContainer>()) {
             _container = Handle<ItemsContainer>(container);
-            if (InventoryView* window = _inventory ? _inventory->View() : nullptr) {
+            if (InventoryView* window = Window()) {
                 window->SetContainer(container);
                 window->OpenInventoryButtonPressed();
             }
@@ -232,21 +237,39 @@ void InteractionHandler::TryToCook() {
 }
 
 void InteractionHandler::OpenCraftPanel(int category) {
+    if (InventoryView* window = Window()) window->OpenInventoryButtonPressed();
     InventoryManager* inventory = _inventory.Get();
-    if (!inventory) return;
-    if (InventoryView* window = inventory->View()) window->OpenInventoryButtonPressed();
-    if (CraftWindow* craft = inventory->Craft()) craft->CraftCategoryButton(category);
+    if (CraftWindow* craft = inventory ? inventory->Craft() : nullptr) craft->CraftCategoryButton(category);
+}
+
+InventoryView* InteractionHandler::Window() const {
+    // The hub's window when it built one, else the window of the inventory given at Init.
+    if (PlayerManager* player = _player.Get())
+        if (InventoryView* window = player->InventoryWindow()) return window;
+    return _inventory ? _inventory->View() : nullptr;
 }
 
 bool InteractionHandler::ApproveBuilding() {
-    // Building placement confirms through the player hub once building mode exists.
-    return false;
+    PlayerManager* player = _player.Get();
+    return player && player->OnApproveBuilding();
 }
 
 void InteractionHandler::TryToSleep() {
     GameObject* shelter = _vision ? _vision->GetShelter() : nullptr;
     if (!shelter) return;
-    OnEnterSleep.Raise(PlayerActionsTypes::EnterSleepMode);
+    auto* energy = _energy.Get();
+    const int timeToRecovery = energy ? energy->TimeToRecovery() : 0;
+    const GameController* game = GameController::Instance();
+    PlayerManager* player = _player.Get();
+    if (timeToRecovery <= MinimumSleepTime && !(game && game->IsTutorial)) {
+        Thought(LocalizationIDs::Thought_DontWantToSleep);
+    } else if (player && player->IsUnderAttack()) {
+        Thought(LocalizationIDs::Thought_CantSleepUnderAttack);
+    } else {
+        if (SleepHandler* sleep = player ? player->Sleep() : nullptr)
+            sleep->EnterSleepMode(shelter->GetComponent<Shelter>(), timeToRecovery);
+        OnEnterSleep.Raise(PlayerActionsTypes::EnterSleepMode);
+    }
 }
 
 void InteractionHandler::Pause() {

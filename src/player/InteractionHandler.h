@@ -15,8 +15,10 @@
 namespace fp {
 
 class BreakHandler;
+class EnergyController;
 class InteractionView;
 class InventoryManager;
+class InventoryView;
 class Item;
 class ItemsContainer;
 class NoteWindow;
@@ -81,6 +83,7 @@ private:
     // The inventory window with the craft panel on one recipe category (0 weapons, 4 food).
     void OpenCraftPanel(int category);
     bool ApproveBuilding();
+    InventoryView* Window() const;
     void PauseByWindow() { Pause(); }
     int CountOf(const Item* item) const;
     float Now() const;
@@ -91,6 +94,7 @@ private:
     Handle<Vision> _vision;
     Handle<PlayerHandsView> _hands;
     Handle<InventoryManager> _inventory;
+    Handle<EnergyController> _energy;
     Handle<NoteWindow> _noteWindow;
     Handle<ItemsContainer> _container;
 

@@ -6,6 +6,8 @@
 
 namespace fp {
 
+class Shelter;
+
 class SleepHandler : public Component {
     FP_TYPE(SleepHandler, Component)
 public:
@@ -16,10 +18,19 @@ public:
 
     bool IsSleeping() const { return _isSleeping; }
 
+    // The context button at a shelter: the sleep window and the time skip grow on this; for now
+    // the minutes to recover are kept.
+    virtual void EnterSleepMode(Shelter* /*shelter*/, int timeToRecovery) {
+        _recoveryTime = timeToRecovery;
+        ++_sleepRequests;
+    }
+    int SleepRequests() const { return _sleepRequests; }
+
     static void Describe(TypeBuilder<SleepHandler>& t);
 
 protected:
     int _recoveryTime = 0;
+    int _sleepRequests = 0;
     bool _isSleeping = false;
 };
 

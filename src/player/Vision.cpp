@@ -10,6 +10,7 @@
 #include "items/CollectableResource.h"
 #include "items/InventoryManager.h"
 #include "player/InteractionHandler.h"
+#include "player/MobileController.h"
 #include "player/Outline.h"
 #include "player/PickupView.h"
 #include "player/PlayerManager.h"
@@ -69,6 +70,7 @@ void Vision::Start() {
     _interactionHandler = near(static_cast<InteractionHandler*>(nullptr));
     _breakHandler = near(static_cast<BreakHandler*>(nullptr));
     _shootHandler = near(static_cast<ShootHandler*>(nullptr));
+    _controller = near(static_cast<MobileController*>(nullptr));
     _isActive = true;
     // The first cast of a tier comes after its base interval plus its scaled one.
     for (int i = 0; i < UpdateRayTierCount; ++i) _updateTimers[static_cast<size_t>(i)] = -UpdateTimes[static_cast<size_t>(i)];
@@ -207,6 +209,7 @@ void Vision::OnHit(VisionTypes type, GameObject& target, const RaycastHit& hit) 
     case VisionTypes::Aim:
         if (!_shootHandler || !_shootHandler->IsAiming() || _targetObject) break;
         _targetObject = Handle<GameObject>(&target);
+        if (auto* controls = _controller.Get()) controls->SetShotTarget(&target.GetTransform());
         OnAim.Raise(PlayerActionsTypes::Aim);
         break;
     case VisionTypes::Fight: {
@@ -279,7 +282,10 @@ void Vision::OnMiss(VisionTypes type) {
         break;
     case VisionTypes::Building: break;
     case VisionTypes::Workbench: clear(_currentWorkbench); break;
-    case VisionTypes::Aim: _targetObject.Reset(); break;
+    case VisionTypes::Aim:
+        _targetObject.Reset();
+        if (auto* controls = _controller.Get()) controls->ClearShotTarget();
+        break;
     case VisionTypes::Fight: FightMiss(); break;
     case VisionTypes::Note: _noteObject.Reset(); break;
     case VisionTypes::MiniGame:

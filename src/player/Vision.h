@@ -22,6 +22,7 @@ class CollectableResource;
 class IBreakableObject;
 class InteractionHandler;
 class InventoryManager;
+class MobileController;
 class PickupView;
 class ShootHandler;
 
@@ -106,6 +107,7 @@ private:
     Handle<InteractionHandler> _interactionHandler;
     Handle<BreakHandler> _breakHandler;
     Handle<ShootHandler> _shootHandler;
+    Handle<MobileController> _controller; // the touch controls turn the look toward an aim target
 
     // The breakable being focused (of _breakableObject or _attackableObject), read through its
     // object so a destroyed target is never reached.

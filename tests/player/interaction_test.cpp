@@ -63,11 +63,12 @@ TEST_F(InteractionTest, ReleasingAtAChestOpensItOnlyWhileTheRayHoldsIt) {
     Tap();
     EXPECT_EQ(container->OpenCount(), 1);
     EXPECT_EQ(opened, 1);
-    EXPECT_TRUE(inventory->View()->IsOpen());
-    EXPECT_EQ(inventory->View()->Container(), container);
+    InventoryView* window = inventory->View();
+    EXPECT_TRUE(window->IsOpen());
+    EXPECT_EQ(window->Container(), container);
     EXPECT_EQ(view->CurrentInteractionType(), InteractionTypes::Empty);
     EXPECT_FALSE(chest->GetComponent<Outline>()->IsEnabled()) << "opening switches the highlight off";
-    inventory->View()->CloseInventoryButtonPressed();
+    window->CloseInventoryButtonPressed();
 
     // Looked away: the label still says Open for a moment, but the ray has let the chest go.
     Seconds(0.3f);
