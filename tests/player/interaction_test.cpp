@@ -187,3 +187,28 @@ TEST_F(InteractionTest, WhileAimingTheButtonRaisesNothing) {
 
 } // namespace
 } // namespace fp::test
+
+namespace fp::test {
+namespace {
+
+// With 15 or fewer minutes to recover the player does not want to sleep, except in the tutorial.
+TEST_F(InteractionTest, SleepWithLittleToRecoverIsRefusedOutsideTheTutorialOnly) {
+    Build({Ray(VisionTypes::Shelter, UpdateRayTypes::Often)});
+    auto* game = engine.CreateObject("Game")->AddComponent<GameController>();
+    Target("Shelter", 3)->AddComponent<Outline>()->Initialize();
+    int sleeps = 0;
+    EventToken token = InteractionHandler::OnEnterSleep.Attach([&](PlayerActionsTypes) { ++sleeps; });
+    Seconds(2.2f);
+    for (bool tutorial : {false, true}) {
+        SCOPED_TRACE(tutorial ? "tutorial" : "game");
+        game->IsTutorial = tutorial;
+        LogCapture log;
+        handler->OnDeinteraction(InteractionTypes::Sleep);
+        EXPECT_EQ(ThoughtCount(log, Localize(LocalizationIDs::Thought_DontWantToSleep)), tutorial ? 0 : 1);
+        EXPECT_EQ(sleeps, tutorial ? 1 : 0);
+    }
+    InteractionHandler::OnEnterSleep.Detach(token);
+}
+
+} // namespace
+} // namespace fp::test
