@@ -3,6 +3,8 @@
 #include "wildlife/SpawnRule.h"
 
 #include "foundation/SaveSystem.h"
+#include "player/HitData.h"
+#include "player/IHittable.h"
 
 #include <algorithm>
 
@@ -85,9 +87,19 @@ void DamageSenseTargetSupplier::OnHit(GameObject* attacker) {
 
 namespace fp {
 
-// The player's hit zones report through their health; until the player's health exists, the
-// sense only takes hits handed to OnHit.
-void DamageSenseTargetSupplier::SetEventsByPlayer() {}
+void DamageSenseTargetSupplier::SetEventsByPlayer() {
+    ClearEventsByPlayer();
+    GameObject& root = _parent ? *_parent : GetGameObject();
+    for (IHittable* part : root.GetComponentsInChildren<IHittable>(true)) {
+        Event<const HitData&>& onHit = part->OnHitEvent();
+        const EventToken token = onHit.Attach([this](const HitData& hit) { OnHit(hit.Attacker.Get()); });
+        // The part may go before the sense does; its handle tells.
+        Handle<Component> owner(dynamic_cast<Component*>(part));
+        _tokens.push_back([owner, &onHit, token] {
+            if (owner) onHit.Detach(token);
+        });
+    }
+}
 
 void DamageSenseTargetSupplier::ClearEventsByPlayer() {
     for (auto& detach : _tokens) detach();

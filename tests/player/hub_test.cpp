@@ -1,0 +1,182 @@
+// The player hub on the real player template: the interface it builds, thoughts, the activity
+// switches as windows and time skips come and go, building approval and the damage sense.
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "player/InteractionView.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/runner/Services.h"
+#include "foundation/GameController.h"
+#include "foundation/QualitySystem.h"
+#include "foundation/TimeSystem.h"
+#include "foundation/VibrateSystem.h"
+#include "items/InventoryView.h"
+#include "player/CollisionHandler.h"
+#include "player/HealthController.h"
+#include "player/MobileController.h"
+#include "player/MouseLook.h"
+#include "player/PlayerManager.h"
+#include "player/RigidbodyFirstPersonController.h"
+#include "player/Vision.h"
+#include "screens/MessagesUI.h"
+#include "screens/TimeSkipUI.h"
+#include "wildlife/DamageSenseTargetSupplier.h"
+#include "world/BuildingHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace fp {
+namespace {
+
+class KeyBackend : public IInputBackend {
+public:
+    std::vector<std::string> down, up;
+    void Poll(InputSystem& in) override {
+        for (auto& k : down) in.KeyDown(k);
+        for (auto& k : up) in.KeyUp(k);
+        down.clear();
+        up.clear();
+    }
+};
+
+struct HubFixture : ::testing::Test {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("fp-hub-" + std::to_string(::getpid()));
+    ScopedServices services{folder};
+    Engine engine;
+    InputSystem& input = engine.AddSystem(std::make_unique<InputSystem>());
+    KeyBackend& keys = static_cast<KeyBackend&>(input.AddBackend(std::make_unique<KeyBackend>()));
+    PlayerManager* hub = nullptr;
+
+    HubFixture() {
+        PlayerManager::ClearInstance();
+        QualitySystem::ClearInstance();
+        VibrateSystem::ClearInstance();
+        CollisionHandler::ClearInstance();
+        TimeSystem::ClearInstance();
+        GameController::ClearInstance();
+        engine.NewEmptyScene("Hub");
+        GameObject* ground = engine.CreateObject("Ground");
+        ground->GetTransform().SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->SetSize({50, 1, 50});
+        engine.Instantiate("Player", nullptr, {0, 0.62f, 0}, Quaternion(1, 0, 0, 0));
+        hub = PlayerManager::Instance();
+        engine.RunFrames(3, 1.0f / 60.0f);
+        hub->SetEvents();
+    }
+    ~HubFixture() override {
+        if (hub) hub->ClearEvents();
+        PlayerManager::ClearInstance();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    void Seconds(float s) { engine.RunFrames(static_cast<int>(s * 60.0f), 1.0f / 60.0f); }
+    MouseLook& Look() const { return *hub->Controller()->Look; }
+};
+
+TEST_F(HubFixture, BuildsTheInterfaceRootWithItsWindowsInOrderAndFindsThePlayersParts) {
+    ASSERT_NE(hub, nullptr);
+    GameObject* ui = hub->UIRoot();
+    ASSERT_NE(ui, nullptr);
+    std::vector<std::string> names;
+    for (Transform* child : ui->GetTransform().Children()) names.push_back(child->GetGameObject().Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Inventory Window", "Control UI", "Game UI", "Information UI", "Pause UI",
+                                               "Game Over UI", "Sleep UI", "Shop UI", "Skipping Time UI"}));
+    EXPECT_EQ(ui->GetTransform().SiblingIndex(), 1);
+    EXPECT_EQ(hub->GetTransform().SiblingIndex(), 2);
+    EXPECT_TRUE(hub->Inventory() && hub->InventoryWindow() && hub->GameUI() && hub->MessagesUI() && hub->ControlUI());
+    EXPECT_TRUE(hub->Controller() && hub->MobileFpsController() && hub->Vision() && hub->Interaction() && hub->Health());
+    EXPECT_TRUE(hub->MobileFpsController()->IsInitialized());
+    EXPECT_NE(hub->MobileFpsController()->MoveJoystick(), nullptr);
+    EXPECT_NE(hub->MobileFpsController()->GetRunController(), nullptr);
+    EXPECT_NE(hub->PCInput(), nullptr);
+}
+
+TEST_F(HubFixture, ThoughtsWaitForTwoSecondsButResourcePopupsNever) {
+    ASSERT_LE(Time::time(), PlayerManager::ThoughtGateSeconds);
+    hub->Thought("too early");
+    hub->ResourceThought("Wood", 2);
+    EXPECT_EQ(hub->MessagesUI()->ThoughtCount(), 0);
+    EXPECT_EQ(hub->MessagesUI()->LastResourceCount(), 2);
+    Seconds(2.1f);
+    hub->Thought("now");
+    EXPECT_EQ(hub->MessagesUI()->LastThought(), "now");
+    EXPECT_EQ(hub->MessagesUI()->ThoughtCount(), 1);
+}
+
+// Every look-ray in the scene pauses with the inventory, not only the player's.
+TEST_F(HubFixture, InventoryPausesMovementAndEveryLookRayAndATimeSkipEndingUnderItKeepsThemOff) {
+    Vision* other = engine.CreateObject("Watcher")->AddComponent<Vision>();
+    engine.RunFrames(1, 1.0f / 60.0f);
+    hub->TryOpenInventory();
+    EXPECT_FALSE(hub->Controller()->Movement());
+    EXPECT_FALSE(Look().IsRotationInputEnabled());
+    EXPECT_FALSE(hub->Vision()->IsActive());
+    EXPECT_FALSE(other->IsActive());
+
+    TimeSkipUI::OnStartSkip.Raise();
+    EXPECT_EQ(Cursor::lockState(), CursorLockMode::None);
+    TimeSkipUI::OnFinishSkip.Raise();
+    EXPECT_FALSE(hub->Controller()->Movement());
+    EXPECT_FALSE(Look().LockCursor()); // the cursor stays free
+
+    hub->TryCloseInventory();
+    EXPECT_TRUE(hub->Controller()->Movement());
+    EXPECT_TRUE(Look().IsRotationInputEnabled());
+    EXPECT_TRUE(hub->Vision()->IsActive());
+    EXPECT_TRUE(other->IsActive());
+
+    TimeSkipUI::OnStartSkip.Raise();
+    TimeSkipUI::OnFinishSkip.Raise();
+    EXPECT_TRUE(hub->Controller()->Movement());
+    EXPECT_TRUE(Look().LockCursor());
+}
+
+TEST_F(HubFixture, ABuildingIsPlacedOnceWhenTheTimeSkipAfterASuccessfulApprovalEnds) {
+    BuildingHandler* builder = hub->BuildHandler();
+    ASSERT_NE(builder, nullptr);
+    hub->OnStartBuilding(BuildingTypes::Bonfire);
+    builder->SetPlaceValid(false);
+    EXPECT_FALSE(hub->OnApproveBuilding());
+    EXPECT_TRUE(hub->Vision()->IsActive());
+    TimeSkipUI::OnFinishSkip.Raise();
+    EXPECT_EQ(builder->BuiltCount(), 0);
+
+    builder->SetPlaceValid(true);
+    EXPECT_TRUE(hub->OnApproveBuilding());
+    EXPECT_EQ(builder->BuiltCount(), 0);
+    TimeSkipUI::OnFinishSkip.Raise();
+    TimeSkipUI::OnFinishSkip.Raise();
+    EXPECT_EQ(builder->BuiltCount(), 1);
+}
+
+TEST_F(HubFixture, TheEKeyPressesAndReleasesTheContextButton) {
+    std::vector<std::string> calls;
+    auto pressed = InteractionView::OnInteractionButtonPressed.Attach([&](InteractionTypes t) { calls.push_back("press " + std::string(EnumName(t))); });
+    auto released = InteractionView::OnInteractionButtonReleased.Attach([&](InteractionTypes t) { calls.push_back("release " + std::string(EnumName(t))); });
+    keys.down.push_back("E");
+    engine.RunFrames(1, 1.0f / 60.0f);
+    keys.up.push_back("E");
+    engine.RunFrames(1, 1.0f / 60.0f);
+    InteractionView::OnInteractionButtonPressed.Detach(pressed);
+    InteractionView::OnInteractionButtonReleased.Detach(released);
+    EXPECT_EQ(calls, (std::vector<std::string>{"press Empty", "release Empty"}));
+}
+
+TEST_F(HubFixture, TheDamageSenseRemembersTheAttackerUntilItsWaitPasses) {
+    GameObject* wolf = engine.CreateObject("Wolf");
+    HitData hit;
+    hit.Attacker = wolf;
+    hit.Damage = 1;
+    hub->Health()->OnHit.Raise(hit);
+    EXPECT_TRUE(hub->IsUnderAttack());
+    Seconds(4.0f);
+    EXPECT_TRUE(hub->IsUnderAttack());
+    Seconds(1.5f);
+    EXPECT_FALSE(hub->IsUnderAttack());
+}
+
+} // namespace
+} // namespace fp
