@@ -8,6 +8,7 @@
 #include "player/RunController.h"
 
 #include "engine/input/Input.h"
+#include "foundation/GameController.h"
 #include "player/InteractionView.h"
 #include "player/RigidbodyFirstPersonController.h"
 #include "player/ShootHandler.h"
@@ -138,6 +139,7 @@ void MobileController::SetEvents() {
     InventoryView::OnCloseInventory.Attach(this, &MobileController::OnCloseInventory);
     ShopUI::OnOpenShop.Attach(this, &MobileController::OnOpenInventory);
     ShopUI::OnCloseShop.Attach(this, &MobileController::OnCloseInventory);
+    GameController::OnTransite.Attach(this, &MobileController::HideJoystick);
 }
 
 void MobileController::ClearEvents() {
@@ -148,6 +150,7 @@ void MobileController::ClearEvents() {
     InventoryView::OnCloseInventory.Detach(this, &MobileController::OnCloseInventory);
     ShopUI::OnOpenShop.Detach(this, &MobileController::OnOpenInventory);
     ShopUI::OnCloseShop.Detach(this, &MobileController::OnCloseInventory);
+    GameController::OnTransite.Detach(this, &MobileController::HideJoystick);
 }
 
 void MobileController::OnDestroy() { ClearEvents(); }

@@ -14,6 +14,7 @@
 #include "items/InventoryView.h"
 #include "player/CollisionHandler.h"
 #include "player/HealthController.h"
+#include "player/Joystick.h"
 #include "player/MobileController.h"
 #include "player/MouseLook.h"
 #include "player/PlayerManager.h"
@@ -150,6 +151,20 @@ TEST_F(HubFixture, ABuildingIsPlacedOnceWhenTheTimeSkipAfterASuccessfulApprovalE
     TimeSkipUI::OnFinishSkip.Raise();
     TimeSkipUI::OnFinishSkip.Raise();
     EXPECT_EQ(builder->BuiltCount(), 1);
+}
+
+TEST_F(HubFixture, TheControlsHideForTheInventoryAndASceneTripAndComeBack) {
+    MobileController& glue = *hub->MobileFpsController();
+    glue.SetEvents();
+    hub->TryOpenInventory();
+    EXPECT_FALSE(glue.IsActive());
+    EXPECT_FALSE(glue.MoveJoystick()->GetGameObject().ActiveSelf());
+    hub->TryCloseInventory();
+    EXPECT_TRUE(glue.IsActive());
+    EXPECT_TRUE(glue.MoveJoystick()->GetGameObject().ActiveSelf());
+    GameController::OnTransite.Raise();
+    EXPECT_FALSE(glue.IsActive());
+    glue.ClearEvents();
 }
 
 TEST_F(HubFixture, TheEKeyPressesAndReleasesTheContextButton) {
