@@ -6,8 +6,8 @@ namespace fp {
 
 namespace {
 
-constexpr int kSegments = 20; // around the round shapes: smooth enough at game distances, cheap on software GL
-constexpr int kRings = 12;
+constexpr int kSegments = 16; // around the round shapes; a multiple of 4 keeps their widths exact. Cheap on software GL
+constexpr int kRings = 8;
 
 void AddQuad(MeshData& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n) {
     const auto base = static_cast<uint32_t>(m.vertices.size());

@@ -158,6 +158,37 @@ void PointInstanceAttributes(size_t firstInstance) {
     }
 }
 
+// The radius of a sphere around each built-in shape at unit scale, for culling.
+float BoundingRadius(PrimitiveShape p) {
+    switch (p) {
+    case PrimitiveShape::Box: return 0.867f;
+    case PrimitiveShape::Sphere: return 0.5f;
+    case PrimitiveShape::Cylinder:
+    case PrimitiveShape::Capsule: return 1.12f;
+    case PrimitiveShape::Cone: return 0.71f;
+    case PrimitiveShape::Plane: return 7.08f;
+    default: return 0.0f;
+    }
+}
+
+// The six planes of the view volume (x, y, z, w: inside where dot >= -radius).
+std::array<Vector4, 6> FrustumPlanes(const Matrix4& m) {
+    const Vector4 r0{m[0][0], m[1][0], m[2][0], m[3][0]}, r1{m[0][1], m[1][1], m[2][1], m[3][1]};
+    const Vector4 r2{m[0][2], m[1][2], m[2][2], m[3][2]}, r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+    std::array<Vector4, 6> planes{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (Vector4& p : planes) p /= glm::length(Vector3(p));
+    return planes;
+}
+
+bool Visible(const std::array<Vector4, 6>& planes, const Matrix4& model, float radius) {
+    const Vector3 centre{model[3]};
+    const float scale = std::sqrt(std::max({glm::dot(Vector3(model[0]), Vector3(model[0])), glm::dot(Vector3(model[1]), Vector3(model[1])),
+                                            glm::dot(Vector3(model[2]), Vector3(model[2]))}));
+    for (const Vector4& p : planes)
+        if (glm::dot(Vector3(p), centre) + p.w < -radius * scale) return false;
+    return true;
+}
+
 } // namespace
 
 struct WorldRenderer::Shape {
@@ -277,6 +308,7 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
     const Matrix4 projection = ortho ? glm::orthoLH_NO(-orthoSize * aspect, orthoSize * aspect, -orthoSize, orthoSize, nearClip, farClip)
                                      : glm::perspectiveLH_NO(fov * math::Deg2Rad, aspect, nearClip, farClip);
     const Matrix4 viewProjection = projection * view;
+    const std::array<Vector4, 6> frustum = FrustumPlanes(viewProjection);
 
     // What the scene holds this frame.
     const RenderSettings* settings = engine.FindFirst<RenderSettings>();
@@ -295,6 +327,8 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
             const MaterialProperties& m = r->DrawnMaterial();
             const Matrix4 model = r->GetTransform().LocalToWorldMatrix();
             const PrimitiveShape p = r->Primitive();
+            // Off-screen objects cost a software renderer as much vertex work as visible ones.
+            if (BoundingRadius(p) > 0 && !Visible(frustum, model, BoundingRadius(p))) return;
             if (p == PrimitiveShape::HeightField) {
                 if (Shape* t = TerrainShape(*r)) {
                     terrains.emplace_back(t, std::vector<float>{});
