@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/localization/Localization.h"
 #include "engine/runner/Services.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -74,8 +75,7 @@ TEST(LocalizationIDsTest, UnknownNumbersAndNamesAreRefused) {
 }
 
 TEST(LocalizationIDsTest, LocalizeReadsTheCurrentLanguage) {
-    const auto folder = std::filesystem::temp_directory_path() / "fp_localization_ids_test";
-    std::filesystem::create_directories(folder);
+    test::TempFolder folder("fp_localization_ids_test");
     ScopedServices services(folder);
     ASSERT_TRUE(Services::Localization().LoadCsvText(
         "Key,English,French\nMenu_Yes,Yes,Oui\nMenu_No,No,\n", "inline"));

@@ -7,6 +7,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/core/Log.h"
+#include "engine/services/LocalServices.h"
 #include "foundation/GameRecords.h"
 
 #include <gtest/gtest.h>
@@ -207,10 +208,10 @@ private:
             if (client < 0) continue;
             char buffer[2048];
             (void)::recv(client, buffer, sizeof buffer, 0);
+            ++_requests; // before the reply, so a client that has its answer always finds itself counted
             static const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
             (void)::send(client, reply, sizeof reply - 1, MSG_NOSIGNAL);
             ::close(client);
-            ++_requests;
         }
     }
     int _listen = -1;
@@ -220,17 +221,47 @@ private:
     std::thread _thread;
 };
 
+// The real client, except that a poll waits for the answer (curl's own time-out bounds it): the
+// game time the checks run on can then never outpace the probe's thread on a loaded machine, and
+// what the tests see does not depend on how fast the network thread gets scheduled.
+class AnsweredHttp final : public IHttpClient {
+public:
+    std::unique_ptr<IHttpRequest> Get(const std::string& url, float timeoutSeconds) override {
+        return std::make_unique<Request>(_real.Get(url, timeoutSeconds), timeoutSeconds);
+    }
+
+private:
+    class Request final : public IHttpRequest {
+    public:
+        Request(std::unique_ptr<IHttpRequest> inner, float timeoutSeconds)
+            : _inner(std::move(inner)),
+              _giveUp(std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(timeoutSeconds * 1000) + 5000)) {}
+        std::optional<bool> Poll() override {
+            for (;;) {
+                const auto done = _inner->Poll();
+                if (done || std::chrono::steady_clock::now() > _giveUp) return done;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+
+    private:
+        std::unique_ptr<IHttpRequest> _inner;
+        std::chrono::steady_clock::time_point _giveUp;
+    };
+    CurlHttpClient _real;
+};
+
 class ConnectionTest : public SettingsTest {
 protected:
+    ConnectionTest() { OutsideServices::SetHttp(std::make_unique<AnsweredHttp>()); }
     InternetConnectionSystem& Probe(const std::string& url) {
         return Spawn<InternetConnectionSystem>({{"_checkConnectPerSeconds", 1.0}, {"_probeAddress", url}, {"_probeTimeout", 2.0}});
     }
-    // Frames of 0.1 s, with real time for the probe's thread to answer, until `done` or a limit.
+    // Frames of 0.1 s until `done` or a limit.
     template <class F>
     bool RunUntil(F done, float limitSeconds = 6) {
         for (float t = 0; t < limitSeconds; t += 0.1f) {
             if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
             Frame(0.1f);
         }
         return done();

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/runner/Services.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,8 @@ Json InventoryJson(int cells) {
 }
 
 struct InventoryFixture : ::testing::Test {
-    ScopedServices services{std::filesystem::temp_directory_path() / "frostpath-inventory-test"};
+    test::TempFolder folder{"frostpath-inventory-test"};
+    ScopedServices services{folder};
     Engine engine;
     InventoryManager* inventory = nullptr;
     Consumable wood, stone;
@@ -36,7 +38,10 @@ struct InventoryFixture : ::testing::Test {
     std::vector<float> loads;
     EventToken loadToken;
 
+    // A test may build again with fewer cells; the handler of the first build goes first, or it
+    // would outlive this fixture and write into a later test's freed one.
     void Build(int cells = 130) {
+        Unwire();
         engine.NewEmptyScene("Inventory");
         PlayerManager::ClearInstance(); // scene singletons stay registered until the scene exit clears them
         engine.CreateObject("Player")->AddComponent<PlayerManager>();
@@ -53,9 +58,12 @@ struct InventoryFixture : ::testing::Test {
         axe.Weight = 1.5f, axe.IsStackable = false, axe.Icon = "axe";
         Build();
     }
-    void TearDown() override {
+    void TearDown() override { Unwire(); }
+    void Unwire() {
         InventoryManager::OnChangeWeight.Detach(loadToken);
+        loadToken = {};
         if (inventory) inventory->ClearEvents();
+        inventory = nullptr;
     }
     int Occupied() const {
         int n = 0;

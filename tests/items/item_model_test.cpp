@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/runner/Services.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,8 @@ TEST(Slot, ClothesWearTheBackpackCellAndIgnoreWearWithoutALink) {
 }
 
 TEST(Slot, BadlyWornClothesWarnAtMostEveryTwentySeconds) {
-    ScopedServices services(std::filesystem::temp_directory_path() / "frostpath-items-wear");
+    test::TempFolder folder("frostpath-items-wear");
+    ScopedServices services(folder);
     Engine engine;
     engine.NewEmptyScene("Wear");
     PlayerManager::ClearInstance();

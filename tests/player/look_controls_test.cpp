@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/runner/Services.h"
 #include "foundation/Settings.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 
@@ -242,8 +243,7 @@ struct LookFixture : ControlsFixture {
 };
 
 TEST_F(LookFixture, SensitivityFollowsTheLevelAndRisesOnWeakerQuality) {
-    const auto dir = std::filesystem::temp_directory_path() / "fp_look_sensitivity";
-    std::filesystem::remove_all(dir);
+    test::TempFolder dir{"fp_look_sensitivity"};
     ScopedServices services{dir};
     Settings& s = *engine.CreateObject("Settings")->AddComponent<Settings>();
     struct Case {

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/runner/Services.h"
 #include "foundation/TimeSystem.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,8 @@ namespace fp {
 namespace {
 
 struct WeightBonusFixture : ::testing::Test {
-    ScopedServices services{std::filesystem::temp_directory_path() / "frostpath-weight-bonus"};
+    test::TempFolder folder{"frostpath-weight-bonus"};
+    ScopedServices services{folder};
     Engine engine;
     TimeSystem* clock = nullptr;
     AdsSystem* ads = nullptr;
