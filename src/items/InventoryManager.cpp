@@ -394,8 +394,18 @@ void InventoryManager::OnStartDrag() {
 
 void InventoryManager::OnFinishDrag() { OnStartDrag(); }
 
-void InventoryManager::OnRVWeightBonus(float) { RaiseWeight(); }
-void InventoryManager::OnFinishRVWeightBonus() { RaiseWeight(); }
+// The weight model takes the bonus first, so the load raised here includes it.
+void InventoryManager::OnRVWeightBonus(float value) {
+    _weightHandler->OnRVWeightBonus(value);
+    RaiseWeight();
+}
+
+void InventoryManager::OnFinishRVWeightBonus() {
+    _weightHandler->OnFinishRVWeightBonus();
+    RaiseWeight();
+}
+
+void InventoryManager::OnPermanentWeightBonus(float value) { _weightHandler->OnPermanentWeightBonus(value); }
 
 void InventoryManager::SetEvents() {
     _eventsSet = true;
@@ -404,12 +414,11 @@ void InventoryManager::SetEvents() {
     InventoryView::OnOpenInventory.Attach(this, &InventoryManager::OnOpenInventory);
     InventoryView::OnCloseInventory.Attach(this, &InventoryManager::OnCloseInventory);
     OnChangeCounters.Attach(this, &InventoryManager::OnCountersChanged);
-    // The weight model hears the rewarded bonus first, so the load raised here includes it.
-    AdditionalWeightBonus::OnAddAdditionalWeight.Attach(_weightHandler.get(), &WeightHandler::OnRVWeightBonus);
-    AdditionalWeightBonus::OnRemoveAdditionalWeight.Attach(_weightHandler.get(), &WeightHandler::OnFinishRVWeightBonus);
+    // Attached through this component (not the plain weight model), so a destroyed inventory is
+    // skipped by the static events instead of leaving a dangling handler.
     AdditionalWeightBonus::OnAddAdditionalWeight.Attach(this, &InventoryManager::OnRVWeightBonus);
     AdditionalWeightBonus::OnRemoveAdditionalWeight.Attach(this, &InventoryManager::OnFinishRVWeightBonus);
-    InAppSystem::OnPermanentWeightBonus.Attach(_weightHandler.get(), &WeightHandler::OnPermanentWeightBonus);
+    InAppSystem::OnPermanentWeightBonus.Attach(this, &InventoryManager::OnPermanentWeightBonus);
     InventoryDragHandler::OnStartDrag.Attach(this, &InventoryManager::OnStartDrag);
     InventoryDragHandler::OnFinishDrag.Attach(this, &InventoryManager::OnFinishDrag);
     if (const InAppSystem* store = InAppSystem::Instance(); store && store->OffersData.IsBought(SpecialOfferType::Weight))
@@ -434,11 +443,9 @@ void InventoryManager::ClearEvents() {
     InventoryView::OnOpenInventory.Detach(this, &InventoryManager::OnOpenInventory);
     InventoryView::OnCloseInventory.Detach(this, &InventoryManager::OnCloseInventory);
     OnChangeCounters.Detach(this, &InventoryManager::OnCountersChanged);
-    AdditionalWeightBonus::OnAddAdditionalWeight.Detach(_weightHandler.get(), &WeightHandler::OnRVWeightBonus);
-    AdditionalWeightBonus::OnRemoveAdditionalWeight.Detach(_weightHandler.get(), &WeightHandler::OnFinishRVWeightBonus);
     AdditionalWeightBonus::OnAddAdditionalWeight.Detach(this, &InventoryManager::OnRVWeightBonus);
     AdditionalWeightBonus::OnRemoveAdditionalWeight.Detach(this, &InventoryManager::OnFinishRVWeightBonus);
-    InAppSystem::OnPermanentWeightBonus.Detach(_weightHandler.get(), &WeightHandler::OnPermanentWeightBonus);
+    InAppSystem::OnPermanentWeightBonus.Detach(this, &InventoryManager::OnPermanentWeightBonus);
     InventoryDragHandler::OnStartDrag.Detach(this, &InventoryManager::OnStartDrag);
     InventoryDragHandler::OnFinishDrag.Detach(this, &InventoryManager::OnFinishDrag);
 }

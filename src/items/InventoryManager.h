@@ -128,6 +128,7 @@ private:
     void OnFinishDrag();
     void OnRVWeightBonus(float value);
     void OnFinishRVWeightBonus();
+    void OnPermanentWeightBonus(float value);
     void OnCountersChanged(const std::vector<SlotPtr>& slots) { _resourceCounter.UpdateCounters(slots); }
 
     // Designer data.

@@ -49,7 +49,6 @@ struct InventoryFixture : ::testing::Test {
         ASSERT_NE(inventory, nullptr);
         engine.RunFrames(20, 1.0f / 60); // past the delayed starting contents
         inventory->SetEvents();
-        loadToken = InventoryManager::OnChangeWeight.Attach([this](float load) { loads.push_back(load); });
     }
     void SetUp() override {
         wood.Weight = 1, wood.IsStackable = true, wood.Icon = "wood";
@@ -57,6 +56,7 @@ struct InventoryFixture : ::testing::Test {
         berries.Weight = 0.1f, berries.IsStackable = true, berries.Icon = "berries";
         axe.Weight = 1.5f, axe.IsStackable = false, axe.Icon = "axe";
         Build();
+        loadToken = InventoryManager::OnChangeWeight.Attach([this](float load) { loads.push_back(load); });
     }
     void TearDown() override { Unwire(); }
     void Unwire() {
