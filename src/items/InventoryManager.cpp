@@ -408,6 +408,10 @@ void InventoryManager::OnFinishRVWeightBonus() {
 void InventoryManager::OnPermanentWeightBonus(float value) { _weightHandler->OnPermanentWeightBonus(value); }
 
 void InventoryManager::SetEvents() {
+    // Wiring again replaces the earlier wiring: the scene controller's start wires every
+    // eventable, and a second copy of the weight model's handlers (not an object, so never
+    // skipped once freed) would outlive this inventory.
+    if (_eventsSet) ClearEvents();
     _eventsSet = true;
     if (_dragHandler) _dragHandler->OnInventoryChanged.Attach(this, &InventoryManager::RefreshInventoryView);
     if (_filter) _filter->OnFilterChange.Attach(this, &InventoryManager::RefreshInventoryView);
