@@ -38,10 +38,10 @@ struct InventoryFixture : ::testing::Test {
     std::vector<float> loads;
     EventToken loadToken;
 
-    // A test may build again with fewer cells; the handler of the first build goes first, or it
-    // would outlive this fixture and write into a later test's freed one.
+    // A test may build again with fewer cells; the first inventory is unwired before it goes.
     void Build(int cells = 130) {
-        Unwire();
+        if (inventory) inventory->ClearEvents();
+        inventory = nullptr;
         engine.NewEmptyScene("Inventory");
         PlayerManager::ClearInstance(); // scene singletons stay registered until the scene exit clears them
         engine.CreateObject("Player")->AddComponent<PlayerManager>();
@@ -58,12 +58,9 @@ struct InventoryFixture : ::testing::Test {
         Build();
         loadToken = InventoryManager::OnChangeWeight.Attach([this](float load) { loads.push_back(load); });
     }
-    void TearDown() override { Unwire(); }
-    void Unwire() {
+    void TearDown() override {
         InventoryManager::OnChangeWeight.Detach(loadToken);
-        loadToken = {};
         if (inventory) inventory->ClearEvents();
-        inventory = nullptr;
     }
     int Occupied() const {
         int n = 0;
