@@ -306,11 +306,6 @@ bool PlayerManager::OnApproveBuilding() {
 void PlayerManager::BuildCraftedItem() {
     if (_buildHandler) _buildHandler->OnBuild();
     TimeSkipUI::OnFinishSkip.Detach(this, &PlayerManager::BuildCraftedItem);
-    ShopUI::OnOpenShop.Detach(this, &PlayerManager::DisableActivity);
-    ShopUI::OnCloseShop.Detach(this, &PlayerManager::EnableActivity);
-    HealthController::OnDie.Detach(this, &PlayerManager::OnDie);
-    ShootHandler::OnStartAim.Detach(this, &PlayerManager::OnStartAim);
-    ShootHandler::OnFinishAim.Detach(this, &PlayerManager::OnFinishAim);
     _buildPending = false;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/runner/Services.h"
 #include "engine/services/OutsideServices.h"
+#include "support/FixedRemoteConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -35,21 +36,6 @@ public:
 
 private:
     std::vector<RecordedEvent>& _out;
-};
-
-class FixedRemoteConfig : public IRemoteConfig {
-public:
-    FixedRemoteConfig(std::map<std::string, std::string, std::less<>>& values, bool& ready) : _values(values), _ready(ready) {}
-    void Fetch() override {}
-    bool IsReady() const override { return _ready; }
-    std::string GetString(std::string_view key, std::string_view def) const override {
-        auto it = _values.find(key);
-        return it == _values.end() ? std::string(def) : it->second;
-    }
-
-private:
-    std::map<std::string, std::string, std::less<>>& _values;
-    bool& _ready;
 };
 
 class FoundationFixture : public ::testing::Test {

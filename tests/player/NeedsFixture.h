@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/runner/Services.h"
 #include "engine/services/OutsideServices.h"
+#include "support/FixedRemoteConfig.h"
 #include "player/HealthController.h"
 #include "player/Need.h"
 #include "player/NeedController.h"
@@ -22,21 +23,6 @@
 
 namespace fp::test {
 
-class TestRemoteConfig : public IRemoteConfig {
-public:
-    TestRemoteConfig(std::map<std::string, std::string, std::less<>>& values, bool& ready) : _values(values), _ready(ready) {}
-    void Fetch() override {}
-    bool IsReady() const override { return _ready; }
-    std::string GetString(std::string_view key, std::string_view def) const override {
-        auto it = _values.find(key);
-        return it == _values.end() ? std::string(def) : it->second;
-    }
-
-private:
-    std::map<std::string, std::string, std::less<>>& _values;
-    bool& _ready;
-};
-
 // Writes what it was asked to do into a shared journal, so tests see order and balance.
 class RecordingEffect : public Effect {
     FP_TYPE(RecordingEffect, Effect)
@@ -49,7 +35,7 @@ public:
 class NeedsFixture : public ::testing::Test {
 protected:
     NeedsFixture() : folder(MakeFolder()), services(folder) {
-        OutsideServices::SetRemoteConfig(std::make_unique<TestRemoteConfig>(remote, remoteReady));
+        OutsideServices::SetRemoteConfig(std::make_unique<FixedRemoteConfig>(remote, remoteReady));
         PlayerManager::ClearInstance();
         engine.NewEmptyScene("Test");
         // The hub finds the player's parts when it registers, so they come first.

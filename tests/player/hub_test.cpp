@@ -1,5 +1,6 @@
 // The player hub on the real player template: the interface it builds, thoughts, the activity
 // switches as windows and time skips come and go, building approval and the damage sense.
+#include "economy/ShopUI.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -151,6 +152,12 @@ TEST_F(HubFixture, ABuildingIsPlacedOnceWhenTheTimeSkipAfterASuccessfulApprovalE
     TimeSkipUI::OnFinishSkip.Raise();
     TimeSkipUI::OnFinishSkip.Raise();
     EXPECT_EQ(builder->BuiltCount(), 1);
+
+    // Placing it lets go of the skip only: the hub still hears the shop.
+    ShopUI::OnOpenShop.Raise();
+    EXPECT_FALSE(hub->Controller()->Movement());
+    ShopUI::OnCloseShop.Raise();
+    EXPECT_TRUE(hub->Controller()->Movement());
 }
 
 TEST_F(HubFixture, TheControlsHideForTheInventoryAndASceneTripAndComeBack) {
