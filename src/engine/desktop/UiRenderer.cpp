@@ -16,6 +16,20 @@ namespace fp {
 
 namespace {
 
+// An RGBA texture, smoothly filtered and clamped at its edges: sprites, the white pixel, the tile.
+GLuint MakeTexture(int w, int h, const uint8_t* rgba) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
 const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -348,20 +362,8 @@ bool UiRenderer::InitGl() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
 
-    const auto makeTexture = [](int w, int h, const uint8_t* rgba) {
-        GLuint t = 0;
-        glGenTextures(1, &t);
-        glBindTexture(GL_TEXTURE_2D, t);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        return t;
-    };
     const uint8_t white[4] = {255, 255, 255, 255};
-    _white = makeTexture(1, 1, white);
+    _white = MakeTexture(1, 1, white);
     // The placeholder tile: a rounded square, its edge smoothed over a pixel.
     std::vector<uint8_t> tile(static_cast<size_t>(kTileSize) * kTileSize * 4, 255);
     const float radius = kTileSize * 0.2f, half = kTileSize * 0.5f;
@@ -373,7 +375,7 @@ bool UiRenderer::InitGl() {
             tile[(static_cast<size_t>(y) * kTileSize + x) * 4 + 3] = static_cast<uint8_t>(std::clamp(0.5f - d, 0.0f, 1.0f) * 255);
         }
     }
-    _tile = makeTexture(kTileSize, kTileSize, tile.data());
+    _tile = MakeTexture(kTileSize, kTileSize, tile.data());
     _glReady = true;
     return true;
 }
@@ -386,14 +388,7 @@ uint32_t UiRenderer::SpriteTexture(const std::string& name) {
     uint8_t* pixels = stbi_load(file.c_str(), &w, &h, &n, 4);
     GLuint tex = 0;
     if (pixels) {
-        glGenTextures(1, &tex);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        tex = MakeTexture(w, h, pixels);
         stbi_image_free(pixels);
     } else {
         Log::Warning("sprite {} could not be read; drawn as a plain rectangle", file);
