@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/services/OutsideServices.h"
 #include "engine/ui/LayoutGroup.h"
 #include "economy/InAppSystem.h"
 #include "foundation/BraskLibrary.h"
@@ -187,8 +188,11 @@ bool InventoryManager::Remove(Item* item, int count, bool isShowThought) {
         return true;
     }
     RaiseCounters();
-    Log::Warning("Попытка удалить {}:{} из инвентаря объект в количестве, которого там нет",
-                 item ? std::string(ToKey(item->LocalName)) : std::string("null"), count);
+    // A developer fault, reported to analytics like the game's other warnings.
+    const std::string report = fmt::format("Попытка удалить {}:{} из инвентаря объект в количестве, которого там нет",
+                                           item ? std::string(ToKey(item->LocalName)) : std::string("null"), count);
+    Log::Warning("{}", report);
+    OutsideServices::Analytics().ErrorEvent(AnalyticsSeverity::Warning, report);
     return false;
 }
 

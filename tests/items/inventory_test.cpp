@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/runner/Services.h"
+#include "engine/services/OutsideServices.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -84,12 +85,27 @@ TEST_F(InventoryFixture, StackablesJoinTheirCellAndNonStackablesTakeANewOne) {
     EXPECT_FLOAT_EQ(loads.back(), 11.5f / 30);
 }
 
+// Keeps the analytics errors the inventory reports.
+struct ErrorJournal : IAnalyticsService {
+    std::vector<std::pair<AnalyticsSeverity, std::string>>* errors;
+    explicit ErrorJournal(std::vector<std::pair<AnalyticsSeverity, std::string>>& out) : errors(&out) {}
+    void DesignEvent(std::string_view, float) override {}
+    void ErrorEvent(AnalyticsSeverity s, std::string_view m) override { errors->emplace_back(s, std::string(m)); }
+    void ResourceEvent(std::string_view, std::string_view, float, std::string_view, std::string_view) override {}
+    void CustomEvent(std::string_view, const nlohmann::json&) override {}
+};
+
 TEST_F(InventoryFixture, RemoveLooksOnlyAtTheFirstCellHoldingTheItem) {
     inventory->Add(&axe, 1);
     inventory->Add(&axe, 5);
+    std::vector<std::pair<AnalyticsSeverity, std::string>> errors;
+    OutsideServices::SetAnalytics(std::make_unique<ErrorJournal>(errors));
     LogCapture log;
     EXPECT_FALSE(inventory->Remove(&axe, 2, false));
+    OutsideServices::Reset();
     EXPECT_TRUE(log.Contains("из инвентаря объект в количестве", LogLevel::Warning));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].first, AnalyticsSeverity::Warning);
     EXPECT_EQ(inventory->GetItemCount(&axe), 6);
     EXPECT_TRUE(inventory->Remove(&axe, 1, true));
     EXPECT_FALSE(inventory->Items()[0]->HasItem()); // a gap until the next gap closing
