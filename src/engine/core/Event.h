@@ -1,8 +1,9 @@
 // Frostpath engine: multicast events.
 //
 //   static inline Event<int> NewMinute;                    // owned by its publisher
-//   TimeSystem::NewMinute.Attach(this, &Needs::OnMinute);   // in SetEvents
-//   TimeSystem::NewMinute.Detach(this, &Needs::OnMinute);   // in ClearEvents
+//   EventConnections _wiring;                               // in the subscriber
+//   _wiring.Add(TimeSystem::NewMinute, this, &Needs::OnMinute);
+//   _wiring.Reset();                                        // detaches everything it added
 //
 // Handlers are identified by owner and member function (or by the token Attach returns), so a
 // detach removes exactly the handler that was attached; duplicates are allowed, and a detach
@@ -42,11 +43,24 @@ class Event {
 public:
     using Function = std::function<void(Args...)>;
 
+    Event() = default;
+    // A copy takes the handlers but not the identity: connections made to the original never
+    // detach from the copy.
+    Event(const Event& other) : _entries(other._entries), _nextToken(other._nextToken) {}
+    Event& operator=(const Event& other) {
+        _entries = other._entries;
+        _nextToken = other._nextToken;
+        return *this;
+    }
+
     template <class T>
-    void Attach(T* owner, void (T::*method)(Args...)) {
+    EventToken Attach(T* owner, void (T::*method)(Args...)) {
         Entry e = MakeEntry(owner, method);
+        e.token = ++_nextToken;
         e.call = [owner, method](Args... a) { (owner->*method)(a...); };
+        const EventToken token{e.token};
         Add(std::move(e));
+        return token;
     }
     template <class T>
     void Detach(T* owner, void (T::*method)(Args...)) {
@@ -104,6 +118,12 @@ public:
         return names;
     }
     bool Empty() const { return Count() == 0; }
+
+    // Expires when this event is destroyed, so a connection never detaches from freed memory.
+    std::weak_ptr<void> Liveness() const {
+        if (!_alive) _alive = std::make_shared<char>(0);
+        return _alive;
+    }
     void Clear() { _entries.reset(); }
 
     template <class T>
@@ -161,6 +181,47 @@ private:
 
     std::shared_ptr<const std::vector<Entry>> _entries;
     uint64_t _nextToken = 0;
+    mutable std::shared_ptr<void> _alive;
+};
+
+// The handlers one subscriber attached, detached together. A component keeps one of these for
+// its wiring: Reset before attaching again, so wiring twice can never double a handler, and
+// no list of detaches has to mirror the list of attaches. Destruction resets it too.
+class EventConnections {
+public:
+    EventConnections() = default;
+    EventConnections(const EventConnections&) = delete;
+    EventConnections& operator=(const EventConnections&) = delete;
+    ~EventConnections() { Reset(); }
+
+    template <class T, class... Args>
+    void Add(Event<Args...>& event, T* owner, void (T::*method)(Args...)) {
+        Keep(event, event.Attach(owner, method));
+    }
+    template <class F, class... Args>
+    void Add(Event<Args...>& event, F&& handler) {
+        Keep(event, event.Attach(typename Event<Args...>::Function(std::forward<F>(handler))));
+    }
+
+    void Reset() {
+        auto links = std::move(_links);
+        _links.clear();
+        for (Link& link : links)
+            if (!link.alive.expired()) link.detach();
+    }
+    int Count() const { return static_cast<int>(_links.size()); }
+    bool Empty() const { return _links.empty(); }
+
+private:
+    struct Link {
+        std::weak_ptr<void> alive;
+        std::function<void()> detach;
+    };
+    template <class... Args>
+    void Keep(Event<Args...>& event, EventToken token) {
+        _links.push_back({event.Liveness(), [&event, token] { event.Detach(token); }});
+    }
+    std::vector<Link> _links;
 };
 
 } // namespace fp

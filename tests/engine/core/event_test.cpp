@@ -75,3 +75,45 @@ TEST(Event, HandlersOfDestroyedComponentsAreSkipped) {
     f.Frames(1);
     e.Raise();
 }
+
+TEST(EventConnections, ResetDetachesExactlyWhatWasAddedAndRewiringNeverDoubles) {
+    Event<int> e;
+    Event<> other;
+    Listener a, b;
+    e.Attach(&b, &Listener::On); // someone else's handler stays
+    EventConnections wiring;
+    int freeCalls = 0;
+    for (int round = 0; round < 3; ++round) { // wiring again replaces the earlier wiring
+        wiring.Reset();
+        wiring.Add(e, &a, &Listener::On);
+        wiring.Add(other, [&] { ++freeCalls; });
+    }
+    EXPECT_EQ(wiring.Count(), 2);
+    e.Raise(1);
+    other.Raise();
+    EXPECT_EQ(a.got, (std::vector<int>{1}));
+    EXPECT_EQ(freeCalls, 1);
+    wiring.Reset();
+    e.Raise(2);
+    other.Raise();
+    EXPECT_EQ(a.got, (std::vector<int>{1}));
+    EXPECT_EQ(b.got, (std::vector<int>{1, 2}));
+    EXPECT_EQ(freeCalls, 1);
+}
+
+TEST(EventConnections, OutlivingTheEventOrDyingFirstIsSafe) {
+    Listener a;
+    EventConnections wiring;
+    {
+        Event<int> shortLived;
+        wiring.Add(shortLived, &a, &Listener::On);
+    }
+    wiring.Reset(); // the event is gone: nothing to detach, nothing touched
+    Event<int> e;
+    {
+        EventConnections scoped;
+        scoped.Add(e, &a, &Listener::On);
+        EXPECT_EQ(e.Count(), 1);
+    }
+    EXPECT_EQ(e.Count(), 0);
+}
