@@ -133,25 +133,17 @@ void AdditionalWeightBonus::OnPermanentWeightBonus(float) {
 }
 
 void AdditionalWeightBonus::SetEvents() {
-    WeightView::OnNormalWeight.Attach(this, &AdditionalWeightBonus::HideRVButton);
-    WeightView::OnOverheadWeight.Attach(this, &AdditionalWeightBonus::ShowRVButton);
-    TimeSystem::NewHour.Attach(this, &AdditionalWeightBonus::OnNewHour);
-    InAppSystem::OnPermanentWeightBonus.Attach(this, &AdditionalWeightBonus::OnPermanentWeightBonus);
+    _wiring.Reset();
+    _wiring.Add(WeightView::OnNormalWeight, this, &AdditionalWeightBonus::HideRVButton);
+    _wiring.Add(WeightView::OnOverheadWeight, this, &AdditionalWeightBonus::ShowRVButton);
+    _wiring.Add(TimeSystem::NewHour, this, &AdditionalWeightBonus::OnNewHour);
+    _wiring.Add(InAppSystem::OnPermanentWeightBonus, this, &AdditionalWeightBonus::OnPermanentWeightBonus);
     if (const InAppSystem* store = InAppSystem::Instance(); store && store->OffersData.IsBought(SpecialOfferType::Weight))
         OnPermanentWeightBonus(store->OffersData.PermanentWeightSize);
 }
 
-void AdditionalWeightBonus::ClearEvents() {
-    WeightView::OnNormalWeight.Detach(this, &AdditionalWeightBonus::HideRVButton);
-    WeightView::OnOverheadWeight.Detach(this, &AdditionalWeightBonus::ShowRVButton);
-    TimeSystem::NewHour.Detach(this, &AdditionalWeightBonus::OnNewHour);
-    InAppSystem::OnPermanentWeightBonus.Detach(this, &AdditionalWeightBonus::OnPermanentWeightBonus);
-}
+void AdditionalWeightBonus::ClearEvents() { _wiring.Reset(); }
 
-void AdditionalWeightBonus::OnDestroy() {
-    WeightView::OnNormalWeight.Detach(this, &AdditionalWeightBonus::HideRVButton);
-    WeightView::OnOverheadWeight.Detach(this, &AdditionalWeightBonus::ShowRVButton);
-    TimeSystem::NewHour.Detach(this, &AdditionalWeightBonus::OnNewHour);
-}
+void AdditionalWeightBonus::OnDestroy() { _wiring.Reset(); }
 
 } // namespace fp

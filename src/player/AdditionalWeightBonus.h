@@ -63,6 +63,7 @@ private:
     int _bonusHoursLength = 24;
     int _weightBonus = 10;
     bool _isBonusActive = false;
+    EventConnections _wiring;
 };
 
 } // namespace fp

@@ -131,30 +131,19 @@ void HealthController::OnConsume(const Slot& consumedSlot, const ItemUsageContro
 
 void HealthController::SetEvents() {
     fp::Health& health = Health();
-    SleepHandler::OnSleep.Attach(this, &HealthController::OnSleepChanged);
-    GameOverUI::OnRevive.Attach(this, &HealthController::OnRevive);
-    TimeSystem::NewMinute.Attach(this, &HealthController::OnNewMinute);
-    HealthView::OnRVRefillHealth.Attach(this, &HealthController::OnHealthRefillRV);
-    SleepHandler::OnFullRecovery.Attach(this, &HealthController::OnHealthRefill);
-    health.OnDie.Attach(this, &HealthController::ForwardDie);
-    health.OnChange.Attach(this, &HealthController::ForwardChange);
-    ItemUsageController::OnConsume.Attach(this, &HealthController::OnConsume);
-    TimeSystem::OnStartSkipping.Attach(this, &HealthController::OnStartSkipping);
-    TimeSystem::OnFinishSkipping.Attach(this, &HealthController::OnFinishSkipping);
+    _wiring.Reset();
+    _wiring.Add(SleepHandler::OnSleep, this, &HealthController::OnSleepChanged);
+    _wiring.Add(GameOverUI::OnRevive, this, &HealthController::OnRevive);
+    _wiring.Add(TimeSystem::NewMinute, this, &HealthController::OnNewMinute);
+    _wiring.Add(HealthView::OnRVRefillHealth, this, &HealthController::OnHealthRefillRV);
+    _wiring.Add(SleepHandler::OnFullRecovery, this, &HealthController::OnHealthRefill);
+    _wiring.Add(health.OnDie, this, &HealthController::ForwardDie);
+    _wiring.Add(health.OnChange, this, &HealthController::ForwardChange);
+    _wiring.Add(ItemUsageController::OnConsume, this, &HealthController::OnConsume);
+    _wiring.Add(TimeSystem::OnStartSkipping, this, &HealthController::OnStartSkipping);
+    _wiring.Add(TimeSystem::OnFinishSkipping, this, &HealthController::OnFinishSkipping);
 }
 
-void HealthController::ClearEvents() {
-    fp::Health& health = Health();
-    SleepHandler::OnSleep.Detach(this, &HealthController::OnSleepChanged);
-    GameOverUI::OnRevive.Detach(this, &HealthController::OnRevive);
-    TimeSystem::NewMinute.Detach(this, &HealthController::OnNewMinute);
-    HealthView::OnRVRefillHealth.Detach(this, &HealthController::OnHealthRefillRV);
-    SleepHandler::OnFullRecovery.Detach(this, &HealthController::OnHealthRefill);
-    health.OnDie.Detach(this, &HealthController::ForwardDie);
-    health.OnChange.Detach(this, &HealthController::ForwardChange);
-    ItemUsageController::OnConsume.Detach(this, &HealthController::OnConsume);
-    TimeSystem::OnStartSkipping.Detach(this, &HealthController::OnStartSkipping);
-    TimeSystem::OnFinishSkipping.Detach(this, &HealthController::OnFinishSkipping);
-}
+void HealthController::ClearEvents() { _wiring.Reset(); }
 
 } // namespace fp

@@ -107,6 +107,7 @@ private:
     bool _isSleeping = false;
     bool _isTutorial = false;
     bool _isTimeSkipping = false;
+    EventConnections _wiring;
 };
 
 } // namespace fp

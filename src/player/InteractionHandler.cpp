@@ -279,24 +279,15 @@ void InteractionHandler::Pause() {
 }
 
 void InteractionHandler::SetEvents() {
-    if (_eventsSet) return;
-    _eventsSet = true;
-    InteractionView::OnInteractionButtonPressed.Attach(this, &InteractionHandler::OnInteraction);
-    InteractionView::OnInteractionButtonReleased.Attach(this, &InteractionHandler::OnDeinteraction);
-    InventoryView::OnOpenInventory.Attach(this, &InteractionHandler::PauseByWindow);
-    ShopUI::OnOpenShop.Attach(this, &InteractionHandler::PauseByWindow);
-    GameUI::OnCookClick.Attach(this, &InteractionHandler::TryToCook);
+    _wiring.Reset();
+    _wiring.Add(InteractionView::OnInteractionButtonPressed, this, &InteractionHandler::OnInteraction);
+    _wiring.Add(InteractionView::OnInteractionButtonReleased, this, &InteractionHandler::OnDeinteraction);
+    _wiring.Add(InventoryView::OnOpenInventory, this, &InteractionHandler::PauseByWindow);
+    _wiring.Add(ShopUI::OnOpenShop, this, &InteractionHandler::PauseByWindow);
+    _wiring.Add(GameUI::OnCookClick, this, &InteractionHandler::TryToCook);
 }
 
-void InteractionHandler::ClearEvents() {
-    if (!_eventsSet) return;
-    _eventsSet = false;
-    InteractionView::OnInteractionButtonPressed.Detach(this, &InteractionHandler::OnInteraction);
-    InteractionView::OnInteractionButtonReleased.Detach(this, &InteractionHandler::OnDeinteraction);
-    InventoryView::OnOpenInventory.Detach(this, &InteractionHandler::PauseByWindow);
-    ShopUI::OnOpenShop.Detach(this, &InteractionHandler::PauseByWindow);
-    GameUI::OnCookClick.Detach(this, &InteractionHandler::TryToCook);
-}
+void InteractionHandler::ClearEvents() { _wiring.Reset(); }
 
 void InteractionHandler::OnDestroy() { ClearEvents(); }
 

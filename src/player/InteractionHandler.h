@@ -103,7 +103,7 @@ private:
     float _lastInteractionTime = 0;
     bool _dontHaveFuelThought = false;
     bool _isTutorial = false;
-    bool _eventsSet = false;
+    EventConnections _wiring;
 };
 
 } // namespace fp

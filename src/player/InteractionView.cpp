@@ -90,26 +90,16 @@ void InteractionView::OnRelease(PointerEventData& eventData) {
 }
 
 void InteractionView::SetEvents() {
-    if (_eventsSet) return;
-    _eventsSet = true;
-    InventoryView::OnOpenInventory.Attach(this, &InteractionView::Hide);
-    InventoryView::OnCloseInventory.Attach(this, &InteractionView::Show);
-    ShopUI::OnOpenShop.Attach(this, &InteractionView::Hide);
-    ShopUI::OnCloseShop.Attach(this, &InteractionView::Show);
-    ShootHandler::OnStartAim.Attach(this, &InteractionView::Hide);
-    ShootHandler::OnFinishAim.Attach(this, &InteractionView::Show);
+    _wiring.Reset();
+    _wiring.Add(InventoryView::OnOpenInventory, this, &InteractionView::Hide);
+    _wiring.Add(InventoryView::OnCloseInventory, this, &InteractionView::Show);
+    _wiring.Add(ShopUI::OnOpenShop, this, &InteractionView::Hide);
+    _wiring.Add(ShopUI::OnCloseShop, this, &InteractionView::Show);
+    _wiring.Add(ShootHandler::OnStartAim, this, &InteractionView::Hide);
+    _wiring.Add(ShootHandler::OnFinishAim, this, &InteractionView::Show);
 }
 
-void InteractionView::ClearEvents() {
-    if (!_eventsSet) return;
-    _eventsSet = false;
-    InventoryView::OnOpenInventory.Detach(this, &InteractionView::Hide);
-    InventoryView::OnCloseInventory.Detach(this, &InteractionView::Show);
-    ShopUI::OnOpenShop.Detach(this, &InteractionView::Hide);
-    ShopUI::OnCloseShop.Detach(this, &InteractionView::Show);
-    ShootHandler::OnStartAim.Detach(this, &InteractionView::Hide);
-    ShootHandler::OnFinishAim.Detach(this, &InteractionView::Show);
-}
+void InteractionView::ClearEvents() { _wiring.Reset(); }
 
 void InteractionView::OnDestroy() { ClearEvents(); }
 

@@ -60,7 +60,7 @@ private:
     InteractionTypes _currentInteractionType = InteractionTypes::Empty;
     std::array<std::string, InteractionTypesCount> _interactionDescriptions;
     RoutineHandle _popRoutine;
-    bool _eventsSet = false;
+    EventConnections _wiring;
 };
 
 } // namespace fp

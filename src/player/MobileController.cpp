@@ -132,26 +132,18 @@ void MobileController::Resume() {
 }
 
 void MobileController::SetEvents() {
-    ShootHandler::OnStartAim.Attach(this, &MobileController::OnStartAim);
-    ShootHandler::OnFinishAim.Attach(this, &MobileController::OnFinishAim);
-    ShootHandler::OnFinishAim.Attach(this, &MobileController::ClearShotTarget);
-    InventoryView::OnOpenInventory.Attach(this, &MobileController::OnOpenInventory);
-    InventoryView::OnCloseInventory.Attach(this, &MobileController::OnCloseInventory);
-    ShopUI::OnOpenShop.Attach(this, &MobileController::OnOpenInventory);
-    ShopUI::OnCloseShop.Attach(this, &MobileController::OnCloseInventory);
-    GameController::OnTransite.Attach(this, &MobileController::HideJoystick);
+    _wiring.Reset();
+    _wiring.Add(ShootHandler::OnStartAim, this, &MobileController::OnStartAim);
+    _wiring.Add(ShootHandler::OnFinishAim, this, &MobileController::OnFinishAim);
+    _wiring.Add(ShootHandler::OnFinishAim, this, &MobileController::ClearShotTarget);
+    _wiring.Add(InventoryView::OnOpenInventory, this, &MobileController::OnOpenInventory);
+    _wiring.Add(InventoryView::OnCloseInventory, this, &MobileController::OnCloseInventory);
+    _wiring.Add(ShopUI::OnOpenShop, this, &MobileController::OnOpenInventory);
+    _wiring.Add(ShopUI::OnCloseShop, this, &MobileController::OnCloseInventory);
+    _wiring.Add(GameController::OnTransite, this, &MobileController::HideJoystick);
 }
 
-void MobileController::ClearEvents() {
-    ShootHandler::OnStartAim.Detach(this, &MobileController::OnStartAim);
-    ShootHandler::OnFinishAim.Detach(this, &MobileController::OnFinishAim);
-    ShootHandler::OnFinishAim.Detach(this, &MobileController::ClearShotTarget);
-    InventoryView::OnOpenInventory.Detach(this, &MobileController::OnOpenInventory);
-    InventoryView::OnCloseInventory.Detach(this, &MobileController::OnCloseInventory);
-    ShopUI::OnOpenShop.Detach(this, &MobileController::OnOpenInventory);
-    ShopUI::OnCloseShop.Detach(this, &MobileController::OnCloseInventory);
-    GameController::OnTransite.Detach(this, &MobileController::HideJoystick);
-}
+void MobileController::ClearEvents() { _wiring.Reset(); }
 
 void MobileController::OnDestroy() { ClearEvents(); }
 

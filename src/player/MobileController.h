@@ -4,6 +4,7 @@
 // go.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "foundation/SingletonBehaviour.h"
 
@@ -72,6 +73,7 @@ private:
     bool _isActive = true;
     bool _isAiming = false;
     bool _isInitialized = false;
+    EventConnections _wiring;
 };
 
 } // namespace fp

@@ -204,20 +204,15 @@ void NeedController::RefillNeedByRV() {
 // --- Wiring ------------------------------------------------------------------------------------------
 
 void NeedController::SetEvents() {
-    if (_need) _need->ValueChanged.Attach(this, &NeedController::OnNeedValueChanged);
-    TimeSystem::NewMinute.Attach(this, &NeedController::OnNewMinute);
-    GameOverUI::OnRevive.Attach(this, &NeedController::Refill);
-    NeedsView::OnRefill.Attach(this, &NeedController::RefillNeedByRV);
-    ItemUsageController::OnConsume.Attach(this, &NeedController::OnConsume);
+    _wiring.Reset();
+    if (_need) _wiring.Add(_need->ValueChanged, this, &NeedController::OnNeedValueChanged);
+    _wiring.Add(TimeSystem::NewMinute, this, &NeedController::OnNewMinute);
+    _wiring.Add(GameOverUI::OnRevive, this, &NeedController::Refill);
+    _wiring.Add(NeedsView::OnRefill, this, &NeedController::RefillNeedByRV);
+    _wiring.Add(ItemUsageController::OnConsume, this, &NeedController::OnConsume);
 }
 
-void NeedController::ClearEvents() {
-    if (_need) _need->ValueChanged.Detach(this, &NeedController::OnNeedValueChanged);
-    TimeSystem::NewMinute.Detach(this, &NeedController::OnNewMinute);
-    GameOverUI::OnRevive.Detach(this, &NeedController::Refill);
-    NeedsView::OnRefill.Detach(this, &NeedController::RefillNeedByRV);
-    ItemUsageController::OnConsume.Detach(this, &NeedController::OnConsume);
-}
+void NeedController::ClearEvents() { _wiring.Reset(); }
 
 // === Energy ================================================================================================
 
@@ -265,24 +260,13 @@ void EnergyController::OnFullRecovery() { Refill(); }
 
 void EnergyController::SetEvents() {
     NeedController::SetEvents();
-    RunController::OnWalk.Attach(this, &EnergyController::OnWalk);
-    RunController::OnRun.Attach(this, &EnergyController::OnRun);
-    RunController::OnIdle.Attach(this, &EnergyController::OnIdle);
-    BreakHandler::OnBreak.Attach(this, &EnergyController::OnBreak);
-    InventoryManager::OnChangeWeight.Attach(this, &EnergyController::OnChangeWeight);
-    SleepHandler::OnSleep.Attach(this, &EnergyController::OnSleepChanged);
-    SleepHandler::OnFullRecovery.Attach(this, &EnergyController::OnFullRecovery);
-}
-
-void EnergyController::ClearEvents() {
-    NeedController::ClearEvents();
-    RunController::OnWalk.Detach(this, &EnergyController::OnWalk);
-    RunController::OnRun.Detach(this, &EnergyController::OnRun);
-    RunController::OnIdle.Detach(this, &EnergyController::OnIdle);
-    BreakHandler::OnBreak.Detach(this, &EnergyController::OnBreak);
-    InventoryManager::OnChangeWeight.Detach(this, &EnergyController::OnChangeWeight);
-    SleepHandler::OnSleep.Detach(this, &EnergyController::OnSleepChanged);
-    SleepHandler::OnFullRecovery.Detach(this, &EnergyController::OnFullRecovery);
+    _wiring.Add(RunController::OnWalk, this, &EnergyController::OnWalk);
+    _wiring.Add(RunController::OnRun, this, &EnergyController::OnRun);
+    _wiring.Add(RunController::OnIdle, this, &EnergyController::OnIdle);
+    _wiring.Add(BreakHandler::OnBreak, this, &EnergyController::OnBreak);
+    _wiring.Add(InventoryManager::OnChangeWeight, this, &EnergyController::OnChangeWeight);
+    _wiring.Add(SleepHandler::OnSleep, this, &EnergyController::OnSleepChanged);
+    _wiring.Add(SleepHandler::OnFullRecovery, this, &EnergyController::OnFullRecovery);
 }
 
 // === Thirst and hunger ===================================================================================
@@ -326,16 +310,9 @@ void HungerController::OnSleepChanged(bool isSleeping, int /*minutes*/) {
 
 void HungerController::SetEvents() {
     NeedController::SetEvents();
-    RunController::OnMovementTypeChanged.Attach(this, &HungerController::OnActivityTypeChanged);
-    SleepHandler::OnSleep.Attach(this, &HungerController::OnSleepChanged);
-    if (_temperature) _temperature->ValueChanged.Attach(this, &HungerController::TemperatureNeedChanged);
-}
-
-void HungerController::ClearEvents() {
-    NeedController::ClearEvents();
-    RunController::OnMovementTypeChanged.Detach(this, &HungerController::OnActivityTypeChanged);
-    SleepHandler::OnSleep.Detach(this, &HungerController::OnSleepChanged);
-    if (_temperature) _temperature->ValueChanged.Detach(this, &HungerController::TemperatureNeedChanged);
+    _wiring.Add(RunController::OnMovementTypeChanged, this, &HungerController::OnActivityTypeChanged);
+    _wiring.Add(SleepHandler::OnSleep, this, &HungerController::OnSleepChanged);
+    if (_temperature) _wiring.Add(_temperature->ValueChanged, this, &HungerController::TemperatureNeedChanged);
 }
 
 // === Temperature ==========================================================================================
@@ -370,12 +347,7 @@ void TemperatureController::OnFullRecovery() { Refill(); }
 
 void TemperatureController::SetEvents() {
     NeedController::SetEvents();
-    SleepHandler::OnFullRecovery.Attach(this, &TemperatureController::OnFullRecovery);
-}
-
-void TemperatureController::ClearEvents() {
-    NeedController::ClearEvents();
-    SleepHandler::OnFullRecovery.Detach(this, &TemperatureController::OnFullRecovery);
+    _wiring.Add(SleepHandler::OnFullRecovery, this, &TemperatureController::OnFullRecovery);
 }
 
 } // namespace fp

@@ -84,6 +84,8 @@ protected:
     float _hoursToEmpty = 24;
     float _healthLossPerMinute = 1;
     float _lossSpeedConfigKoef = DefaultLossSpeedConfigKoef;
+    // Everything SetEvents attached, the subclasses' handlers included; ClearEvents drops it all.
+    EventConnections _wiring;
 
 private:
     // The controller's own copies of the lists, sorted by threshold, with their applied marks.
@@ -111,7 +113,6 @@ public:
 
     void OnNewMinute(int minute) override;
     void SetEvents() override;
-    void ClearEvents() override;
 
     static void Describe(TypeBuilder<EnergyController>& t);
 
@@ -149,7 +150,6 @@ public:
     float TemperatureCoefficientValue() const { return _temperatureCoefficient; }
 
     void SetEvents() override;
-    void ClearEvents() override;
 
     static void Describe(TypeBuilder<HungerController>& t);
 
@@ -177,7 +177,6 @@ public:
 
     void OnNewMinute(int minute) override;
     void SetEvents() override;
-    void ClearEvents() override;
 
     static void Describe(TypeBuilder<TemperatureController>& t);
 

@@ -295,48 +295,36 @@ bool PlayerManager::OnApproveBuilding() {
     if (_vision) _vision->Enable();
     if (_gameUI) _gameUI->ShowInventoryButton();
     if (!_buildHandler || !_buildHandler->IsReadyToBuild()) return false;
-    if (!_buildPending) {
-        _buildPending = true;
-        TimeSkipUI::OnFinishSkip.Attach(this, &PlayerManager::BuildCraftedItem);
-    }
+    if (_pendingBuild.Empty()) _pendingBuild.Add(TimeSkipUI::OnFinishSkip, this, &PlayerManager::BuildCraftedItem);
     return true;
 }
 
 // Runs once per approval, when the following time skip ends.
 void PlayerManager::BuildCraftedItem() {
     if (_buildHandler) _buildHandler->OnBuild();
-    TimeSkipUI::OnFinishSkip.Detach(this, &PlayerManager::BuildCraftedItem);
-    _buildPending = false;
+    _pendingBuild.Reset();
 }
 
 // --- Events -----------------------------------------------------------------------------
 
 void PlayerManager::SetEvents() {
-    InventoryView::OnOpenInventory.Attach(this, &PlayerManager::DisableActivity);
-    InventoryView::OnCloseInventory.Attach(this, &PlayerManager::EnableActivity);
-    TimeSkipUI::OnStartSkip.Attach(this, &PlayerManager::OnStartTimeSkipping);
-    TimeSkipUI::OnFinishSkip.Attach(this, &PlayerManager::OnFinishTimeSkipping);
-    ShopUI::OnOpenShop.Attach(this, &PlayerManager::DisableActivity);
-    ShopUI::OnCloseShop.Attach(this, &PlayerManager::EnableActivity);
-    HealthController::OnDie.Attach(this, &PlayerManager::OnDie);
-    ShootHandler::OnStartAim.Attach(this, &PlayerManager::OnStartAim);
-    ShootHandler::OnFinishAim.Attach(this, &PlayerManager::OnFinishAim);
+    _wiring.Reset();
+    _wiring.Add(InventoryView::OnOpenInventory, this, &PlayerManager::DisableActivity);
+    _wiring.Add(InventoryView::OnCloseInventory, this, &PlayerManager::EnableActivity);
+    _wiring.Add(TimeSkipUI::OnStartSkip, this, &PlayerManager::OnStartTimeSkipping);
+    _wiring.Add(TimeSkipUI::OnFinishSkip, this, &PlayerManager::OnFinishTimeSkipping);
+    _wiring.Add(ShopUI::OnOpenShop, this, &PlayerManager::DisableActivity);
+    _wiring.Add(ShopUI::OnCloseShop, this, &PlayerManager::EnableActivity);
+    _wiring.Add(HealthController::OnDie, this, &PlayerManager::OnDie);
+    _wiring.Add(ShootHandler::OnStartAim, this, &PlayerManager::OnStartAim);
+    _wiring.Add(ShootHandler::OnFinishAim, this, &PlayerManager::OnFinishAim);
     if (_damageSense) _damageSense->SetEventsByPlayer();
     if (_buildHandler) _buildHandler->SetEvents();
 }
 
 void PlayerManager::ClearEvents() {
-    InventoryView::OnOpenInventory.Detach(this, &PlayerManager::DisableActivity);
-    InventoryView::OnCloseInventory.Detach(this, &PlayerManager::EnableActivity);
-    TimeSkipUI::OnStartSkip.Detach(this, &PlayerManager::OnStartTimeSkipping);
-    TimeSkipUI::OnFinishSkip.Detach(this, &PlayerManager::OnFinishTimeSkipping);
-    TimeSkipUI::OnFinishSkip.Detach(this, &PlayerManager::BuildCraftedItem);
-    ShopUI::OnOpenShop.Detach(this, &PlayerManager::DisableActivity);
-    ShopUI::OnCloseShop.Detach(this, &PlayerManager::EnableActivity);
-    HealthController::OnDie.Detach(this, &PlayerManager::OnDie);
-    ShootHandler::OnStartAim.Detach(this, &PlayerManager::OnStartAim);
-    ShootHandler::OnFinishAim.Detach(this, &PlayerManager::OnFinishAim);
-    _buildPending = false;
+    _wiring.Reset();
+    _pendingBuild.Reset();
     if (_damageSense) _damageSense->ClearEventsByPlayer();
     if (_buildHandler) _buildHandler->ClearEvents();
 }

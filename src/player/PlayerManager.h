@@ -5,6 +5,7 @@
 // building come and go.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "foundation/SaveHooks.h"
 #include "foundation/SingletonBehaviour.h"
 #include "player/PCInputHelper.h"
@@ -175,7 +176,9 @@ private:
     Handle<GameObject> _uiRoot;
     std::string _lastThought;
     bool _sceneStarted = false;
-    bool _buildPending = false;
+    EventConnections _wiring;
+    // The build waiting for the end of the next time skip; wired only while a build is approved.
+    EventConnections _pendingBuild;
 };
 
 } // namespace fp

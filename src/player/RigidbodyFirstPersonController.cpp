@@ -233,22 +233,16 @@ void RigidbodyFirstPersonController::OnStuckedTeleport() {
 }
 
 void RigidbodyFirstPersonController::SetEvents() {
-    InteractionView::OnInteractionButtonPressed.Attach(this, &RigidbodyFirstPersonController::OnInteractionButtonPressed);
-    InventoryManager::OnChangeWeight.Attach(this, &RigidbodyFirstPersonController::OnChangeWeight);
-    LessonWindow::OnShowLessondWindow.Attach(this, &RigidbodyFirstPersonController::OnShowLessonWindow);
-    QuestSystem::OnCompleteQuest.Attach(this, &RigidbodyFirstPersonController::OnCompleteQuest);
-    PauseUI::OnChangeSensitivity.Attach(this, &RigidbodyFirstPersonController::OnChangeSensitivity);
-    PauseUI::OnStuckedTeleport.Attach(this, &RigidbodyFirstPersonController::OnStuckedTeleport);
+    _wiring.Reset();
+    _wiring.Add(InteractionView::OnInteractionButtonPressed, this, &RigidbodyFirstPersonController::OnInteractionButtonPressed);
+    _wiring.Add(InventoryManager::OnChangeWeight, this, &RigidbodyFirstPersonController::OnChangeWeight);
+    _wiring.Add(LessonWindow::OnShowLessondWindow, this, &RigidbodyFirstPersonController::OnShowLessonWindow);
+    _wiring.Add(QuestSystem::OnCompleteQuest, this, &RigidbodyFirstPersonController::OnCompleteQuest);
+    _wiring.Add(PauseUI::OnChangeSensitivity, this, &RigidbodyFirstPersonController::OnChangeSensitivity);
+    _wiring.Add(PauseUI::OnStuckedTeleport, this, &RigidbodyFirstPersonController::OnStuckedTeleport);
 }
 
-void RigidbodyFirstPersonController::ClearEvents() {
-    InteractionView::OnInteractionButtonPressed.Detach(this, &RigidbodyFirstPersonController::OnInteractionButtonPressed);
-    InventoryManager::OnChangeWeight.Detach(this, &RigidbodyFirstPersonController::OnChangeWeight);
-    LessonWindow::OnShowLessondWindow.Detach(this, &RigidbodyFirstPersonController::OnShowLessonWindow);
-    QuestSystem::OnCompleteQuest.Detach(this, &RigidbodyFirstPersonController::OnCompleteQuest);
-    PauseUI::OnChangeSensitivity.Detach(this, &RigidbodyFirstPersonController::OnChangeSensitivity);
-    PauseUI::OnStuckedTeleport.Detach(this, &RigidbodyFirstPersonController::OnStuckedTeleport);
-}
+void RigidbodyFirstPersonController::ClearEvents() { _wiring.Reset(); }
 
 void RigidbodyFirstPersonController::Pause() {
     _desiredMove = Vector3(0.0f);

@@ -164,6 +164,7 @@ private:
     bool _isFalling = false;
     bool _isElevatorMode = false;
     bool _initializeShootMode = false;
+    EventConnections _wiring;
 };
 
 } // namespace fp

@@ -380,26 +380,18 @@ void Vision::Resume() {
 }
 
 void Vision::SetEvents() {
-    if (_eventsSet) return;
-    _eventsSet = true;
+    _wiring.Reset();
     // A new item in hand: the next cast re-evaluates the breakable target with it.
-    _weaponToken = InventoryManager::OnGettingWeapon.Attach([this](Weapon*) { ReevaluateBreakable(); });
-    _toolToken = InventoryManager::OnGettingTool.Attach([this](Tool::ToolTypes) { ReevaluateBreakable(); });
+    _wiring.Add(InventoryManager::OnGettingWeapon, [this](Weapon*) { ReevaluateBreakable(); });
+    _wiring.Add(InventoryManager::OnGettingTool, [this](Tool::ToolTypes) { ReevaluateBreakable(); });
 }
 
 void Vision::ClearEvents() {
     Disable();
-    if (!_eventsSet) return;
-    _eventsSet = false;
-    InventoryManager::OnGettingWeapon.Detach(_weaponToken);
-    InventoryManager::OnGettingTool.Detach(_toolToken);
+    _wiring.Reset();
 }
 
-void Vision::OnDestroy() {
-    if (!_eventsSet) return;
-    _eventsSet = false;
-    InventoryManager::OnGettingWeapon.Detach(_weaponToken);
-    InventoryManager::OnGettingTool.Detach(_toolToken);
-}
+// The handlers are lambdas, which the event cannot skip once this component is gone.
+void Vision::OnDestroy() { _wiring.Reset(); }
 
 } // namespace fp

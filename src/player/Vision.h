@@ -122,8 +122,7 @@ private:
     std::array<float, UpdateRayTierCount> _updateTimers{};
     float _startLookTime = 0;
     bool _isActive = false;
-    bool _eventsSet = false;
-    EventToken _weaponToken, _toolToken;
+    EventConnections _wiring;
 };
 
 } // namespace fp

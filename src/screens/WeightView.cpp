@@ -23,7 +23,7 @@ void WeightView::Describe(TypeBuilder<WeightView>& t) {
 void WeightView::Init(WeightHandler& weightData) {
     ClearEvents();
     _weightData = &weightData;
-    _weightData->OnChangeWeight.Attach(this, &WeightView::UpdateView);
+    _binding.Add(weightData.OnChangeWeight, this, &WeightView::UpdateView);
     _isActiveView = true;
 }
 
@@ -36,7 +36,7 @@ void WeightView::ClearView() {
 }
 
 void WeightView::ClearEvents() {
-    if (_weightData) _weightData->OnChangeWeight.Detach(this, &WeightView::UpdateView);
+    _binding.Reset();
     _weightData = nullptr;
 }
 

@@ -50,6 +50,8 @@ private:
     Color _fullColor{0.9f, 0.2f, 0.2f, 1};
 
     WeightHandler* _weightData = nullptr;
+    // The model's change event, attached by Init rather than SetEvents.
+    EventConnections _binding;
     bool _isActiveView = false;
     std::string _text;
     float _fill = 0;

@@ -5,8 +5,6 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
-#include <vector>
-
 namespace fp {
 
 class DamageSenseTargetSupplier : public Component {
@@ -21,7 +19,7 @@ public:
     GameObject* Attacker() const { return _attacker.Get(); }
     // One hit from an attacker: remembered until the reset wait passes.
     void OnHit(GameObject* attacker);
-    int ListenedParts() const { return static_cast<int>(_tokens.size()); }
+    int ListenedParts() const { return _hitWiring.Count(); }
 
     static void Describe(TypeBuilder<DamageSenseTargetSupplier>& t);
 
@@ -29,7 +27,7 @@ private:
     Handle<GameObject> _parent;
     float timeToResetTarget = 5.0f;
     Handle<GameObject> _attacker;
-    std::vector<std::function<void()>> _tokens; // detachers, one per listened part
+    EventConnections _hitWiring; // one per listened hit zone
 };
 
 } // namespace fp

@@ -87,23 +87,14 @@ void DamageSenseTargetSupplier::OnHit(GameObject* attacker) {
 
 namespace fp {
 
+// A hit zone may go before the sense does; the connections then skip its event.
 void DamageSenseTargetSupplier::SetEventsByPlayer() {
-    ClearEventsByPlayer();
+    _hitWiring.Reset();
     GameObject& root = _parent ? *_parent : GetGameObject();
-    for (IHittable* part : root.GetComponentsInChildren<IHittable>(true)) {
-        Event<const HitData&>& onHit = part->OnHitEvent();
-        const EventToken token = onHit.Attach([this](const HitData& hit) { OnHit(hit.Attacker.Get()); });
-        // The part may go before the sense does; its handle tells.
-        Handle<Component> owner(dynamic_cast<Component*>(part));
-        _tokens.push_back([owner, &onHit, token] {
-            if (owner) onHit.Detach(token);
-        });
-    }
+    for (IHittable* part : root.GetComponentsInChildren<IHittable>(true))
+        _hitWiring.Add(part->OnHitEvent(), [this](const HitData& hit) { OnHit(hit.Attacker.Get()); });
 }
 
-void DamageSenseTargetSupplier::ClearEventsByPlayer() {
-    for (auto& detach : _tokens) detach();
-    _tokens.clear();
-}
+void DamageSenseTargetSupplier::ClearEventsByPlayer() { _hitWiring.Reset(); }
 
 } // namespace fp
