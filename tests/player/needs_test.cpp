@@ -163,6 +163,27 @@ TEST_F(Needs, EnergyTicksOneMinuteWithActivityLoadAndSleep) {
     EXPECT_EQ(controller.TimeToRecovery(), 1);
 }
 
+// The scene start wires every component and an owner may wire one again: the second wiring
+// replaces the first, and clearing drops the subclass's handlers together with the base's.
+TEST_F(Needs, WiringTwiceHearsEachEventOnceAndClearingSilencesEveryHandler) {
+    Need& energy = MakeNeed(NeedType::Energy, "T_Energy");
+    auto& controller = Spawn<EnergyController>({{"_need", "T_Energy"}, {"_hoursToEmpty", 24}, {"_lossSpeedConfigKoef", 1.0}});
+    controller.SetEvents();
+    int notified = 0;
+    controller.OnChangeNeed.Attach([&](NeedType, float) { ++notified; });
+    TimeSystem::NewMinute.Raise(5);
+    EXPECT_NEAR(energy.CurrentValue(), 1 - 1.0f / 1440, 1e-6);
+    EXPECT_EQ(notified, 1);
+
+    controller.ClearEvents();
+    energy.Set(0.5f);
+    TimeSystem::NewMinute.Raise(6);
+    SleepHandler::OnFullRecovery.Raise();
+    NeedsView::OnRefill.Raise();
+    EXPECT_FLOAT_EQ(energy.CurrentValue(), 0.5f);
+    EXPECT_EQ(notified, 1);
+}
+
 TEST_F(Needs, TimeToRecoveryIsCappedAtADay) {
     Need& energy = MakeNeed(NeedType::Energy, "T_Energy");
     auto& slow = Spawn<EnergyController>({{"_need", "T_Energy"}, {"_hoursToEmpty", 24}, {"_changeOnSleep", 0.0001}});
