@@ -13,6 +13,10 @@ find_package(benchmark REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY IMPORTED_TARGET epoxy)
+# Interface text: HarfBuzz shapes, FreeType rasterises. Icons: librsvg rasterises the SVG set.
+pkg_check_modules(HARFBUZZ IMPORTED_TARGET harfbuzz)
+pkg_check_modules(FREETYPE IMPORTED_TARGET freetype2)
+pkg_check_modules(RSVG IMPORTED_TARGET librsvg-2.0 cairo)
 
 if(NOT TARGET glm::glm AND TARGET glm)
   add_library(glm::glm ALIAS glm)

@@ -51,8 +51,13 @@ uniform sampler2D uTexture;
 uniform int uCoverage;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTexture, vUv);
-    fragColor = uCoverage != 0 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+    // Glyph sheets grow as texts need new glyphs, so their coordinates come in texels.
+    if (uCoverage != 0) {
+        float c = texture(uTexture, vUv / vec2(textureSize(uTexture, 0))).r;
+        fragColor = vec4(vColor.rgb, vColor.a * c);
+    } else {
+        fragColor = vColor * texture(uTexture, vUv);
+    }
 }
 )";
 
@@ -194,8 +199,10 @@ UiRenderer::~UiRenderer() {
         if (b->texture) glDeleteTextures(1, &b->texture);
 }
 
-bool UiRenderer::Init(const std::filesystem::path& fontPath, const Content& content) {
-    _font.Load(fontPath); // a missing font leaves texts out, with a logged line; the game still runs
+bool UiRenderer::Init(const std::filesystem::path& fontPath, const Content& content, const std::vector<std::filesystem::path>& fallbackFonts) {
+    // A missing font leaves texts out, with a logged line; the game still runs.
+    if (_font.Load(fontPath))
+        for (const auto& fallback : fallbackFonts) _font.AddFallback(fallback);
     _spriteFolder = content.Root() / "sprites";
     // Item icons name their sprite; the item's category colours its placeholder.
     for (const auto& asset : content.Assets()) {
@@ -423,10 +430,17 @@ void UiRenderer::Draw(const Engine& engine, int width, int height) {
             if (!atlas->texture) {
                 glGenTextures(1, &atlas->texture);
                 glBindTexture(GL_TEXTURE_2D, atlas->texture);
-                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->width, atlas->height, 0, GL_RED, GL_UNSIGNED_BYTE, atlas->bitmap.data());
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                atlas->uploaded = ~uint64_t{0};
+            }
+            if (atlas->uploaded != atlas->version) {
+                glBindTexture(GL_TEXTURE_2D, atlas->texture);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->width, atlas->height, 0, GL_RED, GL_UNSIGNED_BYTE, atlas->bitmap.data());
+                atlas->uploaded = atlas->version;
             }
             texture = atlas->texture;
         }

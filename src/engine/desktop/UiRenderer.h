@@ -50,8 +50,10 @@ public:
     UiRenderer();
     ~UiRenderer();
 
-    // The font file and the content (its sprites folder and item icons). GL is needed only by Draw.
-    bool Init(const std::filesystem::path& fontPath, const Content& content);
+    // The font file, the fonts tried for characters it lacks, and the content (its sprites folder
+    // and item icons). GL is needed only by Draw.
+    bool Init(const std::filesystem::path& fontPath, const Content& content,
+              const std::vector<std::filesystem::path>& fallbackFonts = DefaultFallbackFonts());
     // Builds and draws the interface into the bound framebuffer.
     void Draw(const Engine& engine, int width, int height);
     void Build(const Engine& engine);
