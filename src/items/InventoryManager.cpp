@@ -82,12 +82,9 @@ void InventoryManager::InitializeInventorySystem() {
     _slots = ChildViews(_slotHolder);
     _hotbarSlots = ChildViews(_hotbarSlotHolder);
     _containerSlots = ChildViews(_containerSlotsHolder);
-    _items.clear();
+    _backpack = Backpack(static_cast<int>(_slots.size()));
     _viewedItems.clear();
-    for (size_t i = 0; i < _slots.size(); ++i) {
-        _items.push_back(std::make_shared<Slot>());
-        _viewedItems.push_back(std::make_shared<Slot>());
-    }
+    for (size_t i = 0; i < _slots.size(); ++i) _viewedItems.push_back(std::make_shared<Slot>());
     _hotbarItems.clear();
     for (size_t i = 0; i < _hotbarSlots.size(); ++i) _hotbarItems.push_back(std::make_shared<HotbarSlot>());
     _containerItems.clear();
@@ -102,11 +99,11 @@ void InventoryManager::InitializeInventorySystem() {
 
 void InventoryManager::Start() {
     if (_inventoryView) _inventoryView->Init(*this);
-    Invoke("InitInventory", 0.2f, [this] { InitInventory(); });
+    Invoke("InitInventory", StartingContentsDelay, [this] { InitInventory(); });
 }
 
 void InventoryManager::OnDestroy() {
-    if (_eventsSet) ClearEvents();
+    if (!_wiring.Empty()) ClearEvents();
 }
 
 void InventoryManager::InitInventory() {
@@ -114,21 +111,22 @@ void InventoryManager::InitInventory() {
         const SaveSystem* save = SaveSystem::Instance();
         const bool passed = save && const_cast<SaveSystem*>(save)->Tutorial().IsBaseTutorialPassed;
         const StartInventoryItemsSettings* preset = passed ? _presetSkipTutorial : _presetForTutorial;
+        std::vector<SlotPtr>& cells = _backpack.Cells();
         if (preset) {
-            if (preset->AddedItems.size() > _items.size())
+            if (preset->AddedItems.size() > cells.size())
                 Log::Warning("Inventory preset '{}' has {} stacks for {} cells: the rest is left out", preset->Name(),
-                             preset->AddedItems.size(), _items.size());
-            for (size_t j = 0; j < preset->AddedItems.size() && j < _items.size(); ++j) {
-                _items[j] = std::make_shared<Slot>(preset->AddedItems[j]);
-                _weightHandler->AddWeight(_items[j]->Weight());
-                Item* item = _items[j]->GetItem();
+                             preset->AddedItems.size(), cells.size());
+            for (size_t j = 0; j < preset->AddedItems.size() && j < cells.size(); ++j) {
+                cells[j] = std::make_shared<Slot>(preset->AddedItems[j]);
+                WeighCells();
+                Item* item = cells[j]->GetItem();
                 if (item && (item == _bodyClothForStart || item == _legsClothForStart || item == _feetClothForStart))
-                    WearClothItem(_items[j], false);
+                    WearClothItem(cells[j], false);
             }
         }
         RaiseWeight();
-        CheckStackableSlots();
-        _resourceCounter.UpdateCounters(_items);
+        _backpack.MergeStacks();
+        _resourceCounter.UpdateCounters(cells);
         if (_craftWindow) _craftWindow->Init(*this);
     }
     RefreshInventoryView();
@@ -137,37 +135,22 @@ void InventoryManager::InitInventory() {
 // ---- adding and removing ------------------------------------------------------------------------
 
 bool InventoryManager::Add(Item* item, int count, int condition) {
-    if (!item || count <= 0) return false;
-    SlotPtr held = TryToGetContainableItem(_items, item);
-    int stored = -1;
-    if (held && item->IsStackable) {
-        const float before = held->Weight();
-        held->AddQuantity(count);
-        _weightHandler->AddWeight(held->Weight() - before);
-        stored = GetSlotNumber(_items, held);
-    } else {
-        for (size_t i = 0; i < _items.size(); ++i) {
-            if (_items[i]->HasItem()) continue;
-            _items[i] = std::make_shared<Slot>(item, count, condition);
-            _weightHandler->AddWeight(_items[i]->Weight());
-            stored = static_cast<int>(i);
-            break;
-        }
-    }
-    if (stored < 0) return false; // a full backpack: nothing stored, nothing announced
+    const int stored = _backpack.Add(item, count, condition);
+    if (stored == Backpack::NoCell) return false; // a full backpack: nothing stored, nothing announced
+    WeighCells();
 
     if (_isOpenInventory) PopCellView(stored);
     RaiseWeight();
     RaiseCounters();
     UpdateReceipts();
-    CheckStackableSlots();
+    _backpack.MergeStacks();
     ShowResourceThought(item, count);
 
     if (_isOpenInventory) {
         RefreshInventoryView();
         return true;
     }
-    if (_weightHandler->WeightLoad() >= 1.0f && IsOverweightLongerThan(DelayBetweenOverweightThought)) {
+    if (_weightHandler->WeightLoad() >= OverweightLoad && IsOverweightLongerThan(DelayBetweenOverweightThought)) {
         _lastOverweightThoughtTime = Now();
         ShowThought(LocalizationIDs::Thought_OnStartOverWeight);
     }
@@ -175,11 +158,8 @@ bool InventoryManager::Add(Item* item, int count, int condition) {
 }
 
 bool InventoryManager::Remove(Item* item, int count, bool isShowThought) {
-    SlotPtr cell = TryToGetContainableItem(_items, item);
-    if (cell && cell->Quantity() >= count) {
-        const float before = cell->Weight();
-        cell->SubQuantity(count);
-        _weightHandler->RemoveWeight(before - cell->Weight());
+    if (_backpack.Remove(item, count)) {
+        WeighCells();
         RaiseWeight();
         RaiseCounters();
         UpdateReceipts();
@@ -196,15 +176,10 @@ bool InventoryManager::Remove(Item* item, int count, bool isShowThought) {
     return false;
 }
 
-int InventoryManager::GetItemCount(const Item* item) const {
-    int total = 0;
-    for (const SlotPtr& cell : _items)
-        if (cell->GetItem() == item) total += cell->Quantity();
-    return total;
-}
+int InventoryManager::GetItemCount(const Item* item) const { return _backpack.Count(item); }
 
 bool InventoryManager::HasFreeWeightToAdd(const Item* item, int count) {
-    if (item && _weightHandler->CurrentWeight() + item->Weight * static_cast<float>(count) <= _maxOverWeight) return true;
+    if (_backpack.WeightFits(item, count, _maxOverWeight)) return true;
     ShowThought(LocalizationIDs::Thought_NotEnoughSpaceInInventory);
     return false;
 }
@@ -217,93 +192,23 @@ void InventoryManager::DeleteItem(const SlotPtr& deletedItem, int count) {
     if (!stack->HasItem() || stack->GetItem()->Icon.empty()) return;
     ShowResourceThought(stack->GetItem(), -count);
 
-    auto clearFromBackpack = [&](float weight) {
-        for (SlotPtr& cell : _items) {
-            if (cell != stack) continue;
-            _weightHandler->RemoveWeight(weight);
-            cell->Clear();
-            break;
-        }
-    };
-    if (stack->Quantity() <= 1) {
-        ClearItemFromPanels(stack);
-        clearFromBackpack(stack->GetItem()->Weight);
-    } else if (count < stack->Quantity()) {
-        _weightHandler->RemoveWeight(stack->GetItem()->Weight * static_cast<float>(count));
-        stack->SubQuantity(count);
-    } else {
-        ClearItemFromPanels(stack);
-        clearFromBackpack(stack->Weight());
-    }
+    // Mirrors let go of a stack before it empties, so the hand hears of it first.
+    if (Backpack::TakesWholeStack(*stack, count)) ClearItemFromPanels(stack);
+    // A whole stack the backpack does not hold weighed nothing here.
+    const bool wholeStack = _backpack.TakeFromStack(stack, count);
+    if (!wholeStack || _backpack.Holds(stack)) WeighCells();
     RaiseWeight();
     RaiseCounters();
     UpdateReceipts();
-    CheckStackableSlots();
-    CheckEmptySlots();
+    _backpack.MergeStacks();
+    _backpack.CloseGaps();
     RefreshInventoryView();
-}
-
-// ---- the backpack's rules -----------------------------------------------------------------------
-
-void InventoryManager::CheckStackableSlots() {
-    for (size_t i = 0; i < _items.size(); ++i) {
-        Item* item = _items[i]->GetItem();
-        if (!item || !item->IsStackable) continue;
-        for (size_t j = i + 1; j < _items.size(); ++j) {
-            if (_items[j]->GetItem() != item) continue;
-            _items[i]->AddQuantity(_items[j]->Quantity());
-            _items[j]->Clear();
-        }
-    }
-}
-
-SlotPtr InventoryManager::TryToGetContainableItem(const std::vector<SlotPtr>& cells, const Item* item) {
-    for (const SlotPtr& cell : cells)
-        if (cell && cell->HasItem() && cell->GetItem() == item) return cell;
-    return nullptr;
-}
-
-int InventoryManager::GetSlotNumber(const std::vector<SlotPtr>& cells, const SlotPtr& cell) {
-    for (size_t i = 0; i < cells.size(); ++i)
-        if (cells[i] == cell) return static_cast<int>(i);
-    return 0;
-}
-
-int InventoryManager::TryToFindEmptySlotsBetweenItems(const std::vector<SlotPtr>& cells) {
-    int last = -1;
-    int first = static_cast<int>(cells.size());
-    for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
-        const bool occupied = cells[static_cast<size_t>(i)] && cells[static_cast<size_t>(i)]->HasItem();
-        if (occupied) last = i;
-        else if (first == static_cast<int>(cells.size())) first = i;
-    }
-    return first < last ? first : -1;
-}
-
-void InventoryManager::DeleteEmptySlot(std::vector<SlotPtr>& cells, int number) {
-    if (number < 0 || number >= static_cast<int>(cells.size())) return;
-    SlotPtr empty = cells[static_cast<size_t>(number)];
-    cells.erase(cells.begin() + number);
-    cells.push_back(empty ? empty : std::make_shared<Slot>());
-}
-
-void InventoryManager::CheckEmptySlots() {
-    for (int gap = TryToFindEmptySlotsBetweenItems(_items); gap >= 0; gap = TryToFindEmptySlotsBetweenItems(_items))
-        DeleteEmptySlot(_items, gap);
-}
-
-void InventoryManager::CheckEmptyViewedSlots() {
-    for (int gap = TryToFindEmptySlotsBetweenItems(_viewedItems); gap >= 0;
-         gap = TryToFindEmptySlotsBetweenItems(_viewedItems))
-        DeleteEmptySlot(_viewedItems, gap);
 }
 
 // ---- drawing ------------------------------------------------------------------------------------
 
 void InventoryManager::RefreshInventoryView() {
-    int length = 0;
-    for (int i = 0; i < static_cast<int>(_items.size()); ++i)
-        if (_items[static_cast<size_t>(i)]->HasItem()) length = i + 1;
+    const int length = _backpack.OccupiedLength();
 
     int chosen = 0;
     for (int e = 0; e < static_cast<int>(_cellsSizes.size()); ++e) {
@@ -320,35 +225,33 @@ void InventoryManager::RefreshInventoryView() {
             grid->cellSize = Vector2(static_cast<float>(layout.Size));
             grid->spacing = Vector2(static_cast<float>(layout.DeltaX), static_cast<float>(layout.DeltaY));
             // Off again a second later, so the grid does not re-lay out the cells every frame.
-            StartRoutine(BraskLibrary::GridLayourActivate(Handle<GridLayoutGroup>(grid), 1.0f, false));
+            StartRoutine(BraskLibrary::GridLayourActivate(Handle<GridLayoutGroup>(grid), GridSettleSeconds, false));
         }
         for (size_t k = 0; k < _slots.size(); ++k)
             if (GameObject* view = _slots[k].Get()) view->SetActive(static_cast<int>(k) < layout.Count);
     }
 
-    _viewedItems = _filter ? _filter->GetFilteredItems(_items) : _items;
+    _viewedItems = _filter ? _filter->GetFilteredItems(_backpack.Cells()) : _backpack.Cells();
     if (!_filter) // never the backpack array itself
         for (SlotPtr& cell : _viewedItems) cell = cell->HasItem() ? cell : std::make_shared<Slot>();
-    CheckEmptyViewedSlots();
+    Backpack::CloseGaps(_viewedItems);
     UpdateWeight();
 }
 
 void InventoryManager::PopCellView(int index) {
     if (index < 0 || index >= static_cast<int>(_slots.size())) return;
     if (GameObject* view = _slots[static_cast<size_t>(index)].Get())
-        StartRoutine(BraskLibrary::PopScale(Handle<Transform>(&view->GetTransform()), 0.3f, true));
+        StartRoutine(BraskLibrary::PopScale(Handle<Transform>(&view->GetTransform()), CellPopSeconds, true));
 }
 
 void InventoryManager::RefreshContents() {
     _contents.clear();
-    for (const SlotPtr& cell : _items)
+    for (const SlotPtr& cell : _backpack.Cells())
         if (cell && cell->HasItem()) _contents.push_back(fmt::format("{} x{}", cell->GetItem()->Name(), cell->Quantity()));
 }
 
 void InventoryManager::UpdateWeight() {
-    float total = 0;
-    for (const SlotPtr& cell : _items) total += cell->Weight();
-    _weightHandler->UpdateWeight(total);
+    WeighCells();
     RaiseWeight();
 }
 
@@ -412,23 +315,22 @@ void InventoryManager::OnFinishRVWeightBonus() {
 void InventoryManager::OnPermanentWeightBonus(float value) { _weightHandler->OnPermanentWeightBonus(value); }
 
 void InventoryManager::SetEvents() {
-    // Wiring again replaces the earlier wiring: the scene controller's start wires every
-    // eventable, and a second copy of the weight model's handlers (not an object, so never
-    // skipped once freed) would outlive this inventory.
-    if (_eventsSet) ClearEvents();
-    _eventsSet = true;
-    if (_dragHandler) _dragHandler->OnInventoryChanged.Attach(this, &InventoryManager::RefreshInventoryView);
-    if (_filter) _filter->OnFilterChange.Attach(this, &InventoryManager::RefreshInventoryView);
-    InventoryView::OnOpenInventory.Attach(this, &InventoryManager::OnOpenInventory);
-    InventoryView::OnCloseInventory.Attach(this, &InventoryManager::OnCloseInventory);
-    OnChangeCounters.Attach(this, &InventoryManager::OnCountersChanged);
+    // Wiring again replaces the earlier wiring, the companions' too: the scene controller's start
+    // wires every eventable.
+    if (!_wiring.Empty()) ClearCompanionEvents();
+    _wiring.Reset();
+    if (_dragHandler) _wiring.Add(_dragHandler->OnInventoryChanged, this, &InventoryManager::RefreshInventoryView);
+    if (_filter) _wiring.Add(_filter->OnFilterChange, this, &InventoryManager::RefreshInventoryView);
+    _wiring.Add(InventoryView::OnOpenInventory, this, &InventoryManager::OnOpenInventory);
+    _wiring.Add(InventoryView::OnCloseInventory, this, &InventoryManager::OnCloseInventory);
+    _wiring.Add(OnChangeCounters, this, &InventoryManager::OnCountersChanged);
     // Attached through this component (not the plain weight model), so a destroyed inventory is
     // skipped by the static events instead of leaving a dangling handler.
-    AdditionalWeightBonus::OnAddAdditionalWeight.Attach(this, &InventoryManager::OnRVWeightBonus);
-    AdditionalWeightBonus::OnRemoveAdditionalWeight.Attach(this, &InventoryManager::OnFinishRVWeightBonus);
-    InAppSystem::OnPermanentWeightBonus.Attach(this, &InventoryManager::OnPermanentWeightBonus);
-    InventoryDragHandler::OnStartDrag.Attach(this, &InventoryManager::OnStartDrag);
-    InventoryDragHandler::OnFinishDrag.Attach(this, &InventoryManager::OnFinishDrag);
+    _wiring.Add(AdditionalWeightBonus::OnAddAdditionalWeight, this, &InventoryManager::OnRVWeightBonus);
+    _wiring.Add(AdditionalWeightBonus::OnRemoveAdditionalWeight, this, &InventoryManager::OnFinishRVWeightBonus);
+    _wiring.Add(InAppSystem::OnPermanentWeightBonus, this, &InventoryManager::OnPermanentWeightBonus);
+    _wiring.Add(InventoryDragHandler::OnStartDrag, this, &InventoryManager::OnStartDrag);
+    _wiring.Add(InventoryDragHandler::OnFinishDrag, this, &InventoryManager::OnFinishDrag);
     if (const InAppSystem* store = InAppSystem::Instance(); store && store->OffersData.IsBought(SpecialOfferType::Weight))
         _weightHandler->OnPermanentWeightBonus(store->OffersData.PermanentWeightSize);
     RaiseCounters();
@@ -442,20 +344,14 @@ void InventoryManager::SetEvents() {
 }
 
 void InventoryManager::ClearEvents() {
-    _eventsSet = false;
+    ClearCompanionEvents();
+    _wiring.Reset();
+}
+
+void InventoryManager::ClearCompanionEvents() {
     if (_craftWindow) _craftWindow->ClearEvents();
     if (_additionalBonus) _additionalBonus->ClearEvents();
     if (WeightView* view = _weightView.Get()) view->ClearEvents();
-    if (_dragHandler) _dragHandler->OnInventoryChanged.Detach(this, &InventoryManager::RefreshInventoryView);
-    if (_filter) _filter->OnFilterChange.Detach(this, &InventoryManager::RefreshInventoryView);
-    InventoryView::OnOpenInventory.Detach(this, &InventoryManager::OnOpenInventory);
-    InventoryView::OnCloseInventory.Detach(this, &InventoryManager::OnCloseInventory);
-    OnChangeCounters.Detach(this, &InventoryManager::OnCountersChanged);
-    AdditionalWeightBonus::OnAddAdditionalWeight.Detach(this, &InventoryManager::OnRVWeightBonus);
-    AdditionalWeightBonus::OnRemoveAdditionalWeight.Detach(this, &InventoryManager::OnFinishRVWeightBonus);
-    InAppSystem::OnPermanentWeightBonus.Detach(this, &InventoryManager::OnPermanentWeightBonus);
-    InventoryDragHandler::OnStartDrag.Detach(this, &InventoryManager::OnStartDrag);
-    InventoryDragHandler::OnFinishDrag.Detach(this, &InventoryManager::OnFinishDrag);
 }
 
 void InventoryManager::Pause() {

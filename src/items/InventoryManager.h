@@ -1,12 +1,15 @@
 // Frostpath: the player's inventory. It owns every cell the player has (backpack, hotbar, the four
 // clothes places, trash, in-hand, and the open container's cells) and the carried-weight model.
-// Other subsystems use Add, Remove, GetItemCount, HasFreeWeightToAdd and the events.
+// Other subsystems use Add, Remove, GetItemCount, HasFreeWeightToAdd and the events. The
+// backpack's rules live in Backpack; this component applies them, announces the changes and
+// keeps the window and the weight bar in step.
 //
 // The weight limit holds only where the caller asks: test HasFreeWeightToAdd before Add.
 #pragma once
 
 #include "engine/core/Event.h"
 #include "foundation/SingletonBehaviour.h"
+#include "items/Backpack.h"
 #include "items/ItemsList.h"
 #include "items/ResourceCountHandler.h"
 #include "items/Slot.h"
@@ -35,6 +38,13 @@ public:
         static void Describe(TypeBuilder<InventoryCellSizeStruct>& t);
     };
     static constexpr float DelayBetweenOverweightThought = 10.0f;
+    // A load at or over this (the carried weight over the maximum) is overweight.
+    static constexpr float OverweightLoad = 1.0f;
+    // The starting contents wait for the scene's other components to start.
+    static constexpr float StartingContentsDelay = 0.2f;
+    // How long a cell that took units pops, and how long the grid lays out before it is still.
+    static constexpr float CellPopSeconds = 0.3f;
+    static constexpr float GridSettleSeconds = 1.0f;
 
     // Adds units (new items come at condition 100). Into a full backpack it stores nothing,
     // raises nothing and answers false, so the caller keeps what it tried to give.
@@ -52,22 +62,14 @@ public:
     void RefreshInventoryView();
     void UpdateWeight();
 
-    // The backpack's own rules.
-    void CheckStackableSlots();
-    void CheckEmptySlots();
-    static SlotPtr TryToGetContainableItem(const std::vector<SlotPtr>& cells, const Item* item);
-    static int GetSlotNumber(const std::vector<SlotPtr>& cells, const SlotPtr& cell);
-    static int TryToFindEmptySlotsBetweenItems(const std::vector<SlotPtr>& cells);
-    static void DeleteEmptySlot(std::vector<SlotPtr>& cells, int number);
-
     // Clothes and mirrors (the hotbar and the in-hand item grow on these).
     void WearClothItem(const SlotPtr& clothSlot, bool shouldUpdateView);
     void ClearItemFromPanels(const SlotPtr& deletedItem);
 
     // Read-only views.
-    const std::vector<SlotPtr>& Items() const { return _items; }
+    const std::vector<SlotPtr>& Items() const { return _backpack.Cells(); }
     // The backpack cells themselves, for the saved records and the drag handler that rewrite them.
-    std::vector<SlotPtr>& BackpackCells() { return _items; }
+    std::vector<SlotPtr>& BackpackCells() { return _backpack.Cells(); }
     const std::vector<SlotPtr>& ViewedItems() const { return _viewedItems; }
     const std::vector<SlotPtr>& HotbarItems() const { return _hotbarItems; }
     const SlotPtr& ActiveSlot() const { return _activeItem; }
@@ -109,14 +111,17 @@ public:
 private:
     void InitInventory();
     void InitializeInventorySystem();
-    void CheckEmptyViewedSlots();
     void PopCellView(int index);
+    // Hands the weight model what the cells weigh now.
+    void WeighCells() { _weightHandler->UpdateWeight(_backpack.Weight()); }
+    // The weight bar, the bonus button and the craft panel are wired along with the store.
+    void ClearCompanionEvents();
     void RaiseWeight() {
         RefreshContents();
         OnChangeWeight.Raise(_weightHandler->WeightLoad());
     }
     void RefreshContents();
-    void RaiseCounters() { OnChangeCounters.Raise(_items); }
+    void RaiseCounters() { OnChangeCounters.Raise(_backpack.Cells()); }
     void UpdateReceipts();
     void ShowThought(LocalizationIDs key);
     void ShowResourceThought(const Item* item, int count);
@@ -152,7 +157,7 @@ private:
     std::vector<SlotPtr> _viewedItems;
     std::vector<SlotPtr> _hotbarItems;
     std::vector<SlotPtr> _containerItems;
-    std::vector<SlotPtr> _items;
+    Backpack _backpack;
     SlotPtr _trashItem;
     SlotPtr _headItem, _bodyItem, _legsItem, _feetItem;
     SlotPtr _activeItem;
@@ -173,7 +178,7 @@ private:
     int _lastCellsSizeNumber = 0;
     bool _isLoadingInventory = false;
     bool _isOpenInventory = false;
-    bool _eventsSet = false;
+    EventConnections _wiring;
     // What the backpack holds ("Wood x2"), refreshed with the weight, for the state dump.
     std::vector<std::string> _contents;
 };
