@@ -4,6 +4,7 @@
 #include "engine/desktop/UiRenderer.h"
 #include "engine/desktop/WorldRenderer.h"
 #include "engine/input/InputSystem.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/ui/Screen.h"
 
 // The SDL input and audio backends join the window where this build has them.
@@ -32,7 +33,7 @@ DesktopFrontend::DesktopFrontend(DesktopConfig config) : _config(std::move(confi
 
 DesktopFrontend::~DesktopFrontend() { Close(); }
 
-bool DesktopFrontend::Open(Engine& engine, InputSystem& input, const RunnerOptions&) {
+bool DesktopFrontend::Open(Engine& engine, InputSystem& input, const RunnerOptions& options) {
     _engine = &engine;
     _input = &input;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -70,6 +71,11 @@ bool DesktopFrontend::Open(Engine& engine, InputSystem& input, const RunnerOptio
         Close();
         return false;
     }
+    IconSource icons;
+    icons.iconSet = IconSource::DefaultIconSet();
+    icons.table = engine.GetContent().Root() / "icons.json";
+    icons.cacheDir = ResolveDataFolder(options.dataDir) / "cache";
+    _ui->LoadIcons(icons); // without the set the game still runs, its icons drawn as tiles
     UpdateSize();
 #if defined(FROSTPATH_SDL_INPUT_AUDIO)
     _sdlInput = &SdlInput::Attach(engine, input, _window);

@@ -58,6 +58,8 @@ public:
     // The back buffer as rows of RGBA from the top.
     std::vector<uint8_t> ReadPixels(int& width, int& height) const;
     const FrameStats& Stats() const { return _stats; }
+    // The interface renderer, for checks of what the last frame drew.
+    const UiRenderer* Ui() const { return _ui.get(); }
     SDL_Window* Window() const { return _window; }
     int DrawableWidth() const { return _drawableWidth; }
     int DrawableHeight() const { return _drawableHeight; }

@@ -193,6 +193,7 @@ UiRenderer::~UiRenderer() {
     glDeleteBuffers(1, &_buffer);
     glDeleteTextures(1, &_white);
     glDeleteTextures(1, &_tile);
+    if (_iconTexture) glDeleteTextures(1, &_iconTexture);
     for (auto& [name, tex] : _spriteTextures)
         if (tex) glDeleteTextures(1, &tex);
     for (FontAtlas::Baked* b : _font.BakedAtlases())
@@ -212,6 +213,49 @@ bool UiRenderer::Init(const std::filesystem::path& fontPath, const Content& cont
         if (icon != fields.end() && icon->is_string() && category != fields.end() && category->is_string())
             _iconCategory.emplace(icon->get<std::string>(), category->get<std::string>());
     }
+    return true;
+}
+
+bool UiRenderer::LoadIcons(const IconSource& source) { return _icons.Build(source); }
+
+bool UiRenderer::AddIcon(const Image& image, const std::optional<Rect>& clip, Vector2 bl, Vector2 u, Vector2 v, Color color) {
+    const auto cell = _icons.Cell(image.sprite);
+    if (!cell) return false;
+    // Square, in the middle of the rectangle, so icons keep their shape.
+    const float side = std::min(glm::length(u), glm::length(v));
+    const Vector2 centre = bl + (u + v) * 0.5f;
+    if (side <= 0) return true;
+    u = u / glm::length(u) * side;
+    v = v / glm::length(v) * side;
+    bl = centre - (u + v) * 0.5f;
+    const Vector2 size{static_cast<float>(_icons.Width()), static_cast<float>(_icons.Height())};
+    const auto quad = [&](std::pair<Vector2, Vector2> texels, Vector2 origin, Vector2 qu, Vector2 qv, Color c, const std::vector<Vector2>& unit) {
+        std::vector<UiVertex> tris;
+        const Vector2 t0 = texels.first / size, t1 = texels.second / size;
+        for (const Vector2& p : unit)
+            tris.push_back({origin + qu * p.x + qv * p.y, {t0.x + (t1.x - t0.x) * p.x, t1.y - (t1.y - t0.y) * p.y}, c});
+        return tris;
+    };
+    static const std::vector<Vector2> kSquare{{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+    UiBatch kind;
+    kind.source = UiBatch::Source::Icons;
+    kind.clip = clip;
+    const auto category = _iconCategory.find(image.sprite);
+    if (image.type == ImageType::Filled) {
+        // A filler shows only as far as it is filled, and has no backing.
+        AddTriangles(kind, quad(*cell, bl, u, v, color,
+                                FillTriangles(static_cast<int>(image.fillMethod), image.fillOrigin, image.fillClockwise, image.FillAmount())));
+        return true;
+    }
+    // Items on their category's colour, buttons on a dark backing: either reads on snow.
+    Color back{0.10f, 0.14f, 0.20f, 0.62f * color.a};
+    if (category != _iconCategory.end()) {
+        const Color c = CategoryColor(category->second);
+        back = {c.r * 0.75f, c.g * 0.75f, c.b * 0.75f, 0.92f * color.a};
+    }
+    if (_icons.Backed(image.sprite)) AddTriangles(kind, quad(_icons.TileCell(), bl, u, v, back, kSquare));
+    const Vector2 inset = (u + v) * 0.08f;
+    AddTriangles(kind, quad(*cell, bl + inset, u * 0.84f, v * 0.84f, color, kSquare));
     return true;
 }
 
@@ -250,6 +294,7 @@ void UiRenderer::AddImage(const Image& image, const std::optional<Rect>& clip) {
     kind.clip = clip;
     bool placeholder = false;
     if (!image.sprite.empty()) {
+        if (!SpriteFileExists(image.sprite) && AddIcon(image, clip, bl, u, v, color)) return;
         if (SpriteFileExists(image.sprite)) {
             kind.source = UiBatch::Source::Sprite;
             kind.sprite = image.sprite;
@@ -313,7 +358,20 @@ void UiRenderer::AddText(const Text& text, const std::optional<Rect>& clip) {
     kind.atlas = &atlas;
     kind.clip = clip;
     std::vector<UiVertex> tris;
-    for (const GlyphQuad& q : _font.Layout(text.text, size, rect->ScreenRect(), text.alignment, text.lineSpacing)) {
+    const std::vector<GlyphQuad> quads = _font.Layout(text.text, size, rect->ScreenRect(), text.alignment, text.lineSpacing);
+    if (text.backing.a > 0.001f && !quads.empty()) {
+        // The backing hugs the laid-out lines with a margin of a third of the size.
+        Rect box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+        for (const GlyphQuad& q : quads) box = {glm::min(box.min, q.min), glm::max(box.max, q.max)};
+        const Vector2 margin{size * 0.45f, size * 0.25f};
+        box = {box.min - margin, box.max + margin};
+        const Color c{text.backing.r, text.backing.g, text.backing.b, text.backing.a * color.a};
+        UiBatch solid;
+        solid.clip = clip;
+        AddTriangles(solid, {{box.min, {0, 0}, c}, {{box.max.x, box.min.y}, {1, 0}, c}, {box.max, {1, 1}, c},
+                             {box.min, {0, 0}, c}, {box.max, {1, 1}, c}, {{box.min.x, box.max.y}, {0, 1}, c}});
+    }
+    for (const GlyphQuad& q : quads) {
         const UiVertex a{q.min, {q.uvMin.x, q.uvMax.y}, color}, b{{q.max.x, q.min.y}, q.uvMax, color}, c{q.max, {q.uvMax.x, q.uvMin.y}, color},
             d{{q.min.x, q.max.y}, q.uvMin, color};
         tris.insert(tris.end(), {a, b, c, a, c, d});
@@ -425,6 +483,10 @@ void UiRenderer::Draw(const Engine& engine, int width, int height) {
         GLuint texture = _white;
         if (b.source == UiBatch::Source::Tile) texture = _tile;
         else if (b.source == UiBatch::Source::Sprite) texture = SpriteTexture(b.sprite);
+        else if (b.source == UiBatch::Source::Icons) {
+            if (!_iconTexture && _icons.Width() > 0) _iconTexture = MakeTexture(_icons.Width(), _icons.Height(), _icons.Pixels().data());
+            texture = _iconTexture ? _iconTexture : _white;
+        }
         else if (b.source == UiBatch::Source::Glyphs) {
             auto* atlas = const_cast<FontAtlas::Baked*>(b.atlas);
             if (!atlas->texture) {

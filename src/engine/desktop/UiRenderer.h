@@ -1,14 +1,16 @@
 // Frostpath desktop: draws the interface from the widget tree, over the world. Canvases go by
 // their sort order, widgets in hierarchy order within them; a widget's colour carries the
 // canvas groups' alpha, and masks clip it. Images draw their colour, their sprite (from
-// content/sprites/NAME.png) and their fill; a sprite no file provides is drawn as a rounded
-// tile with the initials of its name, coloured by the category of the item whose icon it is.
+// content/sprites/NAME.png, else the packaged icon content/icons.json names for it) and their
+// fill. Icons sit on a rounded backing in their item's category colour (buttons on a dark
+// one); a sprite nothing provides is drawn as a rounded tile with the initials of its name.
 // Building the frame's triangles needs no GL, so tests look at them directly.
 #pragma once
 
 #include "engine/core/Engine.h"
 #include "engine/desktop/FontAtlas.h"
 #include "engine/desktop/GlProgram.h"
+#include "engine/desktop/IconAtlas.h"
 
 #include <filesystem>
 #include <map>
@@ -29,7 +31,7 @@ struct UiVertex {
 };
 
 struct UiBatch {
-    enum class Source { Solid, Tile, Glyphs, Sprite };
+    enum class Source { Solid, Tile, Glyphs, Sprite, Icons };
     Source source = Source::Solid;
     const FontAtlas::Baked* atlas = nullptr; // Glyphs
     std::string sprite;                      // Sprite
@@ -54,6 +56,9 @@ public:
     // and item icons). GL is needed only by Draw.
     bool Init(const std::filesystem::path& fontPath, const Content& content,
               const std::vector<std::filesystem::path>& fallbackFonts = DefaultFallbackFonts());
+    // Icons for the sprites content names (IconAtlas); without them sprites stay placeholders.
+    bool LoadIcons(const IconSource& source);
+    const IconAtlas& Icons() const { return _icons; }
     // Builds and draws the interface into the bound framebuffer.
     void Draw(const Engine& engine, int width, int height);
     void Build(const Engine& engine);
@@ -71,7 +76,11 @@ private:
     uint32_t SpriteTexture(const std::string& name);
     bool InitGl();
 
+    bool AddIcon(const Image& image, const std::optional<Rect>& clip, Vector2 bl, Vector2 u, Vector2 v, Color color);
+
     FontAtlas _font;
+    IconAtlas _icons;
+    uint32_t _iconTexture = 0;
     std::filesystem::path _spriteFolder;
     std::map<std::string, std::string, std::less<>> _iconCategory; // icon name -> item category
     std::map<std::string, bool, std::less<>> _spriteExists;

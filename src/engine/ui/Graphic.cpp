@@ -53,7 +53,8 @@ bool Image::HitsScreenPoint(const Vector2& screen) const {
 }
 
 void Text::Describe(TypeBuilder<Text>& t) {
-    t.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("alignment", &Text::alignment).Field("lineSpacing", &Text::lineSpacing);
+    t.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("alignment", &Text::alignment).Field("lineSpacing", &Text::lineSpacing)
+        .Field("backing", &Text::backing);
 }
 
 Vector2 Text::PreferredSize() const {

@@ -73,6 +73,9 @@ public:
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1.0f;
+    // A panel drawn behind the laid-out text (not the whole rectangle), so a label reads on
+    // snow; clear by default. Nothing is drawn while the text is empty.
+    Color backing{0, 0, 0, 0};
 
     // An estimate from the character count (no font metrics here): half the font size per
     // character of the longest line, 1.2 font sizes per line.

@@ -1,0 +1,106 @@
+// The first scene's HUD in a real window, as a player sees it at the start point: every widget
+// with a sprite draws an icon (no initialled placeholder tile), the context button shows its
+// icon on a backing, and its label's laid-out text lies inside the button. The test runs itself
+// again under Xvfb when no display is set, and keeps its screenshot in desktop-shots/ beside the
+// test programs so a person can look at it.
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/desktop/DesktopFrontend.h"
+#include "engine/desktop/UiRenderer.h"
+#include "engine/input/InputSystem.h"
+#include "engine/runner/Services.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fp {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(HudWindow, StartPointShowsIconsAndTheContextLabelInsideItsButton) {
+    if (!std::getenv("DISPLAY")) {
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup)";
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
+                                    "' --gtest_filter=HudWindow.StartPointShowsIconsAndTheContextLabelInsideItsButton";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the run under Xvfb failed";
+        return;
+    }
+    const fs::path shots = fs::current_path() / "desktop-shots";
+    fs::create_directories(shots);
+    const fs::path data = fs::temp_directory_path() / ("fp-hud-window-" + std::to_string(::getpid()));
+    {
+        ScopedServices services(data);
+        Engine engine;
+        InputSystem& input = engine.AddSystem(std::make_unique<InputSystem>());
+        DesktopFrontend window;
+        RunnerOptions options;
+        options.dataDir = data;
+        ASSERT_TRUE(window.Open(engine, input, options)) << "no window";
+        engine.LoadSceneNow("SCENE_01");
+        for (int i = 0; i < 40; ++i) {
+            engine.Step(1.0f / 30);
+            window.Present();
+        }
+        int w = 0, h = 0;
+        window.Draw(0);
+        const std::vector<uint8_t> pixels = window.ReadPixels(w, h);
+        stbi_write_png((shots / "start.png").c_str(), w, h, 4, pixels.data(), w * 4);
+
+        const UiRenderer& ui = *window.Ui();
+        bool icons = false;
+        for (const UiBatch& b : ui.Batches()) {
+            EXPECT_NE(b.source, UiBatch::Source::Tile) << "a widget shows an initialled placeholder instead of its icon";
+            icons = icons || b.source == UiBatch::Source::Icons;
+        }
+        EXPECT_TRUE(icons);
+        EXPECT_TRUE(ui.Icons().Missing().empty());
+
+        // The context button and its label, by the widgets' own rectangles.
+        const RectTransform* button = nullptr;
+        const Text* label = nullptr;
+        for (RectTransform* r : engine.FindAll<RectTransform>())
+            if (r->GetGameObject().Name() == "Context Button" && r->GetGameObject().ActiveInHierarchy()) button = r;
+        ASSERT_NE(button, nullptr);
+        for (Transform* child : button->GetTransform().Children())
+            if (child->GetGameObject().Name() == "Label") label = child->GetGameObject().GetComponent<Text>();
+        ASSERT_NE(label, nullptr);
+        const Rect buttonRect = button->ScreenRect();
+        if (!label->text.empty()) {
+            const float size = static_cast<float>(label->fontSize) * label->GetTransform().LossyScale().x;
+            FontAtlas& font = const_cast<UiRenderer&>(ui).Font();
+            for (const GlyphQuad& q : font.Layout(label->text, size, label->GetRectTransform()->ScreenRect(), label->alignment, label->lineSpacing)) {
+                EXPECT_GE(q.min.x, buttonRect.min.x);
+                EXPECT_LE(q.max.x, buttonRect.max.x);
+                EXPECT_GE(q.min.y, buttonRect.min.y);
+                EXPECT_LE(q.max.y, buttonRect.max.y);
+            }
+        }
+        // In the picture: the button's icon (white) on its backing (darker than snow).
+        int white = 0, dark = 0;
+        for (int y = static_cast<int>(h - buttonRect.max.y); y < static_cast<int>(h - buttonRect.min.y); ++y)
+            for (int x = static_cast<int>(buttonRect.min.x); x < static_cast<int>(buttonRect.max.x); ++x) {
+                const uint8_t* p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
+                const int sum = p[0] + p[1] + p[2];
+                white += sum > 720;
+                dark += sum < 450;
+            }
+        EXPECT_GT(white, 200) << "no icon drawn on the context button";
+        EXPECT_GT(dark, 1000) << "no backing behind the context button's icon";
+    }
+    fs::remove_all(data);
+}
+
+} // namespace
+} // namespace fp
