@@ -23,12 +23,10 @@ void BM_ClockFrameWith100MinuteListeners(benchmark::State& state) {
         TimeSystem& clock = *g->GetComponent<TimeSystem>();
         clock.OnGameStarted();
         long heard = 0;
-        std::vector<EventToken> tokens;
-        for (int i = 0; i < 100; ++i) tokens.push_back(TimeSystem::NewMinute.Attach([&heard](int m) { heard += m; }));
+        // Left attached: no frame runs once `heard` is gone, and the engine's teardown clears them.
+        for (int i = 0; i < 100; ++i) TimeSystem::NewMinute.Attach([&heard](int m) { heard += m; });
         for (auto _ : state) engine.Step(1.001f); // one minute a frame
         benchmark::DoNotOptimize(heard);
-        for (auto t : tokens) TimeSystem::NewMinute.Detach(t);
-        TimeSystem::ClearInstance();
     }
     std::filesystem::remove_all(folder);
 }

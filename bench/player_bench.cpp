@@ -17,7 +17,6 @@ void BM_PlayerFrameInScene01(benchmark::State& state) {
     const auto folder = std::filesystem::temp_directory_path() / "fp-player-bench";
     std::filesystem::remove_all(folder);
     ScopedServices services{folder};
-    PlayerManager::ClearInstance();
     Engine engine;
     if (!engine.LoadSceneNow("SCENE_01")) {
         state.SkipWithError("SCENE_01 did not load");
@@ -33,7 +32,6 @@ void BM_PlayerFrameInScene01(benchmark::State& state) {
     vision->Enable(); // the aim ray too
     player->Controller()->RunAxis = {0.3f, 1.0f};
     for (auto _ : state) engine.Step(1.0f / 60.0f);
-    PlayerManager::ClearInstance();
 }
 BENCHMARK(BM_PlayerFrameInScene01)->Unit(benchmark::kMicrosecond);
 

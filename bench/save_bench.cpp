@@ -38,9 +38,6 @@ void BM_FullSaveWithEncoding(benchmark::State& state) {
         engine.CreateObject("Quests")->AddComponent<QuestSystem>();
         save->Save(false, false); // the first save has no backups to keep yet
         for (auto _ : state) save->Save(false, false);
-        for (auto clear : {&SaveSystem::ClearInstance, &Settings::ClearInstance, &TimeSystem::ClearInstance,
-                           &PlayerLevelSystem::ClearInstance, &TaskSystem::ClearInstance, &QuestSystem::ClearInstance})
-            clear();
     }
     std::filesystem::remove_all(folder);
 }

@@ -47,6 +47,8 @@ std::span<const uint8_t> AsBytes(std::string_view text) {
 EncryptedRecordEncoder::EncryptedRecordEncoder(std::string password) : _password(std::move(password)) {}
 
 std::string EncryptedRecordEncoder::Encode(std::string_view json) {
+    // From OpenSSL, never from the run's seeded generator: a replayed --seed must not replay
+    // the salts and IVs of a player's saves.
     const std::vector<uint8_t> salt = RandomBytes(SaltBytes);
     const std::vector<uint8_t> iv = RandomBytes(IvBytes);
     const std::vector<uint8_t> key = Pbkdf2HmacSha1(_password, salt, KdfIterations, KeyBytes);

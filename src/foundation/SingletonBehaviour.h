@@ -3,8 +3,9 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/RunScope.h"
 
-#include <random>
 #include <vector>
 
 namespace fp {
@@ -12,7 +13,7 @@ namespace fp {
 // The first instance of T registers itself and runs AfterInit; a later duplicate destroys its
 // whole object. The test is by the stored reference, so a scene singleton stays registered,
 // even after its scene is gone, until ClearInstance (the save system clears the scene ones on
-// every scene exit).
+// every scene exit) or the end of the engine run that registered it.
 //
 // The slot keeps a weak handle: a stale registration still blocks the next copy, but Instance()
 // reads as none once the registered object is destroyed, so nobody reaches through a dead pointer.
@@ -32,6 +33,7 @@ public:
         }
         _instance = Handle<T>(static_cast<T*>(this));
         _occupied = true;
+        RunScope::Enrol(&_instance, [](void*) { ClearInstance(); });
         AfterInit();
     }
 
@@ -69,20 +71,11 @@ public:
 
 class ExtensionMethods {
 public:
-    // One process-wide generator, seeded from the device.
-    static std::mt19937& rnd() {
-        static std::mt19937 generator{std::random_device{}()};
-        return generator;
-    }
-
-    // A uniformly chosen element; the element type's default for an empty collection.
+    // A uniformly chosen element, drawn from the run's generator; the element type's default
+    // for an empty collection.
     template <class C>
     static typename C::value_type PickRandom(const C& collection) {
-        if (collection.empty()) return typename C::value_type{};
-        std::uniform_int_distribution<size_t> pick(0, collection.size() - 1);
-        auto it = collection.begin();
-        std::advance(it, static_cast<long>(pick(rnd())));
-        return *it;
+        return Random::Run().Pick(collection);
     }
 };
 

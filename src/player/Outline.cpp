@@ -1,10 +1,8 @@
 #include "player/Outline.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/render/MeshRenderer.h"
-#include "foundation/SingletonBehaviour.h"
-
-#include <random>
 
 namespace fp {
 
@@ -19,8 +17,7 @@ void Outline::Describe(TypeBuilder<Outline>& t) {
 }
 
 void Outline::Awake() {
-    std::uniform_real_distribution<float> delay(0.0f, MaxInitDelay);
-    Invoke("Initialize", delay(ExtensionMethods::rnd()));
+    Invoke("Initialize", Random::Run().Range(0.0f, MaxInitDelay));
 }
 
 // Own copies of the two shared materials, so each object's colour and width stay its own.

@@ -1,4 +1,6 @@
 // Runs the built frostpath binary as a player or a CI job would.
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -29,14 +31,8 @@ std::string Slurp(const fs::path& p) {
 }
 
 struct CliFixture : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("fp_cli_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    fp::test::TempFolder folder{"fp-cli"};
+    fs::path dir = folder.Path();
 
     // No shell: the arguments reach the game as they are. XDG folders point into the test's
     // folder so a run never writes to the real home.
@@ -73,12 +69,15 @@ struct CliFixture : ::testing::Test {
 TEST_F(CliFixture, HelpListsTheOptions) {
     Result r = Run({"--help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* option : {"--headless", "--frames", "--seconds", "--dt", "--data-dir", "--content", "--script",
+    for (const char* option : {"--headless", "--frames", "--seconds", "--dt", "--seed", "--data-dir", "--content", "--script",
                                "--dump-state", "--print-record", "--scene", "--screenshot"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     Result bad = Run({"--frobnicate"});
     EXPECT_EQ(bad.code, 2);
     EXPECT_NE(bad.err.find("unknown option '--frobnicate'"), std::string::npos);
+    Result badSeed = Run({"--headless", "--frames", "1", "--seed", "soon"});
+    EXPECT_EQ(badSeed.code, 2);
+    EXPECT_NE(badSeed.err.find("--seed needs a whole number"), std::string::npos) << badSeed.err;
 }
 
 TEST_F(CliFixture, HeadlessRunWritesAValidDumpAndALog) {
@@ -95,8 +94,11 @@ TEST_F(CliFixture, HeadlessRunWritesAValidDumpAndALog) {
     EXPECT_TRUE(j.contains("language"));
     for (const auto& o : j["objects"])
         for (const char* key : {"path", "active", "layer", "position", "components"}) EXPECT_TRUE(o.contains(key)) << key;
-    // Without --data-dir the log goes to the state folder.
-    EXPECT_TRUE(fs::exists(dir / "xdg-state/frostpath/frostpath.log"));
+    // Without --data-dir the log goes to the state folder; it names the run's seed even where
+    // Release builds keep the terminal quiet.
+    const fs::path log = dir / "xdg-state/frostpath/frostpath.log";
+    ASSERT_TRUE(fs::exists(log));
+    EXPECT_NE(Slurp(log).find("replay this run with --seed "), std::string::npos);
 }
 
 TEST_F(CliFixture, ScriptErrorsExitNonZeroNamingTheLine) {
@@ -108,7 +110,7 @@ TEST_F(CliFixture, ScriptErrorsExitNonZeroNamingTheLine) {
     EXPECT_NE(typo.err.find("typo.txt:3: unknown command 'jump'"), std::string::npos) << typo.err;
 
     std::ofstream(dir / "ghost.txt") << "wait 0.1\n\nclick \"UI/Ghost Button\"\n";
-    Result ghost = Run({"--headless", "--content", content.string(), "--scene", "InputProbe", "--data-dir", data.string(),
+    Result ghost = Run({"--headless", "--seed", "1", "--content", content.string(), "--scene", "InputProbe", "--data-dir", data.string(),
                         "--script", (dir / "ghost.txt").string()});
     EXPECT_EQ(ghost.code, 1);
     EXPECT_NE(ghost.err.find("ghost.txt:3: no object at path 'UI/Ghost Button'"), std::string::npos) << ghost.err;

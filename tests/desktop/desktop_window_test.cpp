@@ -2,6 +2,7 @@
 // answers the consent panel through the script, shows the first scene for two seconds, writes
 // what the player saw as a PNG and exits cleanly.
 #include "engine/core/Content.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -52,13 +53,6 @@ Picture Load(const fs::path& file) {
 
 class DesktopWindow : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fp-window-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override { fs::remove_all(root); }
-
     // A copy of the game's content whose first scene also carries a known panel and label in
     // the lower right corner, so the picture can be checked for a drawn widget whatever the
     // scene's own interface looks like.
@@ -89,7 +83,8 @@ protected:
         return content;
     }
 
-    fs::path root;
+    fp::test::TempFolder folder{"fp-window"};
+    fs::path root = folder.Path();
 };
 
 TEST_F(DesktopWindow, FirstSceneShowsSkyGroundAndInterfaceAndExitsCleanly) {

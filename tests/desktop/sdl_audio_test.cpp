@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/desktop/SdlAudio.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,9 @@ namespace {
 // SDL's silent "dummy" driver still pulls from the callback at the device's pace, so the
 // whole path (device, clips, mixer, locking) runs with no sound card.
 struct SdlAudioTest : ::testing::Test {
-    std::filesystem::path dir;
-    void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::string pattern = (std::filesystem::temp_directory_path() / "fp-sdl-audio-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    test::TempFolder folder{"fp-sdl-audio"};
+    std::filesystem::path dir = folder.Path();
+    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 };
 
 // A 16-bit mono WAV of n samples of value v at rate.

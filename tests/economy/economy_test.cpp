@@ -16,14 +16,6 @@ namespace {
 
 class EconomyTest : public FoundationFixture {
 protected:
-    ~EconomyTest() override {
-        AdsSystem::ClearInstance();
-        InAppSystem::ClearInstance();
-        AnalyticsSystem::ClearInstance();
-        AdsSystem::OnShowRewarded.Clear();
-        InAppSystem::OnPermanentWeightBonus.Clear();
-        InAppSystem::OnPremiumBonus.Clear();
-    }
     void WriteFile(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
 };
 

@@ -1,6 +1,7 @@
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Kdf.h"
 #include "engine/crypto/Rijndael.h"
+#include "support/Mcrypt.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
-
-#ifdef FROSTPATH_HAVE_MCRYPT
-#include <mcrypt.h>
-#endif
 
 namespace fp {
 namespace {
@@ -131,21 +129,8 @@ Bytes RandomishBytes(std::mt19937& rng, std::size_t n) {
     return out;
 }
 
-// libmcrypt's "rijndael-N" modules fix the block at N bits and take 16/24/32-byte keys.
 Bytes McryptEcb(std::size_t block, const Bytes& key, Bytes data, bool encrypt) {
-    std::string name = "rijndael-" + std::to_string(block * 8);
-    MCRYPT td = mcrypt_module_open(name.data(), nullptr, const_cast<char*>("ecb"), nullptr);
-    if (td == MCRYPT_FAILED) throw std::runtime_error("mcrypt_module_open failed for " + name);
-    Bytes keyCopy = key;
-    if (mcrypt_generic_init(td, keyCopy.data(), int(keyCopy.size()), nullptr) < 0) {
-        mcrypt_module_close(td);
-        throw std::runtime_error("mcrypt_generic_init failed");
-    }
-    if (encrypt) mcrypt_generic(td, data.data(), int(data.size()));
-    else mdecrypt_generic(td, data.data(), int(data.size()));
-    mcrypt_generic_deinit(td);
-    mcrypt_module_close(td);
-    return data;
+    return test::McryptRijndael(block, "ecb", key, {}, std::move(data), encrypt);
 }
 #endif
 

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/localization/Localization.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -105,9 +106,8 @@ TEST(LocalizationTest, MalformedFileNamesFileAndLineAndKeepsEarlierRows) {
 }
 
 TEST(LocalizationTest, LoadsFromFileAndNamesAMissingOne) {
-    std::string pattern = (fs::temp_directory_path() / "fp-loc-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path root = pattern;
+    const test::TempFolder folder{"fp-loc"};
+    const fs::path& root = folder.Path();
     std::ofstream(root / "Localization.csv", std::ios::binary) << kTable;
 
     Localization table;
@@ -118,7 +118,6 @@ TEST(LocalizationTest, LoadsFromFileAndNamesAMissingOne) {
     EXPECT_FALSE(table.LoadCsv(root / "Missing.csv"));
     EXPECT_TRUE(log.Contains("Missing.csv", LogLevel::Error));
     EXPECT_EQ(table.KeyCount(), 5);
-    fs::remove_all(root);
 }
 
 TEST(LocalizationTest, LocaleValueMapsToGameLanguage) {

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,6 @@ namespace fs = std::filesystem;
 
 class StorageAtomicFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fp-atomic-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _root = pattern;
-    }
-    void TearDown() override { fs::remove_all(_root); }
-
     static std::vector<std::string> NamesIn(const fs::path& folder) {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -31,7 +25,8 @@ protected:
     }
     static void WritePlain(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-    fs::path _root;
+    test::TempFolder _folder{"fp-atomic"};
+    fs::path _root = _folder.Path();
 };
 
 TEST_F(StorageAtomicFileTest, WriteCreatesFoldersReplacesContentAndLeavesOnlyTheTarget) {

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,8 @@ TEST_F(DataFolderTest, OverrideWinsOverEnvironment) {
 }
 
 TEST_F(DataFolderTest, ResolvingCreatesNothingEnsureFolderDoes) {
-    std::string pattern = (fs::temp_directory_path() / "fp-folder-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path root = pattern;
+    const test::TempFolder folder{"fp-folder"};
+    const fs::path& root = folder.Path();
     SetEnv("HOME", root.c_str());
     SetEnv("XDG_DATA_HOME", nullptr);
     SetEnv("XDG_STATE_HOME", nullptr);
@@ -91,7 +91,6 @@ TEST_F(DataFolderTest, ResolvingCreatesNothingEnsureFolderDoes) {
     LogCapture log;
     EXPECT_FALSE(EnsureFolder(root / "a-file" / "sub"));
     EXPECT_TRUE(log.Contains((root / "a-file" / "sub").string(), LogLevel::Error));
-    fs::remove_all(root);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,6 @@ namespace fs = std::filesystem;
 
 class PreferencesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fp-prefs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _root = pattern;
-        _folder = _root / "data";
-    }
-    void TearDown() override { fs::remove_all(_root); }
-
     void WriteRaw(const std::string& name, const std::string& text) {
         fs::create_directories(_folder);
         std::ofstream(_folder / name, std::ios::binary) << text;
@@ -36,8 +29,9 @@ protected:
         return out.str();
     }
 
-    fs::path _root;
-    fs::path _folder;
+    test::TempFolder _temp{"fp-prefs"};
+    fs::path _root = _temp.Path();
+    fs::path _folder = _root / "data";
 };
 
 TEST_F(PreferencesTest, EverySetIsOnDiskForTheNextRun) {

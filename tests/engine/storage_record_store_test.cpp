@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/storage/RecordStore.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +31,6 @@ public:
 
 class RecordStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fp-records-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _root = pattern;
-        _folder = _root / "records";
-    }
-    void TearDown() override { fs::remove_all(_root); }
-
     void WriteRaw(const std::string& name, const std::string& bytes) {
         fs::create_directories(_folder);
         std::ofstream(_folder / name, std::ios::binary | std::ios::trunc) << bytes;
@@ -57,8 +50,9 @@ protected:
         return names;
     }
 
-    fs::path _root;
-    fs::path _folder;
+    test::TempFolder _temp{"fp-records"};
+    fs::path _root = _temp.Path();
+    fs::path _folder = _root / "records";
     const json _v1 = {{"hp", 100}, {"name", "Ana"}, {"pos", {1.5, 2, -3}}};
     const json _v2 = {{"hp", 87}, {"name", "Ana"}, {"inventory", {{"wood", 4}, {"flint", 1}}}};
     const json _v3 = {{"hp", 12}};

@@ -6,6 +6,7 @@
 #include "engine/runner/Services.h"
 #include "engine/services/OutsideServices.h"
 #include "support/FixedRemoteConfig.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -41,24 +42,13 @@ private:
 class FoundationFixture : public ::testing::Test {
 protected:
     FoundationFixture()
-        : folder(MakeFolder()), services(folder), engine(EngineOptions{std::string(FROSTPATH_TEST_DATA) + "/content"}) {
+        : services(folder), engine(EngineOptions{std::string(FROSTPATH_TEST_DATA) + "/content"}) {
         OutsideServices::SetAnalytics(std::make_unique<RecordingAnalytics>(events));
         OutsideServices::SetRemoteConfig(std::make_unique<FixedRemoteConfig>(remote, remoteReady));
         engine.NewEmptyScene("Test");
     }
     ~FoundationFixture() override {
         OutsideServices::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-
-    static std::filesystem::path MakeFolder() {
-        static int n = 0;
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("fp_foundation_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        return dir;
     }
 
     // One object with one component whose designer fields are given.
@@ -74,7 +64,8 @@ protected:
         for (float t = 0; t < seconds - 1e-4f; t += dt) engine.Step(dt);
     }
 
-    std::filesystem::path folder;
+    TempFolder temp{"fp-foundation"};
+    std::filesystem::path folder = temp.Path();
     ScopedServices services;
     Engine engine;
     std::vector<RecordedEvent> events;

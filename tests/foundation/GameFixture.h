@@ -1,9 +1,10 @@
-// A fresh data folder with the game's stores, a headless engine on the game's content, and
-// every singleton slot empty again afterwards.
+// A fresh data folder with the game's stores and a headless engine on the game's content; the
+// engine's teardown leaves every singleton slot and event empty again.
 #pragma once
 
 #include "engine/core/Engine.h"
 #include "engine/runner/Services.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,10 @@ protected:
     void WriteFile(const std::string& name, const std::string& bytes) const;
     // Restarts the stores on the same folder, as a new launch of the game would.
     void Relaunch();
-    static void ClearSingletons();
+    static void ResetStatics();
 
-    std::filesystem::path folder;
+    TempFolder temp{"fp-game"};
+    std::filesystem::path folder = temp.Path();
     std::unique_ptr<ScopedServices> services;
     std::unique_ptr<Engine> engine;
 };

@@ -4,20 +4,17 @@
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Kdf.h"
 #include "engine/crypto/Rijndael.h"
+#include "support/Mcrypt.h"
 
 #include <gtest/gtest.h>
 
 #include <openssl/evp.h>
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
-
-#ifdef FROSTPATH_HAVE_MCRYPT
-#include <mcrypt.h>
-#endif
 
 namespace fp {
 namespace {
@@ -183,20 +180,8 @@ TEST(EncryptedRecordEncoder, KeepsThePasswordOutOfTheLog) {
 // ---- Against libmcrypt, an independent Rijndael-256 --------------------------------------------
 
 #ifdef FROSTPATH_HAVE_MCRYPT
-// libmcrypt does no padding of its own; callers hand it whole blocks.
 Bytes McryptCbc256(const Bytes& key, const Bytes& iv, Bytes data, bool encrypt) {
-    MCRYPT td = mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr);
-    if (td == MCRYPT_FAILED) throw std::runtime_error("mcrypt_module_open failed");
-    Bytes keyCopy = key, ivCopy = iv;
-    if (mcrypt_generic_init(td, keyCopy.data(), int(keyCopy.size()), ivCopy.data()) < 0) {
-        mcrypt_module_close(td);
-        throw std::runtime_error("mcrypt_generic_init failed");
-    }
-    if (encrypt) mcrypt_generic(td, data.data(), int(data.size()));
-    else mdecrypt_generic(td, data.data(), int(data.size()));
-    mcrypt_generic_deinit(td);
-    mcrypt_module_close(td);
-    return data;
+    return test::McryptRijndael(32, "cbc", key, iv, std::move(data), encrypt);
 }
 
 // PBKDF2 straight from OpenSSL here, so our wrapper isn't checking itself.

@@ -40,13 +40,6 @@ private:
 class SettingsTest : public FoundationFixture {
 protected:
     SettingsTest() { OutsideServices::SetDevice(std::make_unique<FakeDevice>(pulses, reachable)); }
-    ~SettingsTest() override {
-        Settings::ClearInstance();
-        VibrateSystem::ClearInstance();
-        QualitySystem::ClearInstance();
-        QualitySystem::OnSetQualityLevel.Clear();
-        InternetConnectionSystem::ClearInstance();
-    }
     std::vector<HapticKind> pulses;
     bool reachable = true;
 };

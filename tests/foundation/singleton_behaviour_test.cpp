@@ -21,11 +21,7 @@ protected:
 
 struct SingletonFixture : ::testing::Test {
     Engine engine{EngineOptions{std::string(FROSTPATH_TEST_DATA) + "/content"}};
-    SingletonFixture() {
-        Registry::ClearInstance();
-        engine.NewEmptyScene("First");
-    }
-    ~SingletonFixture() override { Registry::ClearInstance(); }
+    SingletonFixture() { engine.NewEmptyScene("First"); }
     void Frame() { engine.Step(1.0f / 60.0f); }
 };
 
@@ -57,6 +53,21 @@ TEST_F(SingletonFixture, AStaleRegistrationBlocksTheNextCopyUntilCleared) {
     Registry* fresh = engine.CreateObject("Fresh")->AddComponent<Registry>();
     EXPECT_EQ(Registry::Instance(), fresh);
     EXPECT_EQ(fresh->initialised, 1);
+}
+
+// The next test or benchmark repetition builds its own engine in the same process.
+TEST(SingletonBehaviour, TheNextEngineFindsTheSlotFree) {
+    const EngineOptions options{std::string(FROSTPATH_TEST_DATA) + "/content"};
+    {
+        Engine engine{options};
+        engine.CreateObject("Old")->AddComponent<Registry>();
+        ASSERT_NE(Registry::Instance(), nullptr);
+    }
+    Engine engine{options};
+    Registry* fresh = engine.CreateObject("Fresh")->AddComponent<Registry>();
+    EXPECT_EQ(Registry::Instance(), fresh);
+    EXPECT_EQ(fresh->initialised, 1);
+    EXPECT_NE(engine.FindByPath("Fresh"), nullptr);
 }
 
 TEST(PickRandom, YieldsTheDefaultForEmptyAndTheOnlyElementForOne) {

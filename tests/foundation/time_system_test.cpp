@@ -13,15 +13,7 @@ namespace {
 
 class TimeSystemTest : public FoundationFixture {
 protected:
-    ~TimeSystemTest() override {
-        TimeSystem::ClearInstance();
-        TimeSystem::NewDay.Clear();
-        TimeSystem::NewHour.Clear();
-        TimeSystem::NewMinute.Clear();
-        TimeSystem::OnStartSkipping.Clear();
-        TimeSystem::OnFinishSkipping.Clear();
-        TimeSystem::FirstSessionSource = nullptr;
-    }
+    ~TimeSystemTest() override { TimeSystem::FirstSessionSource = nullptr; }
 
     // 24 real minutes a day: one game minute per real second.
     TimeSystem& Clock(int startTime = 0) {

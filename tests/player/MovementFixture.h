@@ -27,9 +27,6 @@ protected:
     RigidbodyFirstPersonController* controller = nullptr;
     MovementControlSettings* settings = nullptr;
 
-    MovementFixture() { PlayerManager::ClearInstance(); }
-    ~MovementFixture() override { PlayerManager::ClearInstance(); }
-
     void LoadCourse() {
         ASSERT_TRUE(engine.LoadSceneNow("TestCourse"));
         settings = engine.GetContent().Find<MovementControlSettings>("PlayerMovementSettings");

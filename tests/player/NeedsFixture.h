@@ -6,6 +6,7 @@
 #include "engine/runner/Services.h"
 #include "engine/services/OutsideServices.h"
 #include "support/FixedRemoteConfig.h"
+#include "support/TempFolder.h"
 #include "player/HealthController.h"
 #include "player/Need.h"
 #include "player/NeedController.h"
@@ -34,9 +35,8 @@ public:
 
 class NeedsFixture : public ::testing::Test {
 protected:
-    NeedsFixture() : folder(MakeFolder()), services(folder) {
+    NeedsFixture() : services(folder) {
         OutsideServices::SetRemoteConfig(std::make_unique<FixedRemoteConfig>(remote, remoteReady));
-        PlayerManager::ClearInstance();
         engine.NewEmptyScene("Test");
         // The hub finds the player's parts when it registers, so they come first.
         Json player = {{"name", "Player"},
@@ -51,18 +51,7 @@ protected:
     ~NeedsFixture() override {
         for (NeedController* c : controllers) c->ClearEvents();
         health->ClearEvents();
-        PlayerManager::ClearInstance();
         OutsideServices::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-
-    static std::filesystem::path MakeFolder() {
-        static int n = 0;
-        auto dir = std::filesystem::temp_directory_path() / ("fp_needs_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        return dir;
     }
 
     template <class T>
@@ -91,7 +80,8 @@ protected:
         return controller;
     }
 
-    std::filesystem::path folder;
+    TempFolder temp{"fp-needs"};
+    std::filesystem::path folder = temp.Path();
     ScopedServices services;
     Engine engine;
     std::map<std::string, std::string, std::less<>> remote;

@@ -1,6 +1,8 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/RunScope.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -42,6 +44,7 @@ struct Engine::PendingLoad {
 Engine::Engine(EngineOptions options) : _options(std::move(options)) {
     if (g_current) Log::Warning("a second engine was created; the newest one is current");
     g_current = this;
+    Random::Run().Reseed(_options.seed);
     if (_options.contentDir.empty()) _options.contentDir = FROSTPATH_SOURCE_CONTENT;
     _content = std::make_unique<Content>(_options.contentDir);
     _persistent = std::make_unique<Scene>("DontDestroyOnLoad");
@@ -64,6 +67,7 @@ Engine::~Engine() {
     _components.clear();
     _systems.clear();
     if (g_current == this) g_current = nullptr;
+    RunScope::End();
 }
 
 Engine& Engine::Current() {

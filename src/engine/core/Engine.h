@@ -24,6 +24,9 @@ namespace fp {
 struct EngineOptions {
     std::filesystem::path contentDir; // empty: the source tree's content folder
     bool headless = true;
+    // Reseeds Random::Run() when the engine starts. The game's executable passes --seed or a
+    // fresh seed it logs; everything else (tests, benchmarks) repeats the same run.
+    uint64_t seed = 1;
 };
 
 // A platform facility that takes part in the frame: input, physics, animation, audio, drawing.
@@ -44,6 +47,7 @@ public:
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});
+    // Ends the run: objects, systems, then the run's singleton slots and event handlers.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

@@ -10,9 +10,14 @@
 // removes the most recent match. A raise runs over the list as it was when the raise began,
 // so handlers may attach or detach during it. A handler whose owner object has been destroyed
 // is skipped, so a forgotten detach cannot reach freed memory.
+//
+// An event with handlers belongs to the engine run that attached them: the engine's teardown
+// clears it (see RunScope), so the next run in the same process starts without the last one's
+// handlers; an event destroyed before that withdraws from the run.
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/RunScope.h"
 
 #include <cstdint>
 #include <array>
@@ -46,11 +51,17 @@ public:
     Event() = default;
     // A copy takes the handlers but not the identity: connections made to the original never
     // detach from the copy.
-    Event(const Event& other) : _entries(other._entries), _nextToken(other._nextToken) {}
+    Event(const Event& other) : _entries(other._entries), _nextToken(other._nextToken) {
+        if (_entries) EnrolInRun();
+    }
     Event& operator=(const Event& other) {
         _entries = other._entries;
         _nextToken = other._nextToken;
+        if (_entries) EnrolInRun();
         return *this;
+    }
+    ~Event() {
+        if (_enrolled) RunScope::Withdraw(this);
     }
 
     template <class T>
@@ -164,6 +175,17 @@ private:
         if (_entries) *next = *_entries;
         next->push_back(std::move(e));
         _entries = std::move(next);
+        EnrolInRun();
+    }
+
+    void EnrolInRun() {
+        if (_enrolled) return;
+        _enrolled = true;
+        RunScope::Enrol(this, [](void* what) {
+            auto* event = static_cast<Event*>(what);
+            event->_enrolled = false;
+            event->_entries.reset();
+        });
     }
 
     template <class Pred>
@@ -182,6 +204,7 @@ private:
     std::shared_ptr<const std::vector<Entry>> _entries;
     uint64_t _nextToken = 0;
     mutable std::shared_ptr<void> _alive;
+    bool _enrolled = false;
 };
 
 // The handlers one subscriber attached, detached together. A component keeps one of these for

@@ -14,7 +14,8 @@ namespace fp {
 std::vector<uint8_t> Pbkdf2HmacSha1(std::string_view password, std::span<const uint8_t> salt, int iterations,
                                     std::size_t length);
 
-// Bytes from the system's cryptographic generator, for salts and IVs.
+// Bytes from the system's cryptographic generator, for salts and IVs. Deliberately not the
+// game's seeded generator (Random::Run()): a replayed seed must never replay these.
 // Throws std::runtime_error if the generator can't deliver.
 std::vector<uint8_t> RandomBytes(std::size_t count);
 

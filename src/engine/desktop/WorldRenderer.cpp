@@ -1,6 +1,7 @@
 #include "engine/desktop/WorldRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/desktop/PrimitiveMesh.h"
 #include "engine/physics/TerrainCollider.h"
@@ -429,8 +430,11 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
     DrawSky(glm::inverse(viewProjection), cameraPosition, atmosphere);
 
     // Particles: step the simulations of the systems that are still there, forget the rest.
+    // Each emitter's stream comes from the run's seed without drawing from the run's generator:
+    // how often the game is drawn must not change what the simulation rolls.
     for (size_t i = 0; i < _liveSystems.size(); ++i) {
-        auto [it, fresh] = _simulations.try_emplace(_liveSystems[i]->InstanceId(), static_cast<uint32_t>(_liveSystems[i]->InstanceId() * 2654435761u + 1u));
+        const uint64_t id = _liveSystems[i]->InstanceId();
+        auto [it, fresh] = _simulations.try_emplace(id, static_cast<uint32_t>(Random::Run().Derive(id)));
         it->second.Step(*_liveSystems[i], _liveEmitters[i], dt);
     }
     if (dt > 0) {

@@ -1,6 +1,7 @@
 #include "engine/runner/Runner.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/runner/LaunchOptions.h"
 #include "engine/runner/ScriptPlayer.h"
 #include "engine/runner/Services.h"
@@ -44,6 +45,15 @@ std::optional<double> ParseNumber(const std::string& s) {
     return v;
 }
 
+// A whole number that fits 64 bits, in decimal; no sign, no spaces.
+std::optional<uint64_t> ParseSeed(const std::string& s) {
+    if (s.empty() || s.size() > 20 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    errno = 0;
+    const unsigned long long v = std::strtoull(s.c_str(), nullptr, 10);
+    if (errno != 0) return std::nullopt;
+    return static_cast<uint64_t>(v);
+}
+
 constexpr bool kReleaseLogging =
 #if defined(FROSTPATH_BUILD_TYPE_Test)
     true;
@@ -64,6 +74,8 @@ headless otherwise.
   --frames N             stop after N frames
   --seconds S            stop after S seconds of game time (at the fixed step)
   --dt S                 the fixed frame step in seconds (default 1/60 = 0.016667)
+  --seed N               the random seed (a whole number), to replay a run exactly
+                         (default: a fresh seed, named in the log)
   --data-dir DIR         saves, preferences and frostpath.log go here
                          (default $XDG_DATA_HOME/frostpath or ~/.local/share/frostpath;
                           the log in $XDG_STATE_HOME/frostpath or ~/.local/state/frostpath)
@@ -126,6 +138,10 @@ ParsedArgs ParseRunnerArgs(const std::vector<std::string>& args) {
             if (!v || *v <= 0 || *v > 1) return fail("--dt needs a step above 0 and at most 1 second, not '" + value + "'");
             o.dt = static_cast<float>(*v);
             o.dtGiven = true;
+        } else if (name == "--seed") {
+            if (!takeValue()) return fail("--seed needs a number");
+            o.seed = ParseSeed(value);
+            if (!o.seed) return fail("--seed needs a whole number from 0 to 18446744073709551615, not '" + value + "'");
         } else if (name == "--data-dir" || name == "--content" || name == "--script" || name == "--dump-state" ||
                    name == "--screenshot") {
             if (!takeValue() || value.empty()) return fail(name + " needs a path");
@@ -215,6 +231,10 @@ int Runner::RunGame() {
     {
         EngineOptions eo;
         if (_options.contentDir) eo.contentDir = *_options.contentDir;
+        eo.seed = _options.seed ? *_options.seed : Random::FreshSeed();
+        // In the log file even when Release builds keep logging off the terminal, for bug reports.
+        if (_options.seed) Log::Info("random seed {} (from --seed)", eo.seed);
+        else Log::Info("random seed {}: replay this run with --seed {}", eo.seed, eo.seed);
 
         std::unique_ptr<IDesktopFrontend> frontend;
         if (!_options.headless && DisplayPresent()) {

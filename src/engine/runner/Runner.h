@@ -24,6 +24,7 @@ struct RunnerOptions {
     float dt = 1.0f / 60.0f;      // the fixed frame step of headless runs
     bool dtGiven = false;         // a window run steps by real time unless --dt was given
     bool log = false;             // engine logging in Release builds, which switch it off
+    std::optional<uint64_t> seed; // the run's random seed; a fresh one, logged, when not given
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> contentDir;
     std::optional<std::filesystem::path> script;

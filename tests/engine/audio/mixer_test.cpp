@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TestTypes.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -238,12 +239,8 @@ TEST(ClipSynth, ToneNoiseAndEnvelope) {
 }
 
 struct SoundFolder : ::testing::Test {
-    std::filesystem::path dir;
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fp-sounds-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    test::TempFolder folder{"fp-sounds"};
+    std::filesystem::path dir = folder.Path();
     void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
 };
 

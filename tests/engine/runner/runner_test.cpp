@@ -1,15 +1,19 @@
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/runner/Runner.h"
 #include "engine/runner/Services.h"
 #include "engine/ui/PointerEvents.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
-#include <unistd.h>
 
 namespace fp {
 namespace {
@@ -60,17 +64,20 @@ private:
 };
 FP_REGISTER(WidgetProbe);
 
-struct RunnerFixture : ::testing::Test {
-    std::filesystem::path dir;
-    std::ostringstream out, err;
+// Rolls the run's generator every frame; its rolls show in the dump.
+class DiceRoller : public Component {
+    FP_TYPE(DiceRoller, Component)
+public:
+    std::vector<int> _rolls;
+    static void Describe(TypeBuilder<DiceRoller>& t) { t.Field("_rolls", &DiceRoller::_rolls); }
+    void Update() override { _rolls.push_back(Random::Run().Range(1, 6)); }
+};
+FP_REGISTER(DiceRoller);
 
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / fmt::format("fp_runner_{}_{}", ::getpid(),
-                                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+struct RunnerFixture : ::testing::Test {
+    test::TempFolder folder{"fp-runner"};
+    std::filesystem::path dir = folder.Path();
+    std::ostringstream out, err;
 
     std::filesystem::path Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
@@ -82,6 +89,7 @@ struct RunnerFixture : ::testing::Test {
         o.dataDir = dir / "data";
         o.contentDir = std::filesystem::path(FROSTPATH_TEST_DATA) / "runner/content";
         o.scene = "InputProbe";
+        o.seed = 1;
         return o;
     }
     int Run(RunnerOptions o) { return Runner(std::move(o), &out, &err).Run(); }
@@ -241,9 +249,36 @@ TEST_F(RunnerFixture, PrintRecordShowsTheStoredRecordAndChangesNothing) {
     }
 }
 
+TEST_F(RunnerFixture, ASeedReplaysARunAndARunWithoutOneNamesItsSeed) {
+    RunnerOptions o = Options();
+    o.scene = "Dice";
+    o.script = Write("dice.txt", "wait 0.5\nkey down W\nwait 0.2\n");
+    const auto run = [&](std::optional<uint64_t> seed, const char* name) {
+        o.seed = seed;
+        o.dumpState = dir / name;
+        EXPECT_EQ(Run(o), Runner::Success) << err.str();
+        return Read(dir / name);
+    };
+    const Json first = run(42, "a.json"), again = run(42, "b.json"), other = run(43, "c.json");
+    const auto rolls = [](const Json& dump) { return dump["objects"][0]["components"][0]["fields"]["_rolls"]; };
+    ASSERT_GE(rolls(first).size(), 30u);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(rolls(first), rolls(other));
+
+    // Without --seed the log names a fresh seed, and that seed replays the run.
+    LogCapture log;
+    const Json unseeded = run(std::nullopt, "d.json");
+    std::optional<uint64_t> named;
+    for (const auto& [level, line] : log.Lines())
+        if (uint64_t seed = 0; std::sscanf(line.c_str(), "random seed %" SCNu64 ": replay this run with --seed", &seed) == 1) named = seed;
+    ASSERT_TRUE(named) << "no seed in the log";
+    EXPECT_EQ(rolls(run(*named, "e.json")), rolls(unseeded));
+}
+
 TEST(RunnerArgs, ParsesOptionsAndRefusesBadOnes) {
     ParsedArgs ok = ParseRunnerArgs({"--headless", "--frames", "10", "--dt=0.02", "--data-dir", "/tmp/d", "--scene", "SCENE_01",
-                                     "--dump-state", "out.json", "--script", "s.txt", "--screenshot", "x.png", "--log"});
+                                     "--dump-state", "out.json", "--script", "s.txt", "--screenshot", "x.png", "--log",
+                                     "--seed", "18446744073709551615"});
     ASSERT_TRUE(ok.options) << ok.error;
     EXPECT_TRUE(ok.options->headless);
     EXPECT_EQ(ok.options->frames, 10);
@@ -252,6 +287,8 @@ TEST(RunnerArgs, ParsesOptionsAndRefusesBadOnes) {
     EXPECT_EQ(ok.options->dataDir, std::filesystem::path("/tmp/d"));
     EXPECT_EQ(ok.options->scene, "SCENE_01");
     EXPECT_TRUE(ok.options->log);
+    EXPECT_EQ(ok.options->seed, UINT64_MAX);
+    EXPECT_FALSE(ParseRunnerArgs({"--headless"}).options->seed); // a fresh one, chosen at the start of the run
 
     const std::pair<std::vector<std::string>, const char*> bad[] = {
         {{"--frames"}, "--frames needs"},
@@ -261,6 +298,11 @@ TEST(RunnerArgs, ParsesOptionsAndRefusesBadOnes) {
         {{"--dt", "0"}, "--dt needs"},
         {{"--dt", "inf"}, "--dt needs"},
         {{"--frames", "1", "--seconds", "1"}, "not both"},
+        {{"--seed"}, "--seed needs"},
+        {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--seed", "4.5"}, "--seed needs a whole number"},
+        {{"--seed", "0x10"}, "--seed needs a whole number"},
+        {{"--seed=18446744073709551616"}, "--seed needs a whole number"},
         {{"--data-dir"}, "needs a path"},
         {{"--headless=yes"}, "takes no value"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
