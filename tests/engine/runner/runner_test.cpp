@@ -260,7 +260,12 @@ TEST_F(RunnerFixture, ASeedReplaysARunAndARunWithoutOneNamesItsSeed) {
         return Read(dir / name);
     };
     const Json first = run(42, "a.json"), again = run(42, "b.json"), other = run(43, "c.json");
-    const auto rolls = [](const Json& dump) { return dump["objects"][0]["components"][0]["fields"]["_rolls"]; };
+    const auto rolls = [](const Json& dump) {
+        for (const Json& o : dump["objects"])
+            for (const Json& c : o["components"])
+                if (c["type"] == "DiceRoller") return c["fields"]["_rolls"];
+        return Json::array();
+    };
     ASSERT_GE(rolls(first).size(), 30u);
     EXPECT_EQ(first, again);
     EXPECT_NE(rolls(first), rolls(other));
