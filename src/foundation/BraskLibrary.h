@@ -29,6 +29,7 @@ class AudioSource;
 class Collider;
 class GridLayoutGroup;
 class Image;
+class Light;
 class Material;
 class RawImage;
 class RectTransform;
@@ -184,6 +185,24 @@ public:
     // Sets the fill to `from` at once and always ends on `to` exactly.
     static Routine SmoothFillerAmount(Handle<Image> img, float from, float to, float time);
     static Routine SmoothFillerAmountWithDelay(Handle<Image> img, float from, float to, float time, float delayTime);
+
+    // --- Values ------------------------------------------------------------------------------
+    // Linear from the value at the start; the last step lands on the target.
+    static Routine ChangeVolume(Handle<AudioSource> audio, float targetVolume, float time);
+    static Routine ChangeLightIntensity(Handle<Light> light, float targetIntensity, float time);
+    // Changes nothing outside itself: it only lasts until its own copy is within 0.01 of `end`.
+    static Routine smoothFloat(float start, float end, float time);
+
+    // --- Texts and numbers -------------------------------------------------------------------
+    // "MM:SS" of the time left (the hour is not shown), once a frame until no time is left.
+    static Routine TimeToText(Handle<Text> s, float time);
+    // The whole seconds left, once a frame until no time is left.
+    static Routine ReloadingTimer(Handle<Text> s, float time);
+    // A number running from `from` to `to` on the text of `t`, each frame one `del`-th of the
+    // rest plus one unit; `del` is 1 or more.
+    static Routine ChangeNumberSmooth(Handle<GameObject> t, float from, float to, int del);
+    // Large numbers short: 1500 reads 1.5K, 2.5 million 2.5M; up to 1000 in full.
+    static std::string NumberToExponent(float i);
 };
 
 } // namespace fp
