@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runner/Services.h"
+#include "support/TempFolder.h"
 #include "foundation/GameController.h"
 #include "foundation/QualitySystem.h"
 #include "foundation/TimeSystem.h"
@@ -34,7 +35,7 @@ inline constexpr int TargetLayer = 8;
 inline constexpr int TargetMask = 1 << TargetLayer;
 
 struct VisionFixture : ::testing::Test {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("fp-vision-" + std::to_string(::getpid()));
+    TempFolder folder{"fp-vision"};
     ScopedServices services{folder};
     Engine engine;
     GameObject* player = nullptr;
@@ -53,12 +54,6 @@ struct VisionFixture : ::testing::Test {
     }
 
     VisionFixture() {
-        PlayerManager::ClearInstance();
-        QualitySystem::ClearInstance();
-        VibrateSystem::ClearInstance();
-        CollisionHandler::ClearInstance();
-        TimeSystem::ClearInstance();
-        GameController::ClearInstance();
         wood.Weight = 1, wood.IsStackable = true, wood.Icon = "wood";
         branch.Weight = 0.5f, branch.IsStackable = true, branch.ConsumableType = Consumable::ConsumableTypes::Branch;
         coal.Weight = 0.5f, coal.IsStackable = true, coal.ConsumableType = Consumable::ConsumableTypes::Coal;
@@ -72,8 +67,6 @@ struct VisionFixture : ::testing::Test {
         if (view) view->ClearEvents();
         if (vision) vision->ClearEvents();
         if (inventory) inventory->ClearEvents();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
     // The player and its HUD; rays as given. Runs past the inventory's delayed start.

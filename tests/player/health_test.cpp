@@ -69,7 +69,6 @@ class HealthControllerTest : public ::testing::Test {
 protected:
     HealthControllerTest() : engine(EngineOptions{}) {
         engine.NewEmptyScene("Test");
-        CombatActorRegistry::ClearInstance();
         GameObject* player = engine.CreateObject("Player");
         actor = player->AddComponent<CombatActor>();
         controller = player->AddComponent<HealthController>();
@@ -79,13 +78,7 @@ protected:
         HealthController::OnGettingOutsideDamage.Attach([this] { ++outside; });
         HealthController::OnClothDamage.Attach([this](float v) { clothDamage.push_back(v); });
     }
-    ~HealthControllerTest() override {
-        controller->ClearEvents();
-        HealthController::OnDie.Clear();
-        HealthController::OnGettingOutsideDamage.Clear();
-        HealthController::OnClothDamage.Clear();
-        HealthController::OnChange.Clear();
-    }
+    ~HealthControllerTest() override { controller->ClearEvents(); }
 
     float Value() { return controller->Health().CurrentValue(); }
 

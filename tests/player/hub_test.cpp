@@ -8,6 +8,7 @@
 #include "player/InteractionView.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/runner/Services.h"
+#include "support/TempFolder.h"
 #include "foundation/GameController.h"
 #include "foundation/QualitySystem.h"
 #include "foundation/TimeSystem.h"
@@ -45,7 +46,7 @@ public:
 };
 
 struct HubFixture : ::testing::Test {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("fp-hub-" + std::to_string(::getpid()));
+    test::TempFolder folder{"fp-hub"};
     ScopedServices services{folder};
     Engine engine;
     InputSystem& input = engine.AddSystem(std::make_unique<InputSystem>());
@@ -53,12 +54,6 @@ struct HubFixture : ::testing::Test {
     PlayerManager* hub = nullptr;
 
     HubFixture() {
-        PlayerManager::ClearInstance();
-        QualitySystem::ClearInstance();
-        VibrateSystem::ClearInstance();
-        CollisionHandler::ClearInstance();
-        TimeSystem::ClearInstance();
-        GameController::ClearInstance();
         engine.NewEmptyScene("Hub");
         GameObject* ground = engine.CreateObject("Ground");
         ground->GetTransform().SetPosition({0, -0.5f, 0});
@@ -70,9 +65,6 @@ struct HubFixture : ::testing::Test {
     }
     ~HubFixture() override {
         if (hub) hub->ClearEvents();
-        PlayerManager::ClearInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
     void Seconds(float s) { engine.RunFrames(static_cast<int>(s * 60.0f), 1.0f / 60.0f); }
     MouseLook& Look() const { return *hub->Controller()->Look; }

@@ -43,7 +43,6 @@ struct ControlsFixture : ::testing::Test {
     Vector2 centre{960, 540};
 
     ControlsFixture() {
-        Settings::ClearInstance();
         engine.NewEmptyScene("Controls");
         GameObject* layer = engine.InstantiateJson(Json::parse(R"({
           "name": "Control UI",
