@@ -16,7 +16,6 @@ TEST(ItemContent, EveryNamedItemLoadsCleanlyAndIsRegisteredOnce) {
     LogCapture log;
     Engine engine; // the shipped content folder
     engine.NewEmptyScene("Items");
-    ItemsList::ClearInstance();
     GameObject* holder = engine.Instantiate("ItemsList");
     ASSERT_NE(holder, nullptr);
     const ItemsList* list = holder->GetComponent<ItemsList>();

@@ -152,7 +152,6 @@ TEST(Slot, BadlyWornClothesWarnAtMostEveryTwentySeconds) {
     ScopedServices services(folder);
     Engine engine;
     engine.NewEmptyScene("Wear");
-    PlayerManager::ClearInstance();
     auto* player = engine.CreateObject("Player")->AddComponent<PlayerManager>();
     Cloth jacket;
     auto backpack = std::make_shared<Slot>(&jacket, 1, 40);
@@ -180,7 +179,6 @@ TEST(Slot, BadlyWornClothesWarnAtMostEveryTwentySeconds) {
 TEST(ItemsList, IdentifiersAreListPositions) {
     Engine engine;
     engine.NewEmptyScene("Items");
-    ItemsList::ClearInstance();
     Food a, b, missing;
     GameObject* holder = engine.CreateObject("Items");
     auto& list = *holder->AddComponent<ItemsList>();

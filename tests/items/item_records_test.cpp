@@ -34,11 +34,9 @@ protected:
         can.SetName("Can");
         can.IsStackable = true;
         engine.NewEmptyScene("Records");
-        ItemsList::ClearInstance();
         list = engine.CreateObject("Items List")->AddComponent<ItemsList>();
         list->SetItems({&wood, &knife, &axe, &can});
     }
-    void TearDown() override { ItemsList::ClearInstance(); }
 
     static std::vector<std::tuple<Item*, int, int>> Contents(const std::vector<SlotPtr>& cells) {
         std::vector<std::tuple<Item*, int, int>> out;
