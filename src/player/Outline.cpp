@@ -52,12 +52,16 @@ void Outline::Initialize() {
 void Outline::EnableOutline() {
     if (!_isInitialized || _isEnabled) return;
     _isEnabled = true;
+    for (const Handle<Renderer>& r : _renderers)
+        if (r) r->_highlight = _outlineColor;
     ForEachEffect(&IContainsLookEffect::OnStartLook);
 }
 
 void Outline::DisableOutline() {
     if (!_isEnabled) return;
     _isEnabled = false;
+    for (const Handle<Renderer>& r : _renderers)
+        if (r) r->_highlight = Color{0, 0, 0, 0};
     ForEachEffect(&IContainsLookEffect::OnFinishLook);
 }
 

@@ -1,13 +1,16 @@
-// The first scene's HUD in a real window, as a player sees it at the start point: every widget
-// with a sprite draws an icon (no initialled placeholder tile), the context button shows its
-// icon on a backing, and its label's laid-out text lies inside the button. The test runs itself
+// The first scene in a real window, as a player sees it at the start point: every widget with a
+// sprite draws an icon (no initialled placeholder tile), the context button shows its icon on a
+// backing, and its label's laid-out text lies inside the button; walking up to a pick-up lights
+// it in its outline's colour, and stepping away turns that off. The test runs itself
 // again under Xvfb when no display is set, and keeps its screenshot in desktop-shots/ beside the
 // test programs so a person can look at it.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/desktop/DesktopFrontend.h"
 #include "engine/desktop/UiRenderer.h"
+#include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/runner/Services.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -26,12 +29,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(HudWindow, StartPointShowsIconsAndTheContextLabelInsideItsButton) {
+TEST(HudWindow, StartPointShowsIconsTheContextLabelInsideItsButtonAndTheAimedPickupLit) {
     if (!std::getenv("DISPLAY")) {
         if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup)";
         const std::string self = fs::read_symlink("/proc/self/exe").string();
         const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
-                                    "' --gtest_filter=HudWindow.StartPointShowsIconsAndTheContextLabelInsideItsButton";
+                                    "' --gtest_filter=HudWindow.*";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "the run under Xvfb failed";
@@ -98,6 +101,46 @@ TEST(HudWindow, StartPointShowsIconsAndTheContextLabelInsideItsButton) {
             }
         EXPECT_GT(white, 200) << "no icon drawn on the context button";
         EXPECT_GT(dark, 1000) << "no backing behind the context button's icon";
+
+        // Walk up to the log stack ahead: the look-ray finds it and it lights up in its outline's
+        // colour around the crosshair; stepping back turns it off again.
+        GameObject* player = nullptr;
+        GameObject* wood = nullptr;
+        for (Transform* t : engine.FindAll<Transform>()) {
+            if (t->GetGameObject().Name() == "Player" && !t->Parent()) player = &t->GetGameObject();
+            if (t->GetGameObject().Name() == "Wood 1") wood = &t->GetGameObject();
+        }
+        ASSERT_NE(player, nullptr);
+        ASSERT_NE(wood, nullptr);
+        const auto lit = [&] {
+            int n = 0;
+            for (MeshRenderer* r : wood->GetComponentsInChildren<MeshRenderer>(false)) n += r->_highlight.a > 0;
+            return n;
+        };
+        const auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                engine.Step(1.0f / 30);
+                window.Present();
+            }
+        };
+        player->GetTransform().SetPosition({0, 0.6f, 13.6f});
+        frames(6);
+        EXPECT_GT(lit(), 0) << "the aimed pick-up is not lit";
+        window.Draw(0);
+        const std::vector<uint8_t> aiming = window.ReadPixels(w, h);
+        stbi_write_png((shots / "aiming.png").c_str(), w, h, 4, aiming.data(), w * 4);
+        int outlined = 0, snow = 0;
+        for (int y = h / 2 - 100; y < h / 2 + 100; ++y)
+            for (int x = w / 2 - 100; x < w / 2 + 100; ++x) {
+                const uint8_t* p = &aiming[(static_cast<size_t>(y) * w + x) * 4];
+                outlined += p[0] > 190 && p[1] > 130 && p[2] < 130 && p[0] > p[2] + 90;
+                snow += p[0] > 225 && p[1] > 225 && p[2] > 225;
+            }
+        EXPECT_GT(outlined, 2000) << "the outline's colour is not around the crosshair";
+        EXPECT_LT(snow, 20000) << "the pick-up does not stand out from the snow";
+        player->GetTransform().SetPosition({0, 0.6f, 9});
+        frames(4);
+        EXPECT_EQ(lit(), 0) << "the outline stays on after the ray left";
     }
     fs::remove_all(data);
 }

@@ -337,13 +337,20 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
                 }
                 return;
             }
+            if (p == PrimitiveShape::None && r->Mesh().empty()) return; // a renderer that draws nothing itself
             Shape* shape = _shapes[static_cast<size_t>(p)].get();
             if (!shape) {
                 if (warnedMeshes.insert(r->Mesh()).second)
                     Log::Warning("mesh '{}' has no file in content/meshes; objects showing it are not drawn", r->Mesh());
                 return;
             }
-            PutInstance(m._color.a < 0.999f ? shape->transparent : shape->opaque, model, m._color, m._emissionColor);
+            Color color = m._color, emission = m._emissionColor;
+            if (const Color& h = r->_highlight; h.a > 0) {
+                // What the player aims at lights up in the outline's colour, whatever the light.
+                color = {glm::mix(color.r, h.r, 0.3f * h.a), glm::mix(color.g, h.g, 0.3f * h.a), glm::mix(color.b, h.b, 0.3f * h.a), color.a};
+                emission = {emission.r + h.r * 0.3f * h.a, emission.g + h.g * 0.3f * h.a, emission.b + h.b * 0.3f * h.a, emission.a};
+            }
+            PutInstance(color.a < 0.999f ? shape->transparent : shape->opaque, model, color, emission);
         } else if (auto* light = dynamic_cast<Light*>(&c)) {
             if (light->GetLightType() == LightType::Directional) {
                 if (!sun || light->Intensity() > sun->Intensity()) sun = light;

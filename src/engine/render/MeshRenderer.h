@@ -18,7 +18,11 @@ enum class PrimitiveShape { None, Box, Sphere, Cylinder, Capsule, Cone, Plane, H
 class Renderer : public Component {
     FP_TYPE(Renderer, Component)
 public:
-    static void Describe(TypeBuilder<Renderer>&) {}
+    // A colour the object is lit up with while something marks it (the look-ray's outline);
+    // clear when off. Drawn as a tint over its material.
+    Color _highlight{0, 0, 0, 0};
+
+    static void Describe(TypeBuilder<Renderer>& t) { t.Field("_highlight", &Renderer::_highlight); }
 };
 
 class MeshRenderer : public Renderer {
