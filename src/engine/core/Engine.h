@@ -168,25 +168,33 @@ public:
     static void SafeCall(Component& c, const char* what, const std::function<void()>& fn);
 
 private:
+    // Bookkeeping shared by the engine's source files (EngineInternal.h).
     struct InvokeEntry;
     struct RoutineEntry;
     struct PendingLoad;
 
-    void RunStarts();
+    // Scheduling (EngineScheduling.cpp).
     void RunFixedSteps();
     void RunUpdates(void (Component::*phase)(), const char* name);
     void RunInvokes();
     void RunRoutines();
-    void FinishDestruction();
-    void ProcessSceneLoads();
-    void Wake(GameObject& object);
-    void ActivateScene(std::string_view name, const Json* parsed);
-    void UnloadActiveScene();
+
+    // Life cycle (EngineLifecycle.cpp).
+    void RunStarts();
+    // Awake, OnEnable or OnDisable down the tree, as the object's place in the hierarchy says.
+    void Wake(GameObject& object, bool parentActive);
     void DisableComponent(Component& c);
     void DestroyComponentNow(Component& c);
     void DestroyObjectNow(GameObject& g);
-    void ForEachObjectIn(const std::vector<GameObject*>& roots, const std::function<void(GameObject&)>& fn) const;
+    void FinishDestruction();
+
+    // Scene building (EngineSceneBuilding.cpp).
     GameObject* BuildObject(const Json& j, Transform* parent, Scene* scene, ReadContext& ctx, std::vector<GameObject*>& created);
+    void ProcessSceneLoads();
+    void ActivateScene(std::string_view name, const Json* parsed);
+    void UnloadActiveScene();
+
+    void ForEachObjectIn(const std::vector<GameObject*>& roots, const std::function<void(GameObject&)>& fn) const;
 
     EngineOptions _options;
     std::unique_ptr<Content> _content;

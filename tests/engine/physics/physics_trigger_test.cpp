@@ -90,3 +90,40 @@ TEST_F(TriggerTest, KinematicPlatformCarriesABodyUpward) {
 
 } // namespace
 } // namespace fp::test
+
+namespace fp::test {
+namespace {
+
+// Several zones entered and left in one step: the callbacks go out pair by pair in the order the
+// zones joined the world (the zone of each pair first), whatever the zones are called and however
+// a hash table would hold them, so a replay hears them the same way every time.
+TEST_F(TriggerTest, ZonesEnteredAndLeftInOneStepAreHeardInTheOrderTheyJoined) {
+    const std::vector<std::vector<std::string>> orders = {
+        {"A", "B", "C", "D", "E", "F", "G", "H", "I"},
+        {"I", "C", "G", "A", "E", "H", "B", "F", "D"},
+    };
+    for (const auto& names : orders) {
+        log.clear();
+        engine.NewEmptyScene("Case");
+        for (const std::string& n : names) Record(Box(n, {0, 0, 0}, {4, 4, 4}, true));
+        GameObject* ball = Ball("Ball", {0, 0, 0}, 0.25f);
+        ball->GetComponent<Rigidbody>()->SetUseGravity(false);
+        Record(ball);
+        Frames(1);
+        std::vector<std::string> expected;
+        for (const std::string& n : names) {
+            expected.push_back(n + ".Enter:Ball");
+            expected.push_back("Ball.Enter:" + n);
+        }
+        EXPECT_EQ(log, expected);
+
+        log.clear();
+        ball->GetTransform().SetPosition({50, 0, 0});
+        Frames(1);
+        for (auto& e : expected) e.replace(e.find("Enter"), 5, "Exit");
+        EXPECT_EQ(log, expected);
+    }
+}
+
+} // namespace
+} // namespace fp::test

@@ -1,0 +1,62 @@
+// Frostpath engine: what the engine's own source files share and nothing else sees: the
+// bookkeeping behind delayed calls, routines and scene loads, and which engine is current.
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/core/Routine.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace fp {
+
+struct Engine::InvokeEntry {
+    uint64_t seq;
+    Component* owner;
+    std::shared_ptr<LifeToken> life;
+    std::string name;
+    double due;
+    float period; // below 0: once
+    std::function<void()> call;
+    bool cancelled = false;
+};
+
+struct Engine::RoutineEntry {
+    uint64_t id;
+    Component* owner;
+    std::shared_ptr<LifeToken> life;
+    Routine routine;
+    int64_t waitFrame = 0;
+    double waitUntil = 0;
+    bool stopped = false;
+    bool running = false;
+};
+
+struct Engine::PendingLoad {
+    std::string name;
+    std::shared_ptr<AsyncOperation> op; // null for a plain LoadScene
+};
+
+namespace engine_detail {
+
+// The engine game code runs in (Engine::Current); the newest engine, or the one running a frame.
+extern Engine* g_current;
+
+// Makes an engine current while it runs a frame or loads a scene, then gives the place back to
+// the engine that held it (or keeps it, when none did).
+class CurrentEngineScope {
+public:
+    explicit CurrentEngineScope(Engine& engine) : _engine(engine), _previous(g_current) { g_current = &engine; }
+    ~CurrentEngineScope() { g_current = _previous ? _previous : &_engine; }
+    CurrentEngineScope(const CurrentEngineScope&) = delete;
+    CurrentEngineScope& operator=(const CurrentEngineScope&) = delete;
+
+private:
+    Engine& _engine;
+    Engine* _previous;
+};
+
+} // namespace engine_detail
+} // namespace fp

@@ -1,0 +1,144 @@
+// The life of objects and components: creation, Awake and OnEnable on activation, Start before
+// the first update, OnDisable, and destruction deferred to the end of the frame.
+#include "engine/core/Engine.h"
+
+#include "engine/core/EngineInternal.h"
+
+#include <algorithm>
+
+namespace fp {
+
+// --- Starting ------------------------------------------------------------------------------
+
+void Engine::RunStarts() {
+    if (_pendingStart.empty()) return;
+    auto pending = std::move(_pendingStart);
+    _pendingStart.clear();
+    for (Component* c : pending) {
+        // A component disabled before its first frame is queued again by its next OnEnable.
+        if (!c->Alive() || c->_started || !c->IsActiveAndEnabled()) continue;
+        c->_started = true;
+        SafeCall(*c, "Start", [c] { c->Start(); });
+    }
+}
+
+// --- Objects and life cycle ----------------------------------------------------------------
+
+GameObject* Engine::CreateObject(std::string name, Transform* parent) {
+    auto g = std::unique_ptr<GameObject>(new GameObject());
+    GameObject* raw = g.get();
+    raw->SetName(std::move(name));
+    _objects.push_back(std::move(g));
+    _components.push_back(raw->_transform);
+    raw->_transform->_awoken = true;
+    raw->_transform->_started = true;
+    if (parent) {
+        raw->_transform->AttachTo(parent, -1);
+    } else {
+        raw->_scene = _activeScene.get();
+        _activeScene->_roots.push_back(raw);
+    }
+    if (!Loading()) RefreshActive(*raw);
+    return raw;
+}
+
+void Engine::OnComponentAttached(Component& c) {
+    _components.push_back(&c);
+}
+
+void Engine::RefreshActive(GameObject& g) {
+    const Transform* parent = g._transform->Parent();
+    const bool parentActive = parent ? parent->GetGameObject()._activeInHierarchy : true;
+    Wake(g, parentActive);
+}
+
+void Engine::Wake(GameObject& g, bool parentActive) {
+    if (!g.Alive()) return;
+    const bool active = parentActive && g._activeSelf;
+    g._activeInHierarchy = active;
+    for (size_t i = 0; i < g._components.size(); ++i) {
+        Component* c = g._components[i].get();
+        if (!c->Alive()) continue;
+        if (active) {
+            if (!c->_awoken) {
+                c->_awoken = true;
+                SafeCall(*c, "Awake", [c] { c->Awake(); });
+                if (!g.Alive() || !g._activeInHierarchy) return; // Awake destroyed or hid its object
+            }
+            if (c->Alive() && c->_enabled && !c->_onEnableCalled) {
+                c->_onEnableCalled = true;
+                SafeCall(*c, "OnEnable", [c] { c->OnEnable(); });
+                if (!c->_started) QueueStart(*c);
+                if (!g.Alive() || !g._activeInHierarchy) return;
+            }
+        } else {
+            if (c->_onEnableCalled) {
+                c->_onEnableCalled = false;
+                SafeCall(*c, "OnDisable", [c] { c->OnDisable(); });
+            }
+            StopRoutines(*c);
+        }
+    }
+    const auto children = g._transform->Children();
+    for (Transform* child : children)
+        if (child->Parent() == g._transform) Wake(child->GetGameObject(), g._activeInHierarchy);
+}
+
+void Engine::QueueDestroy(Object& object) { _destroyQueue.push_back(&object); }
+
+void Engine::DisableComponent(Component& c) {
+    if (c._onEnableCalled) {
+        c._onEnableCalled = false;
+        SafeCall(c, "OnDisable", [&c] { c.OnDisable(); });
+    }
+    StopRoutines(c);
+    CancelInvokes(c, std::nullopt);
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    DisableComponent(c);
+    if (c._awoken) SafeCall(c, "OnDestroy", [&c] { c.OnDestroy(); });
+    c._destroyQueued = true;
+    _componentsRemoved = true;
+}
+
+void Engine::DestroyObjectNow(GameObject& g) {
+    // Depth-first: children's components go first so a parent's OnDestroy still finds its own.
+    const auto children = g._transform->Children();
+    for (Transform* child : children) DestroyObjectNow(child->GetGameObject());
+    for (auto& c : g._components)
+        if (!c->_destroyQueued) DestroyComponentNow(*c);
+    g._destroyQueued = true;
+}
+
+void Engine::FinishDestruction() {
+    if (_destroyQueue.empty()) return;
+    // OnDestroy may destroy more; keep going until the queue is empty.
+    std::vector<GameObject*> deadObjects;
+    while (!_destroyQueue.empty()) {
+        auto queue = std::move(_destroyQueue);
+        _destroyQueue.clear();
+        for (Object* o : queue) {
+            if (auto* g = dynamic_cast<GameObject*>(o)) {
+                DestroyObjectNow(*g);
+                deadObjects.push_back(g);
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                if (!c->_destroyQueued) DestroyComponentNow(*c);
+            }
+        }
+    }
+    for (GameObject* g : deadObjects)
+        if (g->_transform->Parent() || g->_scene) g->_transform->DetachFromParent();
+
+    // Drop every reference the engine holds before freeing memory.
+    std::erase_if(_components, [](Component* c) { return c->_destroyQueued; });
+    std::erase_if(_pendingStart, [](Component* c) { return c->_destroyQueued; });
+    std::erase_if(_invokes, [](auto& e) { return e->owner->_destroyQueued; });
+    std::erase_if(_routines, [](auto& e) { return e->owner->_destroyQueued && !e->running; });
+    for (auto& o : _objects)
+        if (!o->_destroyQueued) std::erase_if(o->_components, [](auto& c) { return c->_destroyQueued; });
+    std::erase_if(_objects, [](auto& o) { return o->_destroyQueued; });
+    _componentsRemoved = false;
+}
+
+} // namespace fp

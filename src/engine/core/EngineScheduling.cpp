@@ -1,0 +1,176 @@
+// The engine's frame: its phases in order, fixed steps, delayed calls and routines.
+#include "engine/core/Engine.h"
+
+#include "engine/core/EngineInternal.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace fp {
+
+namespace {
+constexpr int kMaxFixedStepsPerFrame = 100; // only guards against a spiral on a stalled frame
+} // namespace
+
+// --- Frame -------------------------------------------------------------------------------
+
+void Engine::Step(float dt) {
+    const engine_detail::CurrentEngineScope current(*this);
+    _clock.frameCount++;
+    _clock.unscaledDeltaTime = dt;
+    _clock.deltaTime = dt * _clock.timeScale;
+    _clock.unscaledTime += dt;
+    _clock.time += _clock.deltaTime;
+    _clock.realtime += dt;
+
+    for (auto& s : _systems) s->OnFrameBegin();
+    RunStarts();
+    RunFixedSteps();
+    RunStarts();
+    RunUpdates(&Component::Update, "Update");
+    for (auto& s : _systems) s->AfterUpdate();
+    RunInvokes();
+    RunRoutines();
+    RunUpdates(&Component::LateUpdate, "LateUpdate");
+    for (auto& s : _systems) s->AfterLateUpdate();
+    FinishDestruction();
+    ProcessSceneLoads();
+    for (auto& s : _systems) s->OnEndOfFrame();
+    for (auto& s : _systems) s->OnRender();
+}
+
+void Engine::RunFrames(int frames, float dt) {
+    for (int i = 0; i < frames && !_quitRequested; ++i) Step(dt);
+}
+void Engine::RunFixedSteps() {
+    _clock.fixedAccumulator += _clock.deltaTime;
+    int steps = 0;
+    while (_clock.fixedAccumulator + 1e-7 >= _clock.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+        _clock.fixedAccumulator -= _clock.fixedDeltaTime;
+        ++steps;
+        _clock.inFixedStep = true;
+        RunUpdates(&Component::FixedUpdate, "FixedUpdate");
+        for (auto& s : _systems) s->FixedStep(_clock.fixedDeltaTime);
+        _clock.inFixedStep = false;
+    }
+    if (steps == kMaxFixedStepsPerFrame) _clock.fixedAccumulator = 0;
+}
+
+void Engine::RunUpdates(void (Component::*phase)(), const char* name) {
+    const size_t count = _components.size(); // components added now wait for the next frame
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (!c->_started || !c->IsActiveAndEnabled()) continue;
+        SafeCall(*c, name, [c, phase] { (c->*phase)(); });
+    }
+}
+
+// --- Delayed calls -----------------------------------------------------------------------
+
+void Engine::ScheduleInvoke(Component& owner, std::string name, float delay, float period, std::function<void()> call) {
+    auto e = std::make_unique<InvokeEntry>();
+    e->seq = ++_nextInvokeSeq;
+    e->owner = &owner;
+    e->life = owner.Token();
+    e->name = std::move(name);
+    e->due = _clock.time + std::max(0.0f, delay);
+    e->period = period;
+    e->call = std::move(call);
+    _invokes.push_back(std::move(e));
+}
+
+void Engine::CancelInvokes(const Component& owner, std::optional<std::string_view> name) {
+    for (auto& e : _invokes)
+        if (e->owner == &owner && (!name || e->name == *name)) e->cancelled = true;
+}
+
+bool Engine::HasInvoke(const Component& owner, std::optional<std::string_view> name) const {
+    for (auto& e : _invokes)
+        if (!e->cancelled && e->owner == &owner && e->life->alive && (!name || e->name == *name)) return true;
+    return false;
+}
+
+void Engine::RunInvokes() {
+    std::vector<InvokeEntry*> due;
+    for (auto& e : _invokes)
+        if (!e->cancelled && e->due <= _clock.time + 1e-9) due.push_back(e.get());
+    std::sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
+    for (InvokeEntry* e : due) {
+        if (e->cancelled || !e->life->alive) continue;
+        if (e->period >= 0) e->due += std::max(e->period, 1e-4f);
+        else e->cancelled = true; // done
+        auto call = e->call;    // the call may cancel or schedule others
+        SafeCall(*e->owner, "Invoke", [&] { call(); });
+    }
+    std::erase_if(_invokes, [](auto& e) { return e->cancelled || !e->life->alive; });
+}
+
+// --- Routines ----------------------------------------------------------------------------
+
+RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
+    if (!routine.Valid()) return {};
+    if (!owner.Alive() || !owner.GetGameObject().ActiveInHierarchy()) {
+        Log::Warning("a routine of {} on '{}' was not started: its object is inactive", owner.Type().name, owner.GetGameObject().Path());
+        return {};
+    }
+    auto e = std::make_unique<RoutineEntry>();
+    e->id = ++_nextRoutineId;
+    e->owner = &owner;
+    e->life = owner.Token();
+    e->routine = std::move(routine);
+    RoutineEntry* raw = e.get();
+    _routines.push_back(std::move(e));
+    const RoutineHandle handle{raw->id};
+    raw->running = true;
+    try {
+        raw->routine.Resume();
+    } catch (const std::exception& ex) {
+        Log::Error("a routine of {} on '{}' failed: {}", owner.Type().name, owner.GetGameObject().Path(), ex.what());
+        raw->stopped = true;
+    }
+    raw->running = false;
+    raw->waitFrame = _clock.frameCount;
+    raw->waitUntil = _clock.time + (raw->routine.Wait() == Routine::WaitKind::Seconds ? raw->routine.WaitSecondsValue() : 0.0);
+    if (raw->routine.Done()) raw->stopped = true;
+    return handle;
+}
+
+void Engine::StopRoutine(const Component& owner, RoutineHandle handle) {
+    for (auto& e : _routines)
+        if (e->id == handle.id && e->owner == &owner) e->stopped = true;
+}
+
+void Engine::StopRoutines(const Component& owner) {
+    for (auto& e : _routines)
+        if (e->owner == &owner) e->stopped = true;
+}
+
+int Engine::RunningRoutineCount() const {
+    int n = 0;
+    for (auto& e : _routines) n += !e->stopped && e->life->alive;
+    return n;
+}
+
+void Engine::RunRoutines() {
+    const size_t count = _routines.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineEntry* e = _routines[i].get();
+        if (e->stopped || !e->life->alive || e->running) continue;
+        if (_clock.frameCount <= e->waitFrame) continue; // a wait never ends in the frame it began
+        if (e->routine.Wait() == Routine::WaitKind::Seconds && _clock.time + 1e-6 < e->waitUntil) continue;
+        e->running = true;
+        try {
+            e->routine.Resume();
+        } catch (const std::exception& ex) {
+            Log::Error("a routine of {} on '{}' failed: {}", e->owner->Type().name, e->owner->GetGameObject().Path(), ex.what());
+            e->stopped = true;
+        }
+        e->running = false;
+        e->waitFrame = _clock.frameCount;
+        e->waitUntil = _clock.time + (e->routine.Wait() == Routine::WaitKind::Seconds ? e->routine.WaitSecondsValue() : 0.0);
+        if (e->routine.Done()) e->stopped = true;
+    }
+    std::erase_if(_routines, [](auto& e) { return !e->running && (e->stopped || !e->life->alive); });
+}
+
+} // namespace fp

@@ -1,0 +1,189 @@
+// Rays, sweeps and overlaps against the world as the scene stands now.
+#include "engine/physics/PhysicsWorldInternal.h"
+
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fp {
+
+using namespace physics_detail;
+
+namespace {
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool LayerIn(int layer, int mask) { return (static_cast<uint32_t>(mask) >> layer) & 1u; }
+
+using Impl = PhysicsWorld::Impl;
+using Filter = Impl::Filter;
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    const Impl& impl;
+    Filter filter;
+    bool all;
+    btVector3 from, to;
+    std::vector<std::pair<ColliderSlot*, btCollisionWorld::LocalRayResult>> hits;
+    std::vector<btVector3> normals;
+    RayCallback(const Impl& i, Filter f, bool a, btVector3 fr, btVector3 t) : impl(i), filter(f), all(a), from(fr), to(t) {}
+    bool needsCollision(btBroadphaseProxy* p) const override { return filter.Accepts(p); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderSlot* s = impl.Resolve(r.m_collisionObject, r.m_collisionObject->getUserIndex() == kBodyTag ? child : -1);
+        if (!s || !LayerIn(s->collider->Layer(), filter.layerMask)) return m_closestHitFraction;
+        const btVector3 n = normalInWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (!all) {
+            hits.clear();
+            normals.clear();
+            m_closestHitFraction = r.m_hitFraction;
+        }
+        m_collisionObject = r.m_collisionObject;
+        hits.emplace_back(s, r);
+        normals.push_back(n);
+        return m_closestHitFraction;
+    }
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    const Impl& impl;
+    Filter filter;
+    const std::vector<ColliderSlot*>& skip;
+    ColliderSlot* hit = nullptr;
+    btVector3 point, normal;
+    SweepCallback(const Impl& i, Filter f, const std::vector<ColliderSlot*>& s) : impl(i), filter(f), skip(s) {}
+    bool needsCollision(btBroadphaseProxy* p) const override { return filter.Accepts(p); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderSlot* s = impl.Resolve(r.m_hitCollisionObject, r.m_hitCollisionObject->getUserIndex() == kBodyTag ? child : -1);
+        if (!s || !LayerIn(s->collider->Layer(), filter.layerMask)) return m_closestHitFraction;
+        if (std::find(skip.begin(), skip.end(), s) != skip.end()) return m_closestHitFraction;
+        if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        hit = s;
+        point = r.m_hitPointLocal;
+        normal = normalInWorld ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+} // namespace
+
+RaycastHit PhysicsWorld::Impl::MakeHit(ColliderSlot& s, const Vector3& point, const Vector3& normal, float distance) const {
+    RaycastHit h;
+    h.collider = s.collider;
+    h.owner = &s.collider->Owner();
+    h.rigidbody = s.collider->AttachedRigidbody();
+    h.point = point;
+    h.normal = math::Normalized(normal);
+    h.distance = distance;
+    return h;
+}
+
+std::vector<RaycastHit> PhysicsWorld::Impl::Ray(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, QueryTriggerInteraction triggers,
+                            bool all) {
+    Sync();
+    std::vector<RaycastHit> out;
+    // Non-finite input (a broken aim, a bad save) would poison Bullet's tree walk.
+    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) return out;
+    const Vector3 dir = math::Normalized(direction);
+    if (dir == Vector3(0) || !(maxDistance > 0)) return out;
+    const float length = std::min(maxDistance, Physics::MaxQueryDistance);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    RayCallback cb(*this, {layerMask, triggers == QueryTriggerInteraction::Collide}, all, from, to);
+    world.rayTest(from, to, cb);
+    std::unordered_map<ColliderSlot*, size_t> seen;
+    for (size_t i = 0; i < cb.hits.size(); ++i) {
+        auto& [s, r] = cb.hits[i];
+        const float distance = r.m_hitFraction * length;
+        auto hit = MakeHit(*s, origin + dir * distance, FromBt(cb.normals[i]), distance);
+        auto it = seen.find(s);
+        if (it == seen.end()) {
+            seen[s] = out.size();
+            out.push_back(std::move(hit));
+        } else if (distance < out[it->second].distance) {
+            out[it->second] = std::move(hit);
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return out;
+}
+
+// Colliders the shape at the pose touches: distance at or below threshold.
+std::vector<ColliderSlot*> PhysicsWorld::Impl::Touching(btConvexShape& shape, const btTransform& pose, const Filter& filter, float threshold) {
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    struct Cb : TouchCallback {
+        Filter filter;
+        Cb(const btCollisionObject* s, float t, Filter f) : TouchCallback(s, t), filter(f) {}
+        bool needsCollision(btBroadphaseProxy* p) const override { return filter.Accepts(p); }
+    } cb(&probe, threshold, filter);
+    world.contactTest(&probe, cb);
+    std::vector<ColliderSlot*> out;
+    for (auto& [o, child] : cb.found) {
+        ColliderSlot* s = Resolve(o, o->getUserIndex() == kBodyTag ? child : -1);
+        if (!s || !LayerIn(s->collider->Layer(), filter.layerMask)) continue;
+        if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+    }
+    return out;
+}
+
+bool PhysicsWorld::Impl::Sweep(const Vector3& p1, const Vector3& p2, float radius, const Vector3& direction, RaycastHit* hit, float maxDistance, int layerMask,
+           QueryTriggerInteraction triggers) {
+    Sync();
+    if (!Finite(p1) || !Finite(p2) || !Finite(direction) || !std::isfinite(radius)) return false;
+    const Vector3 dir = math::Normalized(direction);
+    if (dir == Vector3(0) || !(maxDistance >= 0) || !(radius > 0)) return false;
+    const float length = std::max(1e-4f, std::min(maxDistance, Physics::MaxQueryDistance));
+    const Vector3 mid = (p1 + p2) * 0.5f;
+    const Vector3 axis = p2 - p1;
+    const float span = glm::length(axis);
+    std::unique_ptr<btConvexShape> shape;
+    Quaternion rot(1, 0, 0, 0);
+    if (span < 1e-5f) {
+        shape = std::make_unique<btSphereShape>(radius);
+    } else {
+        shape = std::make_unique<btCapsuleShape>(radius, span);
+        rot = RotationBetween(Vector3(0, 1, 0), axis / span);
+    }
+    const btTransform start(ToBt(rot), ToBt(mid)), end(ToBt(rot), ToBt(mid + dir * length));
+    const Filter filter{layerMask, triggers == QueryTriggerInteraction::Collide};
+    const auto skip = Touching(*shape, start, filter, -Physics::StartOverlapTolerance);
+    SweepCallback cb(*this, filter, skip);
+    world.convexSweepTest(shape.get(), start, end, cb, 0.0f);
+    if (!cb.hit) return false;
+    if (hit) *hit = MakeHit(*cb.hit, FromBt(cb.point), FromBt(cb.normal), cb.m_closestHitFraction * length);
+    return true;
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers) {
+    auto hits = _impl->Ray(origin, direction, maxDistance, layerMask, triggers, false);
+    if (hits.empty()) return false;
+    if (hit) *hit = std::move(hits.front());
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers) {
+    return _impl->Ray(origin, direction, maxDistance, layerMask, triggers, true);
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& p1, const Vector3& p2, float radius, const Vector3& direction, RaycastHit* hit, float maxDistance,
+                              int layerMask, QueryTriggerInteraction triggers) {
+    return _impl->Sweep(p1, p2, radius, direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<Handle<Collider>> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+    _impl->Sync();
+    std::vector<Handle<Collider>> out;
+    if (!(radius > 0) || !std::isfinite(radius) || !Finite(center)) return out;
+    btSphereShape sphere(radius);
+    for (ColliderSlot* s : _impl->Touching(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)),
+                                          {layerMask, triggers == QueryTriggerInteraction::Collide}, 0.0f))
+        out.emplace_back(s->collider);
+    return out;
+}
+
+} // namespace fp

@@ -1,0 +1,233 @@
+// Frostpath engine: the physics world's native state, shared by its source files and seen by
+// nothing outside src/engine/physics. The work is spread by concern:
+//   PhysicsWorld.cpp   the world itself and the components' registration
+//   PhysicsShapes.cpp  collider shapes and where each collider sits (static, body part, trigger)
+//   PhysicsStepping.cpp rigid bodies and joints, the fixed step, transforms in and out
+//   PhysicsContacts.cpp trigger enter, stay and exit, and collision enter, in pair order
+//   PhysicsQueries.cpp rays, sweeps and overlaps
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+namespace fp {
+
+class HingeJoint;
+class Rigidbody;
+
+namespace physics_detail {
+
+// Collision groups. Masks follow one rule: static things never pair with static things, and a
+// trigger pairs with anything that moves (and with static solids when the trigger moves).
+enum Group : int {
+    kStaticSolid = 1 << 0,
+    kDynamicSolid = 1 << 1,
+    kKinematicSolid = 1 << 2,
+    kStaticTrigger = 1 << 3,
+    kMovingTrigger = 1 << 4,
+};
+constexpr int kTriggers = kStaticTrigger | kMovingTrigger;
+
+inline int MaskFor(int group) {
+    switch (group) {
+    case kStaticSolid: return kDynamicSolid | kMovingTrigger;
+    case kDynamicSolid: return kStaticSolid | kDynamicSolid | kKinematicSolid | kStaticTrigger | kMovingTrigger;
+    case kKinematicSolid: return kDynamicSolid | kStaticTrigger | kMovingTrigger;
+    case kStaticTrigger: return kDynamicSolid | kKinematicSolid | kMovingTrigger;
+    case kMovingTrigger: return kStaticSolid | kDynamicSolid | kKinematicSolid | kStaticTrigger | kMovingTrigger;
+    default: return 0;
+    }
+}
+
+// userIndex of native objects: which slot type the userPointer is.
+constexpr int kColliderTag = 1;
+constexpr int kBodyTag = 2;
+
+struct BodySlot;
+
+struct ColliderSlot {
+    uint64_t id = 0;
+    Collider* collider = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    // Mesh data the native shapes read from.
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    Vector3 offset{0};                         // object space, before scale
+    Vector3 builtScale{1};
+    std::unique_ptr<btCollisionObject> object; // standalone: static solid or any trigger
+    BodySlot* body = nullptr;                  // the body it belongs to (solid part or moving trigger)
+    int child = -1;                            // index in the body's compound (solid parts)
+    btTransform localToBody = btTransform::getIdentity();
+    bool isTrigger = false;
+    bool dirty = true;
+    uint64_t seenChange = 0;
+    bool placed = false;
+};
+
+struct BodySlot {
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;
+    std::vector<ColliderSlot*> parts;
+    std::vector<ColliderSlot*> triggers;
+    bool dirty = true;
+    uint64_t seenChange = 0;
+    bool hasTarget = false;
+    Vector3 targetPosition{0};
+    Quaternion targetRotation{1, 0, 0, 0};
+};
+
+struct JointSlot {
+    HingeJoint* joint = nullptr;
+    std::unique_ptr<btHingeConstraint> constraint;
+    BodySlot* a = nullptr;
+    BodySlot* b = nullptr;
+    bool dirty = true;
+    bool hasRest = false;
+    Quaternion restRelative{1, 0, 0, 0}; // A's rotation relative to B (or the world) when first built
+};
+
+inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+// The shortest rotation turning unit vector a onto unit vector b.
+inline Quaternion RotationBetween(const Vector3& a, const Vector3& b) {
+    const float d = glm::dot(a, b);
+    if (d > 0.99999f) return Quaternion(1, 0, 0, 0);
+    if (d < -0.99999f) {
+        Vector3 axis = glm::cross(Vector3(1, 0, 0), a);
+        if (glm::dot(axis, axis) < 1e-6f) axis = glm::cross(Vector3(0, 1, 0), a);
+        return glm::angleAxis(math::Pi, glm::normalize(axis));
+    }
+    const Vector3 c = glm::cross(a, b);
+    return glm::normalize(Quaternion(1 + d, c.x, c.y, c.z));
+}
+
+// The world pose of a collider's shape: the object's pose with the scaled offset.
+inline btTransform ShapePose(const ColliderSlot& s) {
+    const Transform& t = s.collider->GetTransform();
+    const Quaternion r = t.Rotation();
+    const Vector3 p = t.Position() + r * (t.LossyScale() * s.offset);
+    return btTransform(ToBt(r), ToBt(p));
+}
+
+inline btTransform ObjectPose(const Transform& t) { return btTransform(ToBt(t.Rotation()), ToBt(t.Position())); }
+
+// What Rigidbody.cpp and HingeJoint.cpp reach through their opaque slots.
+btRigidBody* NativeBody(BodySlot* slot);
+float HingeAngle(JointSlot* slot);
+void HingeLimitsChanged(JointSlot* slot);
+
+} // namespace physics_detail
+
+struct PhysicsWorld::Impl {
+    using ColliderSlot = physics_detail::ColliderSlot;
+    using BodySlot = physics_detail::BodySlot;
+    using JointSlot = physics_detail::JointSlot;
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btGhostPairCallback ghostCallback;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::unordered_map<uint64_t, std::unique_ptr<ColliderSlot>> colliders;
+    std::vector<std::unique_ptr<BodySlot>> bodies;
+    std::vector<std::unique_ptr<JointSlot>> joints;
+    uint64_t nextId = 1;
+    bool structureDirty = false;
+    uint64_t syncedStamp = ~0ull;
+    float lastStep = 0.02f;
+
+    // Tracked trigger pairs and touching solid pairs, by pair key. Ordered, so notifications
+    // go out by pair (the colliders' ids, i.e. the order they joined the world), never in the
+    // order a hash table happens to hold them.
+    struct Pair { uint64_t a, b; };
+    using PairMap = std::map<uint64_t, Pair>;
+    PairMap triggerPairs;
+    std::set<uint64_t> contactPairs;
+
+    Impl();
+    ~Impl();
+
+    // Finding slots (PhysicsWorld.cpp).
+    ColliderSlot* Find(uint64_t id) const;
+    BodySlot* SlotOf(const Rigidbody& rb) const;
+    ColliderSlot* Resolve(const btCollisionObject* o, int child) const;
+
+    // Shapes (PhysicsShapes.cpp).
+    void BuildShape(ColliderSlot& s, bool forBody);
+    Rigidbody* AttachmentOf(const Collider& c) const;
+    void Unplace(ColliderSlot& s);
+    void Place(ColliderSlot& s);
+
+    // Stepping (PhysicsStepping.cpp).
+    void RemoveNativeBody(BodySlot& b);
+    void BuildBody(BodySlot& b);
+    void ApplyProperties(BodySlot& b);
+    void ApplyGravity(BodySlot& b);
+    void DestroyConstraint(JointSlot& j);
+    void BuildJoint(JointSlot& j);
+    void ApplyLimits(JointSlot& j);
+    void Sync();
+    void MoveTrigger(ColliderSlot& t);
+    void PushTransforms();
+    void Teleport(BodySlot& b, const btTransform& pose);
+    void BeforeStep(float step);
+    void AfterStep();
+
+    // Contacts (PhysicsContacts.cpp).
+    struct TouchCallback : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* self;
+        float threshold;
+        std::vector<std::pair<const btCollisionObject*, int>> found; // other object, compound child
+        TouchCallback(const btCollisionObject* s, float t) : self(s), threshold(t) {}
+        bool needsCollision(btBroadphaseProxy*) const override { return true; }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0, const btCollisionObjectWrapper* w1, int,
+                                 int index1) override {
+            if (cp.getDistance() > threshold) return 0;
+            if (w0->getCollisionObject() == self) found.emplace_back(w1->getCollisionObject(), index1);
+            else found.emplace_back(w0->getCollisionObject(), index0);
+            return 0;
+        }
+    };
+
+    enum class TriggerCall { Enter, Stay, Exit };
+    bool PairTracked(const ColliderSlot& a, const ColliderSlot& b) const;
+    PairMap CurrentTriggerPairs();
+    void Deliver(Collider& c, const std::function<void(Component&)>& call, const char* what);
+    void SendTrigger(TriggerCall kind, Collider& a, Collider& b);
+    void UpdateTriggers();
+    void UpdateContacts();
+    std::vector<std::pair<Collider*, Collider*>> DropPairs(ColliderSlot& s);
+
+    // Queries (PhysicsQueries.cpp).
+    struct Filter {
+        int layerMask;
+        bool triggers;
+        bool Accepts(const btBroadphaseProxy* p) const { return triggers || !(p->m_collisionFilterGroup & physics_detail::kTriggers); }
+    };
+
+    RaycastHit MakeHit(ColliderSlot& s, const Vector3& point, const Vector3& normal, float distance) const;
+    std::vector<RaycastHit> Ray(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, QueryTriggerInteraction triggers, bool all);
+    std::vector<ColliderSlot*> Touching(btConvexShape& shape, const btTransform& pose, const Filter& filter, float threshold);
+    bool Sweep(const Vector3& p1, const Vector3& p2, float radius, const Vector3& direction, RaycastHit* hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers);
+};
+
+} // namespace fp
