@@ -48,10 +48,9 @@ void FTUECheck::Start() {
 }
 
 void FTUECheck::ShowPanelTexts() {
-    fp::Localization& texts = Services::Localization();
-    if (_header) _header->text = texts.Get("FTUE_Header");
-    if (_description) _description->text = texts.Get("FTUE_Description");
-    if (_acceptText) _acceptText->text = texts.Get("FTUE_Accept");
+    if (_header) _header->SetKey("FTUE_Header");
+    if (_description) _description->SetKey("FTUE_Description");
+    if (_acceptText) _acceptText->SetKey("FTUE_Accept");
 }
 
 void FTUECheck::OnFTUEButtonClick(int choice) {

@@ -3,6 +3,7 @@
 #include "economy/AdsSystem.h"
 #include "economy/InAppSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/runner/Services.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/LocalizationIDs.h"
 #include "foundation/TimeSystem.h"
@@ -47,10 +48,7 @@ void AdditionalWeightBonus::Start() {
     const AdsSettings& settings = ads && ads->_settings ? *ads->_settings : defaults;
     _bonusHoursLength = settings.InventoryAdditionalWeightTime;
     _weightBonus = settings.InventoryAdditionalWeightSize;
-    if (Text* caption = _additionalWeightButtonText.Get())
-        caption->text = fmt::format("+{} {}\n{} {}{}", _weightBonus, Localize(LocalizationIDs::Menu_AddWeightKg),
-                                    Localize(LocalizationIDs::Menu_AddWeightFor), _bonusHoursLength,
-                                    Localize(LocalizationIDs::Menu_Hoursh));
+    ShowCaption();
     if (!ads || !ads->Data) return;
     const AdsData& record = *ads->Data;
     if (record.IsExtraWeightBonusEnabled) {
@@ -64,6 +62,18 @@ void AdditionalWeightBonus::Start() {
     } else {
         OnRemoveAdditionalWeight.Raise();
     }
+}
+
+void AdditionalWeightBonus::ShowCaption() {
+    if (Text* caption = _additionalWeightButtonText.Get())
+        caption->SetText(fmt::format("+{} {}\n{} {}{}", _weightBonus, Localize(LocalizationIDs::Menu_AddWeightKg),
+                                     Localize(LocalizationIDs::Menu_AddWeightFor), _bonusHoursLength,
+                                     Localize(LocalizationIDs::Menu_Hoursh)));
+}
+
+void AdditionalWeightBonus::OnLanguageChanged() {
+    ShowCaption();
+    if (_isBonusActive) UpdateTimer();
 }
 
 void AdditionalWeightBonus::OnRVAddWeightButtonClick() {
@@ -115,8 +125,8 @@ void AdditionalWeightBonus::WriteRecord(bool enabled, int size, int timeLeft) {
 
 void AdditionalWeightBonus::UpdateTimer() {
     if (Text* timer = _weightBonusTimeText.Get())
-        timer->text = fmt::format("{:02}{} {}", TimeToEndBonus(), Localize(LocalizationIDs::Menu_Hoursh),
-                                  Localize(LocalizationIDs::Menu_AddWeightLeft));
+        timer->SetText(fmt::format("{:02}{} {}", TimeToEndBonus(), Localize(LocalizationIDs::Menu_Hoursh),
+                                   Localize(LocalizationIDs::Menu_AddWeightLeft)));
 }
 
 void AdditionalWeightBonus::ShowRVButton() {
@@ -138,6 +148,7 @@ void AdditionalWeightBonus::SetEvents() {
     _wiring.Add(WeightView::OnOverheadWeight, this, &AdditionalWeightBonus::ShowRVButton);
     _wiring.Add(TimeSystem::NewHour, this, &AdditionalWeightBonus::OnNewHour);
     _wiring.Add(InAppSystem::OnPermanentWeightBonus, this, &AdditionalWeightBonus::OnPermanentWeightBonus);
+    if (Services::Installed()) _wiring.Add(Services::Localization().LanguageChanged, this, &AdditionalWeightBonus::OnLanguageChanged);
     if (const InAppSystem* store = InAppSystem::Instance(); store && store->OffersData.IsBought(SpecialOfferType::Weight))
         OnPermanentWeightBonus(store->OffersData.PermanentWeightSize);
 }

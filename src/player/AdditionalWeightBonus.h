@@ -47,6 +47,9 @@ public:
 private:
     void AddAdditionalRVWeightBonus();
     void UpdateTimer();
+    // Its texts are composed from several keys, so it rebuilds them when the language changes.
+    void ShowCaption();
+    void OnLanguageChanged();
     void WriteRecord(bool enabled, int size, int timeLeft);
     static int HoursSinceStart();
     static void SetVisible(const Handle<GameObject>& object, bool visible);

@@ -26,28 +26,16 @@ void InteractionView::Start() {
     engine.ForEachComponent([this](Component& c) {
         if (!_touchField && c.Type().name == "FixedTouchField") _touchField = Handle<Component>(&c);
     }, true);
-    BuildDescriptions();
     SetInteractionType(InteractionTypes::Empty);
 }
 
-void InteractionView::BuildDescriptions() {
-    for (int i = 0; i < InteractionTypesCount; ++i) {
-        const std::string key = InteractionLabelKey(static_cast<InteractionTypes>(i));
-        auto id = LocalizationIDFromKey(key);
-        _interactionDescriptions[static_cast<size_t>(i)] = id ? Localize(*id) : Services::Localization().Get(key);
-    }
-}
-
-const std::string& InteractionView::Label() const {
-    return _interactionDescriptions[static_cast<size_t>(_currentInteractionType)];
-}
+std::string InteractionView::Label() const { return Services::Localization().Get(InteractionLabelKey(_currentInteractionType)); }
 
 void InteractionView::SetInteractionType(InteractionTypes type) {
     const int index = static_cast<int>(type);
     if (index < 0 || index >= InteractionTypesCount) type = InteractionTypes::Empty;
-    BuildDescriptions();
     _currentInteractionType = type;
-    if (auto* text = _buttonActionText.Get()) text->text = Label();
+    if (auto* text = _buttonActionText.Get()) text->SetKey(InteractionLabelKey(type));
 }
 
 void InteractionView::Show() {

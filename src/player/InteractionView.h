@@ -8,7 +8,6 @@
 #include "foundation/SingletonBehaviour.h"
 #include "player/InteractionTypes.h"
 
-#include <array>
 #include <string>
 
 namespace fp {
@@ -22,7 +21,7 @@ class InteractionView : public Component, public IEventable, public IPointerDown
 public:
     static constexpr float PopTime = 0.3f;
 
-    // Re-reads the labels (the language may have changed) and shows the type's one.
+    // Shows the type's label, which then follows the language by itself.
     void SetInteractionType(InteractionTypes type);
     // The background and icon on or off; the label stays.
     void Show();
@@ -34,7 +33,8 @@ public:
     void OnPointerUp(PointerEventData& eventData) override { OnRelease(eventData); }
 
     InteractionTypes CurrentInteractionType() const { return _currentInteractionType; }
-    const std::string& Label() const;
+    // The shown action's label in the current language.
+    std::string Label() const;
 
     static inline Event<InteractionTypes> OnInteractionButtonPressed;
     static inline Event<InteractionTypes> OnInteractionButtonReleased;
@@ -47,7 +47,6 @@ public:
     static void Describe(TypeBuilder<InteractionView>& t);
 
 private:
-    void BuildDescriptions();
     bool IsAiming() const;
     // The look touch field, when the scene has one, also gets the finger that lands here.
     void PassToTouchField(PointerEventData& eventData, bool down);
@@ -58,7 +57,6 @@ private:
     Handle<ShootHandler> _shootHandler;
     Handle<Component> _touchField; // the scene's look touch field, if any
     InteractionTypes _currentInteractionType = InteractionTypes::Empty;
-    std::array<std::string, InteractionTypesCount> _interactionDescriptions;
     RoutineHandle _popRoutine;
     EventConnections _wiring;
 };

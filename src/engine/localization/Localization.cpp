@@ -139,7 +139,16 @@ bool Localization::LoadCsv(const std::filesystem::path& file) {
     return LoadCsvText(*text, file.string());
 }
 
+uint64_t Localization::NextRevision() {
+    static uint64_t revisions = 0;
+    return ++revisions;
+}
+
+void Localization::Touch() { _revision = NextRevision(); }
+
 bool Localization::LoadCsvText(std::string_view text, std::string_view sourceName) {
+    // Even a failed load may have added the rows before its fault.
+    Touch();
     CsvReader reader(text);
     CsvReader::Record record;
     if (!reader.Next(record)) {
@@ -214,6 +223,7 @@ void Localization::Clear() {
     _languages.clear();
     _texts.clear();
     _reportedMissing.clear();
+    Touch();
 }
 
 std::vector<std::string> Localization::Languages() const { return _languages; }
@@ -224,7 +234,10 @@ bool Localization::SetLanguage(std::string_view name) {
         Log::Warning("Unknown language '{}'; staying with {}", name, _language);
         return false;
     }
+    if (_languages[index] == _language) return true;
     _language = _languages[index];
+    Touch();
+    LanguageChanged.Raise();
     return true;
 }
 

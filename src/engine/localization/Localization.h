@@ -3,6 +3,9 @@
 // whatever the header row names.
 #pragma once
 
+#include "engine/core/Event.h"
+
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -25,6 +28,7 @@ public:
     // Languages in header order, as the header spells them.
     std::vector<std::string> Languages() const;
     // Case-insensitive. An unknown language is refused with a warning and the current one kept.
+    // A real change raises LanguageChanged before it returns.
     bool SetLanguage(std::string_view name);
     const std::string& CurrentLanguage() const { return _language; }
 
@@ -37,14 +41,25 @@ public:
     std::string_view TextIn(std::string_view key, std::string_view language) const;
     int KeyCount() const { return static_cast<int>(_texts.size()); }
 
+    // Changes whenever what Get returns may have changed (language, loads, clearing), and differs
+    // between tables, so a text resolved from a key can tell it is stale by comparing one number.
+    uint64_t Revision() const { return _revision; }
+    // Views that compose a text from several keys rebuild it here; a Text set from one key
+    // follows by itself (Text::SetKey).
+    Event<> LanguageChanged;
+
 private:
     int LanguageIndex(std::string_view name) const;
+    void Touch();
 
     std::vector<std::string> _languages;
     // Per key, one text per entry of _languages (shorter when the row had fewer cells).
     std::map<std::string, std::vector<std::string>, std::less<>> _texts;
     std::string _language = "English";
     mutable std::set<std::string, std::less<>> _reportedMissing;
+    uint64_t _revision = NextRevision();
+
+    static uint64_t NextRevision();
 };
 
 // The game language for a POSIX locale value ("fr_FR.UTF-8", "de", "pt_BR", "C"); English for

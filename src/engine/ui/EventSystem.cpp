@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/runner/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
@@ -85,9 +86,20 @@ struct Collector {
 
 EventSystem& EventSystem::Current() { return Engine::Current().GetOrAddSystem<EventSystem>(); }
 
+void EventSystem::RelocalizeTexts(Engine& engine) {
+    // Texts made later read their key when they wake, so a walk is only due after a change;
+    // inactive texts are included so a panel opened later shows the current language too.
+    if (!Services::Installed() || Services::Localization().Revision() == _textsRevision) return;
+    _textsRevision = Services::Localization().Revision();
+    engine.ForEachComponent([](Component& c) {
+        if (auto* text = dynamic_cast<Text*>(&c)) text->Relocalize();
+    }, true);
+}
+
 void EventSystem::UpdateLayout() {
     Engine* engine = Engine::TryCurrent();
     if (!engine) return;
+    RelocalizeTexts(*engine);
     for (Canvas* canvas : engine->FindAll<Canvas>()) {
         if (!canvas->IsRootCanvas()) continue;
         canvas->FitToScreen();

@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/PointerEvents.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <vector>
@@ -63,7 +64,7 @@ public:
     // Presses at one widget's centre, moves in steps to the other's, releases there.
     bool Drag(const GameObject& from, const GameObject& to, int steps = 10, int pointerId = PointerEventData::MouseLeft);
 
-    // Lays out every canvas now.
+    // Lays out every canvas now, after giving keyed texts their current language's text.
     void UpdateLayout();
 
     void AfterLateUpdate() override;
@@ -74,8 +75,10 @@ private:
     void UpdateEnter(PointerEventData& e, GameObject* hit);
     void ProcessDrag(PointerEventData& e);
     void Release(PointerEventData& e);
+    void RelocalizeTexts(Engine& engine);
     std::map<int, PointerEventData> _pointers;
     std::map<int, Handle<GameObject>> _lastPress; // for counting repeated clicks
+    uint64_t _textsRevision = 0; // the localization table's revision the texts were last read in
 };
 
 } // namespace fp

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/runner/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -53,8 +54,37 @@ bool Image::HitsScreenPoint(const Vector2& screen) const {
 }
 
 void Text::Describe(TypeBuilder<Text>& t) {
-    t.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("alignment", &Text::alignment).Field("lineSpacing", &Text::lineSpacing)
+    t.Field("text", &Text::text).Field("key", &Text::key).Field("fontSize", &Text::fontSize).Field("alignment", &Text::alignment).Field("lineSpacing", &Text::lineSpacing)
         .Field("backing", &Text::backing);
+}
+
+void Text::Awake() {
+    Graphic::Awake();
+    Relocalize();
+}
+
+void Text::SetKey(std::string_view localizationKey) {
+    key = localizationKey;
+    _readRevision = 0;
+    Relocalize();
+}
+
+void Text::SetText(std::string plain) {
+    key.clear();
+    text = std::move(plain);
+}
+
+void Text::Relocalize() {
+    if (key.empty()) return;
+    if (!Services::Installed()) {
+        // No table (a bare test engine): the key itself shows, as for a key the table lacks.
+        text = key;
+        return;
+    }
+    const Localization& table = Services::Localization();
+    if (_readRevision == table.Revision()) return;
+    _readRevision = table.Revision();
+    text = table.Get(key);
 }
 
 Vector2 Text::PreferredSize() const {

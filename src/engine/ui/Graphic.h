@@ -9,7 +9,9 @@
 #include "engine/core/Enum.h"
 #include "engine/ui/Rect.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace fp {
 
@@ -66,10 +68,15 @@ private:
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
+// A text is either set directly or from a localization key. A keyed text follows the language:
+// it reads its key's text when it wakes, when the key is set, and when the interface lays out
+// after the table changed, so a language switch shows in the frame it happens.
 class Text : public Graphic {
     FP_TYPE(Text, Graphic)
 public:
     std::string text;
+    // The localization key the text shows; empty for a text set directly.
+    std::string key;
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1.0f;
@@ -81,7 +88,19 @@ public:
     // character of the longest line, 1.2 font sizes per line.
     Vector2 PreferredSize() const override;
 
+    // Shows the key's text in the current language now, and keeps following it.
+    void SetKey(std::string_view localizationKey);
+    // A plain text: drops the key, so a language change leaves it alone.
+    void SetText(std::string plain);
+    // Re-reads a keyed text when the localization table changed since it last read it.
+    void Relocalize();
+
+    void Awake() override;
+
     static void Describe(TypeBuilder<Text>& t);
+
+private:
+    uint64_t _readRevision = 0;
 };
 
 } // namespace fp

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/runner/Runner.h"
 #include "engine/runner/Services.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 #include "support/TempFolder.h"
 
@@ -12,6 +13,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -73,6 +75,23 @@ public:
     void Update() override { _rolls.push_back(Random::Run().Range(1, 6)); }
 };
 FP_REGISTER(DiceRoller);
+
+// A text composed from a number and a key, as the HUD's counters are: it rebuilds itself when
+// the language changes.
+class DaysLeftLabel : public Component {
+    FP_TYPE(DaysLeftLabel, Component)
+public:
+    static void Describe(TypeBuilder<DaysLeftLabel>&) {}
+    void Start() override {
+        Show();
+        _wiring.Add(Services::Localization().LanguageChanged, this, &DaysLeftLabel::Show);
+    }
+    void Show() { GetComponent<Text>()->SetText("3 " + Services::Localization().Get("Days")); }
+
+private:
+    EventConnections _wiring;
+};
+FP_REGISTER(DaysLeftLabel);
 
 struct RunnerFixture : ::testing::Test {
     test::TempFolder folder{"fp-runner"};
@@ -172,6 +191,40 @@ touch up 3 960 540
     o.script = Write("loose.txt", "click Loose\n");
     EXPECT_EQ(Run(o), Runner::Failure);
     EXPECT_NE(err.str().find("loose.txt:1: 'Loose' is not a widget"), std::string::npos) << err.str();
+}
+
+TEST_F(RunnerFixture, ALanguageSwitchChangesEveryTextInItsFrame) {
+    RunnerOptions o = Options();
+    o.scene = "Texts";
+    // The second dump is written at the end of the frame the switch happens in.
+    o.script = Write("lang.txt", fmt::format(R"(wait 0.1
+dump "{}"
+wait 0.1
+language Japanese
+dump "{}"
+wait 0.1
+language French
+)", (dir / "before.json").string(), (dir / "switched.json").string()));
+    o.dumpState = dir / "end.json";
+    ASSERT_EQ(Run(o), Runner::Success) << err.str();
+
+    const auto texts = [](const Json& dump) {
+        std::map<std::string, std::string> shown;
+        for (const Json& obj : dump["objects"])
+            for (const Json& c : obj["components"])
+                if (c["type"] == "Text") shown[obj["path"].get<std::string>()] = c["fields"]["text"].get<std::string>();
+        return shown;
+    };
+    using Shown = std::map<std::string, std::string>;
+    EXPECT_EQ(texts(Read(dir / "before.json")),
+              (Shown{{"UI/Greeting", "Hello"}, {"UI/Closed Panel/Door", "Door"}, {"UI/Plain", "Greeting"}, {"UI/Days Left", "3 days"}}));
+    const Json switched = Read(dir / "switched.json");
+    EXPECT_EQ(switched["language"], "Japanese");
+    // Keyed texts follow, hidden ones too; a plain text that happens to read like a key does not.
+    EXPECT_EQ(texts(switched), (Shown{{"UI/Greeting", "こんにちは"}, {"UI/Closed Panel/Door", "ドア"}, {"UI/Plain", "Greeting"},
+                                      {"UI/Days Left", "3 日"}}));
+    EXPECT_EQ(texts(Read(dir / "end.json")),
+              (Shown{{"UI/Greeting", "Bonjour"}, {"UI/Closed Panel/Door", "Porte"}, {"UI/Plain", "Greeting"}, {"UI/Days Left", "3 jours"}}));
 }
 
 TEST_F(RunnerFixture, FramesSecondsAndTheEndOfTheScriptStopTheRun) {
