@@ -1,5 +1,306 @@
 #include "items/CraftWindow.h"
 
+#include "economy/AnalyticsSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/runner/Services.h"
+#include "engine/services/OutsideServices.h"
+#include "engine/storage/Preferences.h"
+#include "foundation/GameController.h"
+#include "foundation/Initializer.h"
+#include "foundation/SaveSystem.h"
+#include "foundation/TimeSystem.h"
+#include "foundation/TransitionManager.h"
+#include "foundation/VibrateSystem.h"
+#include "items/InventoryManager.h"
+#include "items/InventoryView.h"
+#include "items/Item.h"
+#include "player/CollisionHandler.h"
+#include "player/PlayerManager.h"
+#include "screens/TimeSkipUI.h"
+#include "world/BuildingHandler.h"
+
 namespace fp {
+
 FP_REGISTER(CraftWindow);
+
+void CraftWindow::Describe(TypeBuilder<CraftWindow>& t) {
+    t.Field("_receiptCollection", &CraftWindow::_receiptCollection)
+        .Field("_bonfire", &CraftWindow::_bonfire)
+        .Field("_shelter", &CraftWindow::_shelter)
+        .Field("_smallCraftedContainer", &CraftWindow::_smallCraftedContainer)
+        .Field("_largeCraftedContainer", &CraftWindow::_largeCraftedContainer)
+        .Field("_shownCategory", &CraftWindow::_shownCategory)
+        .Field("_isCraftProcessActive", &CraftWindow::_isCraftProcessActive);
+}
+
+namespace {
+
+void Pulse() {
+    if (VibrateSystem* haptics = VibrateSystem::Instance()) haptics->TryToPulse(HapticPulseTypes::Light);
+}
+
+void ShowCursor() {
+    if (PlayerManager* player = PlayerManager::Instance())
+        if (PCInputHelper* input = player->PCInput()) input->EnableMouseCursor();
+}
+
+// A one-time design event, marked in the preferences so it goes once per install.
+void FirstTimeEvent(const char* marker, const char* eventName) {
+    if (!Services::Installed()) return;
+    Preferences& prefs = Services::Prefs();
+    if (prefs.HasKey(marker) || !prefs.HasKey(Initializer::AnalyticFTUETutorial)) return;
+    prefs.SetInt(marker, 1);
+    if (AnalyticsSystem* analytics = AnalyticsSystem::Instance()) analytics->DesignEvent(eventName, 1);
+}
+
+} // namespace
+
+void CraftWindow::Init(InventoryManager& inventory) {
+    _inventory = &inventory;
+    if (CollisionHandler* sensor = CollisionHandler::Instance()) {
+        _sensorWiring.Reset();
+        _sensorWiring.Add(sensor->OnLosingBonfire, this, &CraftWindow::ClearBonfire);
+        _sensorWiring.Add(sensor->OnReviveBonfire, this, &CraftWindow::ReviveBonfire);
+    }
+    CraftCategoryButton(static_cast<int>(ReceiptCategoryFilter::Build));
+}
+
+void CraftWindow::Start() {
+    const GameController* controller = GameController::Instance();
+    const TransitionManager* travel = controller ? controller->TransitionManagerOf() : nullptr;
+    if (!travel) return;
+    const Initializer::SceneNames scene = travel->CurrentScene();
+    _isInBuilding = scene == Initializer::SceneNames::SCENE_02 || scene == Initializer::SceneNames::SCENE_04;
+}
+
+void CraftWindow::CraftCategoryButton(int filterNum) {
+    if (_isQuestBlock) filterNum = static_cast<int>(ReceiptCategoryFilter::Weapons);
+    if (!GetGameObject().ActiveInHierarchy()) return;
+    if (filterNum < 0 || filterNum > static_cast<int>(ReceiptCategoryFilter::Food)) {
+        Log::Warning("CraftWindow: no recipe category {}", filterNum);
+        return;
+    }
+    _shownCategory = filterNum;
+    CreateReceiptList(static_cast<ReceiptCategoryFilter>(filterNum));
+}
+
+void CraftWindow::ReadNearness() {
+    if (const CollisionHandler* sensor = CollisionHandler::Instance()) {
+        _isNearBonfire = sensor->Bonfire();
+        _isNearWorkbench = sensor->Workbench();
+    }
+}
+
+void CraftWindow::CreateReceiptList(ReceiptCategoryFilter filter) {
+    ReadNearness();
+    _activeReceiptList.clear();
+    _activeReceiptPanels.clear();
+    for (Receipt* receipt : _receiptCollection) {
+        if (!receipt || receipt->CraftCategory != filter) continue;
+        _activeReceiptList.push_back(receipt);
+        auto row = std::make_unique<ReceiptPanel>();
+        row->InitReceiptPanel(*this, *receipt);
+        _activeReceiptPanels.push_back(std::move(row));
+    }
+    UpdateReceipts();
+}
+
+void CraftWindow::UpdateReceipts() {
+    ++_receiptUpdates;
+    if (!_isCraftWindowOpen || !_inventory) return;
+    for (const auto& row : _activeReceiptPanels) row->UpdateCounters(_inventory->ResourceCounter());
+}
+
+void CraftWindow::UpdateConditions() {
+    ReadNearness();
+    UpdateReceipts();
+}
+
+void CraftWindow::ClearBonfire() {
+    _isNearBonfire = false;
+    UpdateReceipts();
+}
+
+void CraftWindow::ReviveBonfire() {
+    _isNearBonfire = true;
+    UpdateReceipts();
+}
+
+bool CraftWindow::Knife() const { return _inventory && _inventory->ResourceCounter().Knife(); }
+
+CraftSituation CraftWindow::Situation() const {
+    return CraftSituation{Knife(), _isNearBonfire, _isNearWorkbench, _isInBuilding, _isQuestBlock ? _questItem : nullptr};
+}
+
+std::vector<LocalizationIDs> CraftWindow::RefusalsFor(const Receipt& receipt) const {
+    if (!_inventory) return {};
+    return CraftRules::Refusals(receipt, _inventory->ResourceCounter(), Situation());
+}
+
+ReceiptPanel* CraftWindow::RowOf(const Receipt* receipt) const {
+    for (const auto& row : _activeReceiptPanels)
+        if (row->GetReceipt() == receipt) return row.get();
+    return nullptr;
+}
+
+void CraftWindow::StartBuilding(const ReceiptPanel& row) {
+    const Item* product = row.GetReceipt() ? row.GetReceipt()->CraftedItem : nullptr;
+    PlayerManager* player = PlayerManager::Instance();
+    if (!product || !player) return;
+    const std::pair<Item*, BuildingTypes> buildings[] = {{_bonfire, BuildingTypes::Bonfire},
+                                                         {_shelter, BuildingTypes::Shelter},
+                                                         {_smallCraftedContainer, BuildingTypes::SmallContainer},
+                                                         {_largeCraftedContainer, BuildingTypes::LargeContainer}};
+    for (const auto& [item, type] : buildings)
+        if (item && item == product) player->OnStartBuilding(type);
+}
+
+// --- The craft --------------------------------------------------------------------------
+
+bool CraftWindow::TryCraftItem(std::function<void()> placeBuilding) {
+    if (_isCraftProcessActive) return false;
+    Receipt* receipt = _craftedReceiptPanel ? _craftedReceiptPanel->GetReceipt() : nullptr;
+    if (!receipt) {
+        Log::Warning("CraftWindow: a craft was asked for with no recipe chosen");
+        return false;
+    }
+    PlayerManager* player = PlayerManager::Instance();
+    if (player && player->IsUnderAttack() && !_isNearBonfire) {
+        player->Thought(Localize(LocalizationIDs::Thought_CantCraftUnderAttack));
+        return false;
+    }
+    _isCraftProcessActive = true;
+    _craftingReceipt = receipt;
+    _placeBuilding = std::move(placeBuilding);
+    _craftWiring.Reset();
+    _craftWiring.Add(TimeSkipUI::OnFinishSkip, this, &CraftWindow::FinishCraft);
+    _craftWiring.Add(GameController::OnGameMinimized, this, &CraftWindow::ClearCraftProccess);
+
+    const GameController* controller = GameController::Instance();
+    const int minutes = CraftRules::CraftMinutes(receipt->CraftMinutes, controller ? controller->CraftTimeKoef : 1);
+    if (TimeSystem* clock = TimeSystem::Instance()) clock->SkipTime(minutes);
+    const std::string name = receipt->CraftedItem ? Localize(receipt->CraftedItem->LocalName) : std::string();
+    if (TimeSkipUI* overlay = player ? player->TimeSkipUI() : nullptr) {
+        overlay->Init(TimeSkipTypes::Craft, minutes, name);
+    } else {
+        // No overlay in this scene: the craft still takes the overlay's time.
+        Invoke("FinishCraft", TimeSystem::SkippingProccessTime, [this] { FinishCraft(); });
+    }
+    OnStartCraftProcess.Raise(receipt);
+    Pulse();
+    return true;
+}
+
+void CraftWindow::EndCraft() {
+    _isCraftProcessActive = false;
+    _craftingReceipt = nullptr;
+    _craftWiring.Reset();
+    CancelInvoke("FinishCraft");
+}
+
+void CraftWindow::ClearCraftProccess(bool) {
+    if (!_isCraftProcessActive) return;
+    EndCraft();
+    _placeBuilding = nullptr;
+}
+
+void CraftWindow::FinishCraft() {
+    if (!_isCraftProcessActive || !_craftingReceipt) return;
+    Receipt& receipt = *_craftingReceipt;
+    const std::function<void()> place = std::move(_placeBuilding);
+    _placeBuilding = nullptr;
+    EndCraft();
+    if (!_inventory || !RemoveCraftedResources(receipt)) {
+        ShowCursor();
+        return;
+    }
+    if (receipt.IsNeedKnife) _inventory->DecreaseKnifeConditionOnCraft(receipt.KnifeConditionLoss);
+    if (!receipt.IsBuildedItem) AddCraftedItem(receipt);
+    OnFinishCraftProcess.Raise(&receipt);
+    if (SaveSystem* saves = SaveSystem::Instance()) {
+        TutorialData& tutorial = saves->Tutorial();
+        tutorial.IsCraftTutorialEnabled = false;
+        tutorial.InfoAboutLookAtGroundCraftShowed = true;
+        tutorial.IsFirstStageCraftTutorialShowed = true;
+        tutorial.InfoAboutCraftPanelShowed = true;
+    }
+    if (!receipt.IsBuildedItem) {
+        ShowCursor();
+        return;
+    }
+    OnCraftItem.Raise(receipt.CraftedItem, 1);
+    // The save comes once the building stands, so a kill never loses both.
+    if (place) place();
+    if (SaveSystem* saves = SaveSystem::Instance()) saves->Save(false, false);
+}
+
+bool CraftWindow::RemoveCraftedResources(const Receipt& receipt) {
+    const auto& items = receipt.Resources.Items;
+    const auto& counts = receipt.Resources.Counts;
+    bool enough = true;
+    for (size_t i = 0; i < items.size(); ++i) enough = enough && _inventory->GetItemCount(items[i]) >= counts[i];
+    size_t taken = 0;
+    if (enough)
+        for (; taken < items.size(); ++taken)
+            if (!_inventory->Remove(items[taken], counts[taken], true)) break;
+    if (enough && taken == items.size()) return true;
+    for (size_t i = 0; i < taken; ++i) _inventory->Add(items[i], counts[i]);
+    const std::string report = "Нехватка ресурсов при попытке скрафтить " +
+                               std::string(receipt.CraftedItem ? ToKey(receipt.CraftedItem->LocalName) : "null");
+    Log::Warning("{}", report);
+    OutsideServices::Analytics().ErrorEvent(AnalyticsSeverity::Warning, report);
+    if (PlayerManager* player = PlayerManager::Instance())
+        player->Thought(Localize(LocalizationIDs::Thought_NotEnoughResourcesToCraft));
+    return false;
+}
+
+void CraftWindow::AddCraftedItem(const Receipt& receipt) {
+    _inventory->Add(receipt.CraftedItem, receipt.CraftItemCount);
+    OnCraftItem.Raise(receipt.CraftedItem, receipt.CraftItemCount);
+    const GameController* controller = GameController::Instance();
+    if (!controller || controller->IsTutorial) return;
+    FirstTimeEvent("AnalyticFirstCraft", "First_Craft");
+    if (receipt.CraftedItem && ToKey(receipt.CraftedItem->LocalName) == "Item_Water_Name")
+        FirstTimeEvent("AnalyticFirstCraftWater", "First_Craft_Water");
+}
+
+// --- Window and quest -------------------------------------------------------------------
+
+void CraftWindow::OnShowCraftWindow() {
+    if (CollisionHandler* sensor = CollisionHandler::Instance()) {
+        _sensorWiring.Reset();
+        _sensorWiring.Add(sensor->OnLosingBonfire, this, &CraftWindow::ClearBonfire);
+        _sensorWiring.Add(sensor->OnReviveBonfire, this, &CraftWindow::ReviveBonfire);
+    }
+    _isCraftWindowOpen = true;
+    UpdateReceipts();
+}
+
+void CraftWindow::OnCloseInventory() { _sensorWiring.Reset(); }
+
+void CraftWindow::LockToQuestItem(Item* item) {
+    _isQuestBlock = item != nullptr;
+    _questItem = item;
+    if (_isQuestBlock) CraftCategoryButton(static_cast<int>(ReceiptCategoryFilter::Weapons));
+}
+
+void CraftWindow::UnlockQuestItem() {
+    _isQuestBlock = false;
+    _questItem = nullptr;
+}
+
+void CraftWindow::SetEvents() {
+    _wiring.Reset();
+    _wiring.Add(InventoryView::OnCloseInventory, this, &CraftWindow::OnCloseInventory);
+}
+
+void CraftWindow::ClearEvents() { _wiring.Reset(); }
+
+void CraftWindow::OnDestroy() {
+    _wiring.Reset();
+    _sensorWiring.Reset();
+    _craftWiring.Reset();
+}
+
 } // namespace fp

@@ -14,7 +14,11 @@
 #include "items/InventoryDragHandler.h"
 #include "items/InventoryFilter.h"
 #include "items/InventoryView.h"
+#include "items/ToolWear.h"
+#include "player/ItemUsageController.h"
+#include "foundation/VibrateSystem.h"
 #include "player/AdditionalWeightBonus.h"
+#include "player/HealthController.h"
 #include "player/PlayerManager.h"
 #include "screens/WeightView.h"
 
@@ -236,6 +240,9 @@ void InventoryManager::RefreshInventoryView() {
         for (SlotPtr& cell : _viewedItems) cell = cell->HasItem() ? cell : std::make_shared<Slot>();
     Backpack::CloseGaps(_viewedItems);
     UpdateWeight();
+    UpdateHotbarView();
+    UpdateClothSlotsView();
+    UpdateActiveSlotView();
 }
 
 void InventoryManager::PopCellView(int index) {
@@ -282,6 +289,173 @@ void InventoryManager::ClearItemFromPanels(const SlotPtr& deletedItem) {
         OnClearActiveSlot.Raise();
     }
     deletedItem->IsLinkedSlot = false;
+}
+
+// ---- hotbar and hand ----------------------------------------------------------------------------
+
+namespace {
+bool SameStack(const SlotPtr& a, const SlotPtr& b) {
+    return a && b && a->GetItem() == b->GetItem() && a->Condition() == b->Condition();
+}
+} // namespace
+
+ItemUsageController& InventoryManager::Usage() {
+    if (!_usage) _usage = std::make_shared<ItemUsageController>(this);
+    return *_usage;
+}
+
+void InventoryManager::UseHotbarItem(int hotbarNumber) {
+    if (hotbarNumber < 0 || hotbarNumber >= static_cast<int>(_hotbarItems.size())) return;
+    const SlotPtr& cell = _hotbarItems[static_cast<size_t>(hotbarNumber)];
+    if (!cell->HasItem()) return;
+    Usage().Use(cell);
+    if (VibrateSystem* haptics = VibrateSystem::Instance()) haptics->TryToPulse(HapticPulseTypes::Light);
+    if (hotbarNumber < static_cast<int>(_hotbarSlots.size()))
+        if (GameObject* view = _hotbarSlots[static_cast<size_t>(hotbarNumber)].Get())
+            StartRoutine(BraskLibrary::PopScale(Handle<Transform>(&view->GetTransform()), 0.2f, true));
+}
+
+void InventoryManager::TakeActiveItem(const SlotPtr& activeTool) {
+    if (!activeTool || activeTool == _activeItem || !activeTool->HasItem()) return;
+    if (_activeItem->HasItem()) {
+        _activeItem->IsLinkedSlot = false;
+        if (const SlotPtr& target = _activeItem->LinkedSlot()) target->IsLinkedSlot = false;
+    }
+    *_activeItem = Slot(*activeTool);
+    bool matched = false;
+    for (size_t i = 0; i < _hotbarItems.size(); ++i) {
+        const SlotPtr& cell = _hotbarItems[i];
+        if (!cell->HasItem()) continue;
+        const SlotPtr& target = cell->LinkedSlot();
+        if (!matched && SameStack(cell, activeTool)) {
+            matched = true;
+            _currentActiveSlotNumber = static_cast<int>(i);
+            activeTool->IsLinkedSlot = true;
+            if (const SlotPtr& link = activeTool->LinkedSlot(); link && link->HasItem()) link->IsLinkedSlot = true;
+            cell->IsLinkedSlot = true;
+        } else {
+            cell->IsLinkedSlot = false;
+            if (target) target->IsLinkedSlot = false;
+        }
+    }
+    if (!matched && !_hotbarItems.empty()) SetDefiniteHotbarSlot(GetFreeSlotInHotbar(), _activeItem, activeTool);
+    Item* item = _activeItem->GetItem();
+    if (item && item->Is<Tool>()) OnGettingTool.Raise(item->GetTool()->ToolType);
+    else if (item && item->Is<Weapon>()) OnGettingWeapon.Raise(item->GetWeapon());
+    RefreshInventoryView();
+}
+
+void InventoryManager::SetDefiniteHotbarSlot(const SlotPtr& hotbarSlot, const SlotPtr& addedSlot, const SlotPtr& linkedSlot) {
+    if (!hotbarSlot || !addedSlot || !addedSlot->HasItem()) return;
+    hotbarSlot->AddLinkedItem(addedSlot->GetItem(), addedSlot->Quantity(), addedSlot->Condition(), linkedSlot);
+    if (linkedSlot) linkedSlot->IsLinkedSlot = true;
+    const ItemFilterType category = addedSlot->GetItem()->ItemType;
+    if (category == ItemFilterType::Weapon || category == ItemFilterType::Instrument) TakeActiveItem(hotbarSlot);
+}
+
+SlotPtr InventoryManager::GetFreeSlotInHotbar() const {
+    if (_hotbarItems.empty()) return nullptr;
+    return _hotbarItems[static_cast<size_t>(GetFreeHotbarSlotNumber())];
+}
+
+int InventoryManager::GetFreeHotbarSlotNumber() const {
+    for (size_t i = 0; i < _hotbarItems.size(); ++i)
+        if (!_hotbarItems[i]->HasItem()) return static_cast<int>(i);
+    return 0;
+}
+
+bool InventoryManager::CheckHotbarContainsItem(const Item* itemToPlace) const {
+    for (const SlotPtr& cell : _hotbarItems)
+        if (cell->HasItem() && cell->GetItem() == itemToPlace) return true;
+    return false;
+}
+
+void InventoryManager::ClearHotbarItem(const SlotPtr& clearedSlot) {
+    if (!clearedSlot || !_activeItem->HasItem() || _activeItem->GetItem() != clearedSlot->GetItem()) return;
+    for (const SlotPtr& cell : _hotbarItems) {
+        if (cell->HasItem() && cell->GetItem() == clearedSlot->GetItem()) {
+            cell->IsLinkedSlot = false;
+            cell->Clear();
+            break;
+        }
+    }
+    if (const SlotPtr& target = _activeItem->LinkedSlot()) target->IsLinkedSlot = false;
+    _activeItem->Clear();
+    OnClearActiveSlot.Raise();
+}
+
+SlotPtr InventoryManager::GetLinkedSlot(const SlotPtr& activeSlot) const {
+    for (const SlotPtr& cell : _backpack.Cells())
+        if (cell->HasItem() && SameStack(cell, activeSlot)) return cell;
+    return nullptr;
+}
+
+void InventoryManager::ToolWearThought(const Item* item, WearOutcome outcome) {
+    if (outcome == WearOutcome::Fine || !item) return;
+    const LocalizationIDs tail =
+        outcome == WearOutcome::Broken ? LocalizationIDs::Thought_ToolBreak : LocalizationIDs::Thought_ToolSoonBreak;
+    if (PlayerManager* player = PlayerManager::Instance())
+        player->Thought(Localize(LocalizationIDs::Thought_Tool) + " " + Localize(item->LocalName) + " " + Localize(tail));
+}
+
+bool InventoryManager::TryToChangeActiveSlotCondition(int conditionLoss) {
+    const SlotPtr target = _activeItem->LinkedSlot();
+    if (!_activeItem->HasItem() || !target || !target->HasItem()) return false;
+    target->ChangeCondition(conditionLoss);
+    _activeItem->UpdateConditionFromLinkedSlot();
+    const WearOutcome outcome = ToolWear::Judge(target->Condition());
+    ToolWearThought(target->GetItem(), outcome);
+    if (outcome == WearOutcome::Broken) {
+        const SlotPtr hand = std::make_shared<Slot>(*_activeItem);
+        DeleteItem(target, 1);
+        ClearHotbarItem(hand);
+        if (_activeItem->HasItem()) {
+            _activeItem->Clear();
+            OnClearActiveSlot.Raise();
+        }
+        return true;
+    }
+    RefreshInventoryView();
+    return false;
+}
+
+void InventoryManager::DecreaseKnifeConditionOnCraft(int conditionLoss) {
+    for (const SlotPtr& cell : _backpack.Cells()) {
+        if (!cell->HasItem() || !cell->GetItem()->Is<Weapon>() || cell->GetItem()->GetWeapon()->WeaponType != WeaponTypes::Knife)
+            continue;
+        cell->ChangeCondition(-conditionLoss);
+        const WearOutcome outcome = ToolWear::Judge(cell->Condition());
+        ToolWearThought(cell->GetItem(), outcome);
+        if (outcome == WearOutcome::Broken) DeleteItem(cell, 1);
+        break;
+    }
+    RefreshInventoryView();
+}
+
+// Mirrors copy what their backpack cell holds now; a mirror of an emptied cell is emptied.
+void InventoryManager::UpdateHotbarView() {
+    for (const SlotPtr& cell : _hotbarItems) {
+        if (!cell->HasItem()) continue;
+        const SlotPtr& target = cell->LinkedSlot();
+        if (target && target->HasItem() && target->Quantity() != 0 && target->Condition() != 0) {
+            cell->UpdateConditionFromLinkedSlot();
+            cell->UpdateQuantityFromLinkedSlot();
+            continue;
+        }
+        if (target && target->HasItem()) target->IsLinkedSlot = false;
+        cell->IsLinkedSlot = false;
+        cell->Clear();
+    }
+}
+
+void InventoryManager::UpdateClothSlotsView() {
+    for (const SlotPtr& place : {_headItem, _bodyItem, _legsItem, _feetItem})
+        if (place->HasItem() && place->LinkedSlot()) place->UpdateConditionFromLinkedSlot();
+    _clothesHandler.UpdateClothes(_headItem, _bodyItem, _legsItem, _feetItem);
+}
+
+void InventoryManager::UpdateActiveSlotView() {
+    if (_activeItem->HasItem() && _activeItem->LinkedSlot()) _activeItem->UpdateConditionFromLinkedSlot();
 }
 
 // ---- events and pause ---------------------------------------------------------------------------
@@ -331,6 +505,8 @@ void InventoryManager::SetEvents() {
     _wiring.Add(InAppSystem::OnPermanentWeightBonus, this, &InventoryManager::OnPermanentWeightBonus);
     _wiring.Add(InventoryDragHandler::OnStartDrag, this, &InventoryManager::OnStartDrag);
     _wiring.Add(InventoryDragHandler::OnFinishDrag, this, &InventoryManager::OnFinishDrag);
+    _wiring.Add(TimeSystem::NewHour, this, &InventoryManager::OnNewHour);
+    _wiring.Add(HealthController::OnClothDamage, this, &InventoryManager::OnClothDamage);
     if (const InAppSystem* store = InAppSystem::Instance(); store && store->OffersData.IsBought(SpecialOfferType::Weight))
         _weightHandler->OnPermanentWeightBonus(store->OffersData.PermanentWeightSize);
     RaiseCounters();

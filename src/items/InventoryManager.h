@@ -11,7 +11,9 @@
 #include "foundation/SingletonBehaviour.h"
 #include "items/Backpack.h"
 #include "items/ItemsList.h"
+#include "items/ClothesHandler.h"
 #include "items/ResourceCountHandler.h"
+#include "items/ToolWear.h"
 #include "items/Slot.h"
 #include "player/WeightHandler.h"
 
@@ -26,6 +28,7 @@ class GridLayoutGroup;
 class InventoryDragHandler;
 class InventoryFilter;
 class InventoryView;
+class ItemUsageController;
 class WeightView;
 
 class InventoryManager : public Component, public IPausable, public IEventable {
@@ -62,9 +65,29 @@ public:
     void RefreshInventoryView();
     void UpdateWeight();
 
-    // Clothes and mirrors (the hotbar and the in-hand item grow on these).
+    // Clothes and mirrors.
     void WearClothItem(const SlotPtr& clothSlot, bool shouldUpdateView);
     void ClearItemFromPanels(const SlotPtr& deletedItem);
+
+    // The hotbar and the item in hand. Hotbar and in-hand cells mirror backpack cells, so wear
+    // always lands on the backpack cell.
+    void UseHotbarItem(int hotbarNumber);
+    void TakeActiveItem(const SlotPtr& activeTool);
+    void SetDefiniteHotbarSlot(const SlotPtr& hotbarSlot, const SlotPtr& addedSlot, const SlotPtr& linkedSlot);
+    // The first empty hotbar cell (and its place); cell 0 when every cell is occupied.
+    SlotPtr GetFreeSlotInHotbar() const;
+    int GetFreeHotbarSlotNumber() const;
+    bool CheckHotbarContainsItem(const Item* itemToPlace) const;
+    void ClearHotbarItem(const SlotPtr& clearedSlot);
+    // The first backpack cell with the same item and condition, or none.
+    SlotPtr GetLinkedSlot(const SlotPtr& activeSlot) const;
+    // Changes the in-hand item's condition by the signed value (negative wears); true when the
+    // item broke and is gone.
+    bool TryToChangeActiveSlotCondition(int conditionLoss);
+    // Wears the first knife in the backpack by a positive loss.
+    void DecreaseKnifeConditionOnCraft(int conditionLoss);
+    // The hotbar place of the item in hand (-1 before the first equip).
+    int ActiveSlotNumber() const { return _currentActiveSlotNumber; }
 
     // Read-only views.
     const std::vector<SlotPtr>& Items() const { return _backpack.Cells(); }
@@ -79,6 +102,9 @@ public:
     const SlotPtr& FeetItem() const { return _feetItem; }
     WeightHandler& Weight() { return *_weightHandler; }
     const ResourceCountHandler& ResourceCounter() const { return _resourceCounter; }
+    ClothesHandler& Clothes() { return _clothesHandler; }
+    // The one item-use controller of the inventory.
+    ItemUsageController& Usage();
     InventoryView* View() const { return _inventoryView; }
     CraftWindow* Craft() const { return _craftWindow; }
     int CellsSizeNumber() const { return _lastCellsSizeNumber; }
@@ -135,6 +161,13 @@ private:
     void OnFinishRVWeightBonus();
     void OnPermanentWeightBonus(float value);
     void OnCountersChanged(const std::vector<SlotPtr>& slots) { _resourceCounter.UpdateCounters(slots); }
+    // The thought of a worn tool: the tool's name between its two halves.
+    void ToolWearThought(const Item* item, WearOutcome outcome);
+    void UpdateHotbarView();
+    void UpdateClothSlotsView();
+    void UpdateActiveSlotView();
+    void OnNewHour(int hour) { _clothesHandler.OnNewHour(hour); }
+    void OnClothDamage(float damage) { _clothesHandler.OnClothDamage(damage); }
 
     // Designer data.
     StartInventoryItemsSettings* _presetForTutorial = nullptr;
@@ -171,6 +204,8 @@ private:
     AdditionalWeightBonus* _additionalBonus = nullptr;
     std::unique_ptr<WeightHandler> _weightHandler;
     ResourceCountHandler _resourceCounter;
+    ClothesHandler _clothesHandler{this};
+    std::shared_ptr<ItemUsageController> _usage;
 
     std::vector<InventoryCellSizeStruct> _cellsSizes;
     float _lastOverweightThoughtTime = 0;

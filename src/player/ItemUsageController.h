@@ -27,14 +27,23 @@ public:
 
     explicit ItemUsageController(InventoryManager* inventory) : _inventory(inventory) {}
 
-    // Food is offered to the consumers and one unit is removed when any took it. The other
-    // kinds (clothes, tools, weapons) are handled where the hands and clothes live.
+    // Seconds of real time between two changes of the held tool or weapon.
+    static constexpr float ChangingWeaponMinDelay = 0.5f;
+
+    // Food is offered to the consumers and one unit is removed when any took it; a cloth is
+    // worn; a tool or weapon (not ammunition) is taken in hand. Other kinds do nothing.
     void Use(const SlotPtr& slot);
+    // A repair kit restores another item: the kit wears by its loss, the target's backpack cell
+    // gains the repair (within 0..100).
+    void Repair(const SlotPtr& repairTool, const SlotPtr& whoRepaired);
 
 private:
     void OnSuccessfulConsume(ConsumeResult result);
 
     InventoryManager* _inventory;
+    void TakeInHand(const SlotPtr& slot);
+
+    float _lastChangingWeaponTime = 0;
     SlotPtr _lastUsedSlot;
     bool _itemWasUseful = false;
 };

@@ -16,6 +16,9 @@
 #include "screens/HudWindows.h"
 #include "screens/MessagesUI.h"
 #include "screens/TimeSkipUI.h"
+#include "items/CraftWindow.h"
+#include "screens/SoundSystem.h"
+#include "foundation/VibrateSystem.h"
 #include "wildlife/DamageSenseTargetSupplier.h"
 #include "world/BuildingHandler.h"
 #include "economy/ShopUI.h"
@@ -288,21 +291,28 @@ void PlayerManager::OnCancelBuilding() {
     if (_interaction) _interaction->SetInteractionType(InteractionTypes::Empty);
     if (_gameUI) _gameUI->ShowInventoryButton();
     if (_buildHandler) _buildHandler->DisableBuildingMode();
+    ClickAndPulse();
 }
 
-// A refused approval still gives back every look-ray and the buttons.
+// A refused approval still gives back every look-ray and the buttons. An approved one starts the
+// building recipe's craft; the building is placed only when that craft completes.
 bool PlayerManager::OnApproveBuilding() {
     if (_vision) _vision->Enable();
     if (_gameUI) _gameUI->ShowInventoryButton();
     if (!_buildHandler || !_buildHandler->IsReadyToBuild()) return false;
-    if (_pendingBuild.Empty()) _pendingBuild.Add(TimeSkipUI::OnFinishSkip, this, &PlayerManager::BuildCraftedItem);
+    CraftWindow* craft = _inventory ? _inventory->Craft() : nullptr;
+    if (!craft || !craft->TryCraftItem([this] { BuildCraftedItem(); })) return false;
+    ClickAndPulse();
     return true;
 }
 
-// Runs once per approval, when the following time skip ends.
 void PlayerManager::BuildCraftedItem() {
     if (_buildHandler) _buildHandler->OnBuild();
-    _pendingBuild.Reset();
+}
+
+void PlayerManager::ClickAndPulse() {
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
+    if (VibrateSystem* haptics = VibrateSystem::Instance()) haptics->TryToPulse(HapticPulseTypes::Light);
 }
 
 // --- Events -----------------------------------------------------------------------------
@@ -324,7 +334,6 @@ void PlayerManager::SetEvents() {
 
 void PlayerManager::ClearEvents() {
     _wiring.Reset();
-    _pendingBuild.Reset();
     if (_damageSense) _damageSense->ClearEventsByPlayer();
     if (_buildHandler) _buildHandler->ClearEvents();
 }

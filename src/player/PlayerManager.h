@@ -137,6 +137,7 @@ private:
     void WireComponents();
     void SetMovementInput(bool on);
     void BuildCraftedItem();
+    void ClickAndPulse();
     GameObject* CreateWindow(const std::string& templateName, const std::string& name, Transform* parent);
 
     // Designer-set window templates, by template name (the player template names them).
@@ -178,7 +179,6 @@ private:
     bool _sceneStarted = false;
     EventConnections _wiring;
     // The build waiting for the end of the next time skip; wired only while a build is approved.
-    EventConnections _pendingBuild;
 };
 
 } // namespace fp

@@ -7,7 +7,6 @@
 namespace fp {
 
 FP_REGISTER(MessagesUI);
-FP_REGISTER(TimeSkipUI);
 FP_REGISTER(PauseUI);
 FP_REGISTER(GameOverUI);
 FP_REGISTER(SleepUI);

@@ -2,6 +2,8 @@
 // switches as windows and time skips come and go, building approval and the damage sense.
 #include "economy/ShopUI.h"
 #include "engine/core/Engine.h"
+#include "items/CraftWindow.h"
+#include "items/InventoryManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -131,6 +133,15 @@ TEST_F(HubFixture, InventoryPausesMovementAndEveryLookRayAndATimeSkipEndingUnder
 TEST_F(HubFixture, ABuildingIsPlacedOnceWhenTheTimeSkipAfterASuccessfulApprovalEnds) {
     BuildingHandler* builder = hub->BuildHandler();
     ASSERT_NE(builder, nullptr);
+    // The bonfire's recipe is chosen and paid for: approval starts its craft.
+    Seconds(0.3f); // past the starting contents
+    CraftWindow* craft = hub->Inventory()->Craft();
+    Receipt* recipe = engine.GetContent().Find<Receipt>("Receipt_Bonfire");
+    ASSERT_TRUE(craft && recipe);
+    craft->CraftCategoryButton(static_cast<int>(ReceiptCategoryFilter::Build));
+    for (size_t i = 0; i < recipe->Resources.Items.size(); ++i)
+        hub->Inventory()->Add(recipe->Resources.Items[i], recipe->Resources.Counts[i]);
+    craft->SetCraftedReceipt(craft->RowOf(recipe));
     hub->OnStartBuilding(BuildingTypes::Bonfire);
     builder->SetPlaceValid(false);
     EXPECT_FALSE(hub->OnApproveBuilding());

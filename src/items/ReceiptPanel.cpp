@@ -1,0 +1,85 @@
+#include "items/ReceiptPanel.h"
+
+#include "foundation/GameController.h"
+#include "foundation/VibrateSystem.h"
+#include "items/CraftRules.h"
+#include "items/CraftWindow.h"
+#include "items/Item.h"
+#include "items/Receipt.h"
+#include "items/ResourceCountHandler.h"
+#include "player/PlayerManager.h"
+#include "screens/SoundSystem.h"
+
+namespace fp {
+
+void ReceiptPanel::InitReceiptPanel(CraftWindow& craftWindow, Receipt& receipt) {
+    _craftWindow = &craftWindow;
+    _currentReceipt = &receipt;
+    _itemName = receipt.CraftedItem ? Localize(receipt.CraftedItem->LocalName) : std::string();
+    if (receipt.CraftItemCount > 1) _itemName += " x" + std::to_string(receipt.CraftItemCount);
+    _haveCounts.assign(receipt.Resources.Items.size(), 0);
+    CheckInstrumentConditions();
+    const GameController* controller = GameController::Instance();
+    _craftTime = CraftRules::CraftTimeText(CraftRules::CraftMinutes(receipt.CraftMinutes, controller ? controller->CraftTimeKoef : 1));
+}
+
+void ReceiptPanel::UpdateCounters(const ResourceCountHandler& counter) {
+    if (!_currentReceipt) return;
+    for (size_t i = 0; i < _haveCounts.size(); ++i)
+        _haveCounts[i] = CraftRules::HaveCount(counter, _currentReceipt->Resources.Items[i]);
+    CheckInstrumentConditions();
+    const CraftSituation where = _craftWindow->Situation();
+    if (!ReadyToOpen() && where.QuestItem && _currentReceipt->CraftedItem == where.QuestItem && !CheckResourcesToOpenCraft())
+        if (PlayerManager* player = PlayerManager::Instance())
+            player->Thought(Localize(LocalizationIDs::Thought_NotEnoughResourcesToCraftQuestKnife));
+}
+
+bool ReceiptPanel::CheckResourcesToOpenCraft() const {
+    for (size_t i = 0; i < _haveCounts.size(); ++i)
+        if (_haveCounts[i] < _currentReceipt->Resources.Counts[i]) return false;
+    return true;
+}
+
+void ReceiptPanel::CheckInstrumentConditions() {
+    _instrumentConditionCheck = !_currentReceipt || !_craftWindow ||
+                                CraftRules::InstrumentsMet(*_currentReceipt, _craftWindow->Situation());
+}
+
+bool ReceiptPanel::CheckBuildingCondition() const {
+    return CraftRules::BuildingAllows(*_currentReceipt, _craftWindow->Situation());
+}
+
+bool ReceiptPanel::ReadyToOpen() const {
+    return _currentReceipt && CheckResourcesToOpenCraft() && _instrumentConditionCheck &&
+           CraftRules::QuestAllows(*_currentReceipt, _craftWindow->Situation()) && CheckBuildingCondition();
+}
+
+void ReceiptPanel::CraftButtonClick() {
+    if (!_currentReceipt || !_craftWindow) return;
+    if (ReadyToOpen()) {
+        CraftProccess();
+        if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
+        if (VibrateSystem* haptics = VibrateSystem::Instance()) haptics->TryToPulse(HapticPulseTypes::Light);
+        return;
+    }
+    PlayerManager* player = PlayerManager::Instance();
+    if (!player) return;
+    for (LocalizationIDs thought : _craftWindow->RefusalsFor(*_currentReceipt)) player->Thought(Localize(thought));
+}
+
+void ReceiptPanel::CraftProccess() {
+    if (!_currentReceipt->IsBuildedItem) {
+        _craftWindow->SetCraftedReceipt(this);
+        _craftWindow->TryCraftItem();
+        return;
+    }
+    _craftWindow->StartBuilding(*this);
+    _craftWindow->SetCraftedReceipt(this);
+    OnCraft.Raise(PlayerActionsTypes::StartCrafting);
+}
+
+void ReceiptPanel::OnReceiptNeedInfoClick(const std::string& instrument) {
+    OnNeedInfoClicked.Raise(_currentReceipt, "Receipt_Need_" + instrument + "_Header", "Receipt_Need_" + instrument + "_Desc");
+}
+
+} // namespace fp
