@@ -13,6 +13,7 @@
 #include "items/CraftWindow.h"
 #include "items/InventoryDragHandler.h"
 #include "items/InventoryFilter.h"
+#include "items/InventorySaveSystem.h"
 #include "items/InventoryView.h"
 #include "items/ToolWear.h"
 #include "player/ItemUsageController.h"
@@ -456,6 +457,65 @@ void InventoryManager::UpdateClothSlotsView() {
 
 void InventoryManager::UpdateActiveSlotView() {
     if (_activeItem->HasItem() && _activeItem->LinkedSlot()) _activeItem->UpdateConditionFromLinkedSlot();
+}
+
+// ---- saved records ------------------------------------------------------------------------------
+
+void InventoryManager::SaveInventoryData() {
+    InventorySaveSystem::SaveInventory(_backpack.Cells());
+    InventorySaveSystem::SaveHotbar(_hotbarItems);
+    InventorySaveSystem::SaveHeadClothes(*_headItem);
+    InventorySaveSystem::SaveBodyClothes(*_bodyItem);
+    InventorySaveSystem::SaveFeetClothes(*_feetItem);
+    InventorySaveSystem::SaveLegsClothes(*_legsItem);
+    SlotPtr inHand;
+    if (_activeItem->HasItem() && _currentActiveSlotNumber >= 0 && _currentActiveSlotNumber < static_cast<int>(_hotbarItems.size()))
+        inHand = _hotbarItems[static_cast<size_t>(_currentActiveSlotNumber)];
+    if (inHand && inHand->GetItem() != _activeItem->GetItem()) inHand.reset();
+    InventorySaveSystem::SaveActiveSlotNumber(InventorySaveSystem::ActiveIndexAmongOccupied(_hotbarItems, inHand));
+}
+
+void InventoryManager::LoadInventoryData() {
+    _weightHandler = std::make_unique<WeightHandler>(_weightView.Get(), _maxWeight);
+    std::vector<SlotPtr> cells = InventorySaveSystem::LoadInventory();
+    std::vector<SlotPtr>& backpack = _backpack.Cells();
+    InventorySaveSystem::FitInto(cells, backpack.size(), InventorySaveSystem::InventorySaveFilename);
+    _isLoadingInventory = true;
+    for (size_t i = 0; i < backpack.size(); ++i) backpack[i] = i < cells.size() ? cells[i] : std::make_shared<Slot>();
+    WeighCells();
+    RaiseWeight();
+
+    std::vector<SlotPtr> hotbar = InventorySaveSystem::LoadHotbar();
+    InventorySaveSystem::FitInto(hotbar, _hotbarItems.size(), InventorySaveSystem::HotbarSaveFilename);
+    for (size_t i = 0; i < _hotbarItems.size(); ++i) {
+        _hotbarItems[i] = std::make_shared<HotbarSlot>();
+        const SlotPtr link = i < hotbar.size() ? GetLinkedSlot(hotbar[i]) : nullptr;
+        if (!link) continue;
+        _hotbarItems[i]->AddLinkedItem(link->GetItem(), link->Quantity(), link->Condition(), link);
+        link->IsLinkedSlot = true;
+    }
+    const std::pair<SlotPtr*, std::vector<SlotPtr> (*)()> places[] = {
+        {&_headItem, &InventorySaveSystem::LoadHeadCloth}, {&_bodyItem, &InventorySaveSystem::LoadBodyCloth},
+        {&_legsItem, &InventorySaveSystem::LoadLegsCloth}, {&_feetItem, &InventorySaveSystem::LoadFeetCloth}};
+    for (const auto& [place, load] : places) {
+        (*place)->Clear();
+        const std::vector<SlotPtr> worn = load();
+        const SlotPtr link = worn.empty() ? nullptr : GetLinkedSlot(worn.front());
+        if (!link) continue;
+        (*place)->AddLinkedItem(link->GetItem(), link->Quantity(), link->Condition(), link);
+        link->IsLinkedSlot = true;
+    }
+    _activeItem->Clear();
+    _currentActiveSlotNumber = InventorySaveSystem::LoadActiveSlotNumber();
+    if (_currentActiveSlotNumber >= static_cast<int>(_hotbarItems.size())) {
+        Log::Warning("Record '{}': hotbar place {} is beyond the hotbar; nothing is taken in hand",
+                     InventorySaveSystem::ActiveSlotNumberFilename, _currentActiveSlotNumber);
+        _currentActiveSlotNumber = -1;
+    }
+    if (_currentActiveSlotNumber >= 0) TakeActiveItem(_hotbarItems[static_cast<size_t>(_currentActiveSlotNumber)]);
+    RaiseCounters();
+    RefreshInventoryView();
+    if (_craftWindow) _craftWindow->Init(*this);
 }
 
 // ---- events and pause ---------------------------------------------------------------------------

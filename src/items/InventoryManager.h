@@ -86,6 +86,10 @@ public:
     bool TryToChangeActiveSlotCondition(int conditionLoss);
     // Wears the first knife in the backpack by a positive loss.
     void DecreaseKnifeConditionOnCraft(int conditionLoss);
+    // The inventory's records: the backpack, the hotbar, the four clothes places and the hand.
+    // Loading links the hotbar and clothes again by item and condition and takes the saved hand.
+    void SaveInventoryData();
+    void LoadInventoryData();
     // The hotbar place of the item in hand (-1 before the first equip).
     int ActiveSlotNumber() const { return _currentActiveSlotNumber; }
 

@@ -1,0 +1,176 @@
+// The craft panel and the hand: a craft takes its ingredients and gives its product only when
+// the overlay's time has passed and every ingredient could be taken; a cancelled or short craft
+// changes nothing. Tools in hand wear, warn and break; the inventory's records bring the hand back.
+#include "items/CraftWindow.h"
+#include "items/InventoryManager.h"
+#include "items/ItemsList.h"
+#include "player/ItemUsageController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/runner/Services.h"
+#include "foundation/GameController.h"
+#include "foundation/GameRecords.h"
+#include "items/Container.h"
+#include "support/TempFolder.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+namespace fp {
+namespace {
+
+Json CraftInventoryJson() {
+    Json slots = Json::array(), hotbar = Json::array();
+    for (int i = 0; i < 20; ++i) slots.push_back({{"name", fmt::format("Cell {}", i)}});
+    for (int i = 0; i < 4; ++i) hotbar.push_back({{"name", fmt::format("Hotbar {}", i)}});
+    return {
+        {"name", "Inventory"},
+        {"components",
+         {{{"type", "InventoryManager"},
+           {"fields", {{"_maxWeight", 30.0}, {"_maxOverWeight", 40.0}, {"_slotHolder", "Slots"}, {"_hotbarSlotHolder", "Hotbar"}}}}}},
+        {"children",
+         {{{"name", "Slots"}, {"children", slots}},
+          {{"name", "Hotbar"}, {"children", hotbar}},
+          {{"name", "Window"},
+           {"components", {{{"type", "CraftWindow"}, {"fields", {{"_receiptCollection", {"Receipt_Knife", "Receipt_Axe"}}}}}}}}}},
+    };
+}
+
+struct CraftFixture : ::testing::Test {
+    test::TempFolder folder{"frostpath-craft-test"};
+    ScopedServices services{folder};
+    Engine engine; // the shipped items and recipes
+    InventoryManager* inventory = nullptr;
+    CraftWindow* craft = nullptr;
+    Item *stone = nullptr, *branch = nullptr, *knife = nullptr, *axe = nullptr;
+    Receipt* knifeRecipe = nullptr;
+    std::vector<std::pair<Item*, int>> crafted;
+    int finished = 0;
+    EventConnections heard;
+
+    void SetUp() override {
+        engine.NewEmptyScene("Craft");
+        engine.Instantiate("ItemsList");
+        inventory = engine.InstantiateJson(CraftInventoryJson(), "test")->GetComponent<InventoryManager>();
+        engine.RunFrames(20, 1.0f / 60); // past the (empty) starting contents, which start the panel
+        inventory->SetEvents();
+        craft = inventory->Craft();
+        const Content& content = engine.GetContent();
+        stone = content.Find<Item>("Stone");
+        branch = content.Find<Item>("Branch");
+        knife = content.Find<Item>("Knife");
+        axe = content.Find<Item>("Axe");
+        knifeRecipe = content.Find<Receipt>("Receipt_Knife");
+        ASSERT_TRUE(craft && stone && branch && knife && axe && knifeRecipe);
+        craft->OnShowCraftWindow();
+        craft->CraftCategoryButton(static_cast<int>(ReceiptCategoryFilter::Weapons));
+        heard.Add(CraftWindow::OnCraftItem, [this](Item* item, int n) { crafted.emplace_back(item, n); });
+        heard.Add(CraftWindow::OnFinishCraftProcess, [this](Receipt*) { ++finished; });
+    }
+    void TearDown() override { inventory->ClearEvents(); }
+    void Seconds(float s) { engine.RunFrames(static_cast<int>(s * 60), 1.0f / 60); }
+    ReceiptPanel& KnifeRow() { return *craft->RowOf(knifeRecipe); }
+};
+
+TEST_F(CraftFixture, ACraftPaysAndGivesWhenTheOverlayEnds) {
+    inventory->Add(stone, 3);
+    inventory->Add(branch, 2);
+    ASSERT_TRUE(KnifeRow().ReadyToOpen());
+    EXPECT_EQ(KnifeRow().HaveCounts(), (std::vector<int>{3, 2}));
+    EXPECT_EQ(KnifeRow().CraftTime(), "00:30");
+    KnifeRow().CraftButtonClick();
+    EXPECT_TRUE(craft->IsCrafting());
+    EXPECT_FALSE(craft->TryCraftItem()) << "one craft at a time";
+    Seconds(1);
+    EXPECT_EQ(inventory->GetItemCount(stone), 3) << "nothing is taken before the end";
+    Seconds(2.5f);
+    EXPECT_FALSE(craft->IsCrafting());
+    EXPECT_EQ(inventory->GetItemCount(stone), 1);
+    EXPECT_EQ(inventory->GetItemCount(branch), 0);
+    EXPECT_EQ(inventory->GetItemCount(knife), 1);
+    EXPECT_EQ(crafted, (std::vector<std::pair<Item*, int>>{{knife, 1}}));
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(KnifeRow().ReadyToOpen());
+}
+
+TEST_F(CraftFixture, AShortOrCancelledCraftTakesAndGivesNothing) {
+    inventory->Add(stone, 2);
+    inventory->Add(branch, 2);
+    KnifeRow().CraftButtonClick();
+    ASSERT_TRUE(inventory->Remove(stone, 1, false)); // the backpack changed under the craft
+    Seconds(3.5f);
+    EXPECT_EQ(inventory->GetItemCount(stone), 1);
+    EXPECT_EQ(inventory->GetItemCount(branch), 2) << "no ingredient is taken when one is short";
+    EXPECT_EQ(inventory->GetItemCount(knife), 0);
+    EXPECT_TRUE(crafted.empty());
+    EXPECT_EQ(finished, 0);
+
+    inventory->Add(stone, 1);
+    KnifeRow().CraftButtonClick();
+    GameController::OnGameMinimized.Raise(true);
+    EXPECT_FALSE(craft->IsCrafting());
+    Seconds(3.5f);
+    EXPECT_EQ(inventory->GetItemCount(stone), 2);
+    EXPECT_EQ(inventory->GetItemCount(knife), 0);
+    EXPECT_EQ(finished, 0);
+
+    // A later craft runs normally, and its finish lets go of the minimise too.
+    KnifeRow().CraftButtonClick();
+    Seconds(3.5f);
+    EXPECT_EQ(inventory->GetItemCount(knife), 1);
+    KnifeRow().CraftButtonClick(); // not ready: only a refusal
+    GameController::OnGameMinimized.Raise(false);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(CraftFixture, AToolInHandMirrorsItsCellWearsWarnsAndBreaks) {
+    std::vector<Tool::ToolTypes> tools;
+    int cleared = 0;
+    heard.Add(InventoryManager::OnGettingTool, [&](Tool::ToolTypes t) { tools.push_back(t); });
+    heard.Add(InventoryManager::OnClearActiveSlot, [&] { ++cleared; });
+    inventory->Add(axe, 1);
+    const SlotPtr cell = inventory->Items()[0];
+    inventory->Usage().Use(cell);
+    ASSERT_FALSE(tools.empty());
+    EXPECT_EQ(tools.back(), Tool::ToolTypes::Axe);
+    EXPECT_EQ(inventory->HotbarItems()[0]->GetItem(), axe);
+    EXPECT_EQ(inventory->ActiveSlot()->GetItem(), axe);
+    EXPECT_EQ(inventory->ActiveSlotNumber(), 0);
+    EXPECT_TRUE(cell->IsLinkedSlot);
+
+    EXPECT_FALSE(inventory->TryToChangeActiveSlotCondition(-90));
+    EXPECT_EQ(cell->Condition(), 10);
+    EXPECT_EQ(inventory->HotbarItems()[0]->Condition(), 10);
+    EXPECT_TRUE(inventory->TryToChangeActiveSlotCondition(-10));
+    EXPECT_EQ(inventory->GetItemCount(axe), 0);
+    EXPECT_FALSE(inventory->ActiveSlot()->HasItem());
+    EXPECT_FALSE(inventory->HotbarItems()[0]->HasItem());
+    EXPECT_GE(cleared, 1);
+    EXPECT_FALSE(inventory->TryToChangeActiveSlotCondition(-10)) << "nothing in hand";
+}
+
+TEST_F(CraftFixture, TheInventoryComesBackAsSavedWithTheSameItemInHand) {
+    inventory->Add(stone, 5);
+    inventory->Add(knife, 1);
+    inventory->Add(axe, 1);
+    inventory->Usage().Use(inventory->Items()[1]); // the knife, into hotbar cell 0
+    ASSERT_EQ(inventory->ActiveSlot()->GetItem(), knife);
+    inventory->Usage().Use(inventory->Items()[2]); // too soon after the knife: ignored
+    EXPECT_EQ(inventory->ActiveSlot()->GetItem(), knife);
+    Seconds(0.6f);
+    inventory->Usage().Use(inventory->Items()[2]); // the axe, into hotbar cell 1, in hand
+    ASSERT_EQ(inventory->ActiveSlot()->GetItem(), axe);
+    inventory->HotbarItems()[0]->Clear(); // a gap before the hand
+    inventory->SaveInventoryData();
+    EXPECT_EQ(GameRecords::Load<Container>("InventorySlots").IDs().size(), 3u);
+
+    inventory->Remove(stone, 5, false);
+    inventory->LoadInventoryData();
+    EXPECT_EQ(inventory->GetItemCount(stone), 5);
+    EXPECT_EQ(inventory->GetItemCount(knife), 1);
+    EXPECT_EQ(inventory->HotbarItems()[0]->GetItem(), axe) << "the hotbar keeps no gaps";
+    EXPECT_EQ(inventory->ActiveSlot()->GetItem(), axe) << "the item in hand is the one saved";
+}
+
+} // namespace
+} // namespace fp
