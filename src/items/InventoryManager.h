@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "foundation/SaveHooks.h"
 #include "foundation/SingletonBehaviour.h"
 #include "items/Backpack.h"
 #include "items/ItemsList.h"
@@ -31,7 +32,7 @@ class InventoryView;
 class ItemUsageController;
 class WeightView;
 
-class InventoryManager : public Component, public IPausable, public IEventable {
+class InventoryManager : public Component, public IPausable, public IEventable, public IInventoryRecords {
     FP_TYPE(InventoryManager, Component)
 public:
     // One backpack grid layout: Count cells of Size x Size with spacing (DeltaX, DeltaY).
@@ -88,8 +89,8 @@ public:
     void DecreaseKnifeConditionOnCraft(int conditionLoss);
     // The inventory's records: the backpack, the hotbar, the four clothes places and the hand.
     // Loading links the hotbar and clothes again by item and condition and takes the saved hand.
-    void SaveInventoryData();
-    void LoadInventoryData();
+    void SaveInventoryData() override;
+    void LoadInventoryData() override;
     // The hotbar place of the item in hand (-1 before the first equip).
     int ActiveSlotNumber() const { return _currentActiveSlotNumber; }
 
