@@ -6,7 +6,6 @@
 #include "engine/core/Time.h"
 #include "engine/localization/Localization.h"
 #include "engine/runner/Services.h"
-#include "economy/AnalyticsSystem.h"
 #include "foundation/GameController.h"
 #include "foundation/TimeSystem.h"
 
@@ -81,7 +80,6 @@ void Initializer::CreateSystems() {
             system = Engine::Current().CreateObject(SystemNames[i], root);
         }
         system->SetName(SystemNames[i]);
-        if (i == 4) _analytics = system->GetComponent<AnalyticsSystem>();
     }
     GetTransform().SetParent(root);
 }

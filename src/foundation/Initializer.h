@@ -10,8 +10,6 @@
 
 namespace fp {
 
-class AnalyticsSystem;
-
 class Initializer : public SingletonBehaviour<Initializer> {
     FP_TYPE(Initializer, Component)
 public:
@@ -64,13 +62,11 @@ public:
     BuildTypes _buildType = CompiledBuildType();
     bool _overrideLanguage = false;
     Languages _language = Languages::English;
-    Handle<AnalyticsSystem> _analytics; // the created analytics system
     int FirstSession = 0;
     float StartTimeAfterTutorial = 0;
     Handle<GameObject> _systems;
 
     BuildTypes BuildType() const { return _buildType; }
-    AnalyticsSystem* Analytics() const { return _analytics.Get(); }
 
     // The build type of the running game: the boot component's when it exists, else the one
     // this binary was compiled as.

@@ -2,10 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderSettings.h"
+#include "foundation/SaveSystem.h"
 
 namespace fp {
 
 FP_REGISTER(QualitySystem);
+static const SaveSystem::SceneInstance qualitySlot{"QualitySystem", &QualitySystem::ClearInstance};
 
 const QualitySystem::Tier& QualitySystem::TierOf(QualityTypes type) {
     static const Tier tiers[] = {

@@ -8,27 +8,13 @@
 #include "foundation/GameRecords.h"
 #include "foundation/Initializer.h"
 #include "foundation/InternetConnectionSystem.h"
-#include "foundation/QualitySystem.h"
+#include "foundation/MoneySource.h"
 #include "foundation/RecordEncryption.h"
+#include "foundation/SaveParticipant.h"
 #include "foundation/TimeSystem.h"
 #include "foundation/TransitionManager.h"
-#include "items/CollectableObjectsSaveSystem.h"
-#include "items/InventoryManager.h"
-#include "items/ItemsList.h"
-#include "player/PlayerManager.h"
-#include "progression/DailyReward.h"
-#include "progression/LevelUpWindow.h"
-#include "progression/TaskRewardWindow.h"
-#include "screens/GameOverUI.h"
-#include "progression/PlayerLevelSystem.h"
-#include "progression/QuestSystem.h"
-#include "progression/TaskSystem.h"
-#include "world/BonfireSaveSystem.h"
-#include "world/BreakableObjectsSaveSystem.h"
-#include "world/QuestObjectsSaveSystem.h"
-#include "world/ShelterSaveSystem.h"
-#include "world/StoryObjects.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -44,10 +30,6 @@ const bool encodingRegistered = [] {
     return true;
 }();
 } // namespace
-// Scene singletons of other subsystems whose slots the scene exit empties.
-static const SaveSystem::SceneInstance qualitySlot{"QualitySystem", &QualitySystem::ClearInstance};
-static const SaveSystem::SceneInstance playerSlot{"PlayerManager", &PlayerManager::ClearInstance};
-static const SaveSystem::SceneInstance itemsSlot{"ItemsList", &ItemsList::ClearInstance};
 
 void TutorialData::Describe(TypeBuilder<TutorialData>& t) {
     t.Field("IsBaseTutorialPassed", &TutorialData::IsBaseTutorialPassed)
@@ -75,13 +57,6 @@ namespace {
 std::map<std::string, std::function<void()>, std::less<>>& SceneSlots() {
     static std::map<std::string, std::function<void()>, std::less<>> slots;
     return slots;
-}
-
-// A scene singleton whose scene is gone still holds its slot; only a live one takes part.
-template <class T>
-T* LiveInstance() {
-    T* t = T::Instance();
-    return t && t->Alive() ? t : nullptr;
 }
 
 bool IsTestBuild() { return Initializer::CurrentBuildType() == Initializer::BuildTypes::Test; }
@@ -133,6 +108,51 @@ void SaveSystem::WriteOwnRecords() {
 
 void SaveSystem::PlayerProgressSave() { GameRecords::Save(PlayerProgressDataFilename, _playerProgressData); }
 
+// --- The save order -------------------------------------------------------------------------
+
+// The save system's own parts take their places among the declared participants.
+std::vector<SaveSteps> SaveSystem::OwnSteps() {
+    auto inventory = [this]() -> IInventoryRecords* { return _inventoryComponent ? _inventory : nullptr; };
+    auto assets = [this](void (SavedDataAsset::*step)()) {
+        return [this, step] {
+            for (SavedDataAsset* asset : _objectWithSaveList)
+                if (asset) (asset->*step)();
+        };
+    };
+    std::vector<SaveSteps> own;
+    own.push_back({.key = "Inventory",
+                   .order = SaveOrder::Inventory,
+                   .save = [inventory] { if (IInventoryRecords* i = inventory()) i->SaveInventoryData(); },
+                   .load = [inventory] { if (IInventoryRecords* i = inventory()) i->LoadInventoryData(); }});
+    // A saved game's clock is read before anything else is restored (see OnLoadScene).
+    own.push_back({.key = "Time", .order = SaveOrder::Clock, .save = [this] { if (TimeSystem* clock = Clock()) clock->SaveTime(); }});
+    // Bought and level-up coins survive a new game; the next save writes the record.
+    own.push_back({.key = PlayerProgressDataFilename, .order = SaveOrder::Money, .newGame = [this] {
+                       _playerProgressData.MoneyFromRV = 0;
+                       _playerProgressData.MoneyFromContainers = 0;
+                       _playerProgressData.MoneyFromTasks = 0;
+                   }});
+    own.push_back({.key = "SavedDataAssets",
+                   .order = SaveOrder::DataAssets,
+                   .save = assets(&SavedDataAsset::Save),
+                   .load = assets(&SavedDataAsset::Load),
+                   .firstVisit = assets(&SavedDataAsset::Refill),
+                   .newGame = assets(&SavedDataAsset::Refill)});
+    own.push_back({.key = "PlayerPose", .order = SaveOrder::PlayerPose, .save = [this] { TakePlayerPose(); }});
+    own.push_back({.key = "SaveRecords", .order = SaveOrder::SaveRecords, .save = [this] { WriteOwnRecords(); }});
+    return own;
+}
+
+void SaveSystem::Walk(std::function<void()> SaveSteps::*step) {
+    const std::vector<SaveSteps> own = OwnSteps();
+    std::vector<const SaveSteps*> order;
+    for (const SaveParticipant* participant : SaveParticipant::All()) order.push_back(&participant->Steps());
+    for (const SaveSteps& steps : own) order.push_back(&steps);
+    std::stable_sort(order.begin(), order.end(), [](const SaveSteps* a, const SaveSteps* b) { return a->order < b->order; });
+    for (const SaveSteps* steps : order)
+        if (steps->*step) (steps->*step)();
+}
+
 // --- Full save ------------------------------------------------------------------------------
 
 void SaveSystem::Save(bool onTransitionBwScenes, bool testButtonSave) {
@@ -140,20 +160,13 @@ void SaveSystem::Save(bool onTransitionBwScenes, bool testButtonSave) {
 
     // Every record below is written aside and put in place together at the end.
     GameRecords::SaveScope scope;
-    if (_inventory && _inventoryComponent) _inventory->SaveInventoryData();
-    if (TimeSystem* clock = Clock()) clock->SaveTime();
-    if (auto* level = LiveInstance<PlayerLevelSystem>()) level->Save();
-    for (SavedDataAsset* asset : _objectWithSaveList)
-        if (asset) asset->Save();
-    if (auto* bonfires = LiveInstance<BonfireSaveSystem>()) bonfires->Save();
-    if (auto* shelters = LiveInstance<ShelterSaveSystem>()) shelters->Save();
-    if (_breakable) _breakable->Save();
-    if (_collectable) _collectable->Save();
-    if (_quest) _quest->Save();
-    if (auto* tasks = LiveInstance<TaskSystem>()) tasks->Save();
-    if (auto* quests = LiveInstance<QuestSystem>()) quests->Save();
+    _savingOnTransition = onTransitionBwScenes;
+    Walk(&SaveSteps::save);
+    if (!scope.Commit()) Log::Error("The game could not be saved; the previous save is kept");
+    OnSave.Raise();
+}
 
-    // The pose is taken just before the daily reward, as late as possible.
+void SaveSystem::TakePlayerPose() {
     if (auto* player = Engine::Current().FindFirst<IPlayerRecords>()) {
         PlayerTransfrom& pose = _playerLocaltionData.CurrentPositionOnScene;
         pose.Position = player->PlayerPosition();
@@ -162,130 +175,71 @@ void SaveSystem::Save(bool onTransitionBwScenes, bool testButtonSave) {
         pose.Health = player->CurrentHealth();
     }
     _playerLocaltionData.CurrentScene = SceneManager::ActiveSceneName();
-    _playerLocaltionData.IsSaveOnTransitionScene = onTransitionBwScenes;
-    DailyReward::Save();
-    WriteOwnRecords();
-
-    if (!scope.Commit()) Log::Error("The game could not be saved; the previous save is kept");
-    OnSave.Raise();
+    _playerLocaltionData.IsSaveOnTransitionScene = _savingOnTransition;
 }
 
 // --- Scene restore --------------------------------------------------------------------------
 
-void SaveSystem::FindSceneSavers() {
-    _breakable = Engine::Current().FindFirst<BreakableObjectsSaveSystem>();
-    _collectable = nullptr;
-    _quest = nullptr;
-    if (_breakable) {
-        _collectable = _breakable->GetComponent<CollectableObjectsSaveSystem>();
-        _quest = _breakable->GetComponent<QuestObjectsSaveSystem>();
-    }
-}
-
 void SaveSystem::OnLoadScene(IInventoryRecords* inventory, TimeSystem* time) {
-    FindSceneSavers();
+    Walk(&SaveSteps::enterScene);
     _inventory = inventory;
     _inventoryComponent = dynamic_cast<Component*>(inventory);
     _timeSystem = time;
     _timeSystemHandle = static_cast<Component*>(time);
 
-    auto* bonfires = LiveInstance<BonfireSaveSystem>();
-    auto* shelters = LiveInstance<ShelterSaveSystem>();
-    auto* tasks = LiveInstance<TaskSystem>();
-    auto* quests = LiveInstance<QuestSystem>();
-
     if (CheckHavingSave()) {
+        // The clock and the saved location come first: the participants' loads read them.
         if (TimeSystem* clock = Clock()) clock->LoadTime();
         LoadOwnRecords();
-        const std::string active = SceneManager::ActiveSceneName();
-        auto* player = Engine::Current().FindFirst<IPlayerRecords>();
-        const PlayerTransfrom& pose = _playerLocaltionData.CurrentPositionOnScene;
-        if (player) {
-            if (_playerLocaltionData.CurrentScene == active) {
-                player->LoadPose(pose.Position, pose.CharacterRotation, pose.CameraRotation);
-            } else {
-                // Arrived on a trip: the arrival point for the scene the player came from.
-                GameController* controller = LiveInstance<GameController>();
-                TransitionManager* arrivals = controller ? controller->TransitionManagerOf() : nullptr;
-                GameObject* point = arrivals ? arrivals->GetPoint(TransitionData.From) : nullptr;
-                if (point) {
-                    player->PlaceAtArrival(point->GetTransform().Position(), point->GetTransform().EulerAngles());
-                } else {
-                    Log::Warning("Scene '{}' has no arrival point; the player starts at the scene's start point", active);
-                }
-            }
-            player->LoadHealth(pose.Health);
-        }
-        if (_inventory && _inventoryComponent) _inventory->LoadInventoryData();
-        for (SavedDataAsset* asset : _objectWithSaveList)
-            if (asset) asset->Load();
-        if (bonfires) bonfires->Load();
-        if (shelters) shelters->Load();
-        if (_breakable) _breakable->Load();
-        if (_collectable) _collectable->Load();
-        if (_quest) _quest->Load();
-        if (tasks) tasks->Load();
-        if (quests) quests->Load();
+        RestorePlayer();
+        Walk(&SaveSteps::load);
     } else {
-        for (SavedDataAsset* asset : _objectWithSaveList)
-            if (asset) asset->Refill();
-        // The scene's starting state becomes its stored state.
-        if (bonfires) bonfires->Save();
-        if (shelters) shelters->Save();
-        if (_breakable) _breakable->Save();
-        if (_collectable) _collectable->Save();
-        if (_quest) _quest->Load();
-        if (tasks) tasks->Load();
-        if (quests) quests->Load();
-        DailyReward::Save();
+        Walk(&SaveSteps::firstVisit);
     }
     if (_tutorialData.IsBaseTutorialPassed)
-        if (auto* internet = LiveInstance<InternetConnectionSystem>()) internet->SetCheckEvents();
+        if (auto* internet = LiveParticipant<InternetConnectionSystem>()) internet->SetCheckEvents();
     if (TimeSystem* clock = Clock()) clock->Resume();
     OnFinishLoading.Raise();
 }
 
+void SaveSystem::RestorePlayer() {
+    auto* player = Engine::Current().FindFirst<IPlayerRecords>();
+    if (!player) return;
+    const std::string active = SceneManager::ActiveSceneName();
+    const PlayerTransfrom& pose = _playerLocaltionData.CurrentPositionOnScene;
+    if (_playerLocaltionData.CurrentScene == active) {
+        player->LoadPose(pose.Position, pose.CharacterRotation, pose.CameraRotation);
+    } else {
+        // Arrived on a trip: the arrival point for the scene the player came from.
+        GameController* controller = LiveParticipant<GameController>();
+        TransitionManager* arrivals = controller ? controller->TransitionManagerOf() : nullptr;
+        GameObject* point = arrivals ? arrivals->GetPoint(TransitionData.From) : nullptr;
+        if (point) {
+            player->PlaceAtArrival(point->GetTransform().Position(), point->GetTransform().EulerAngles());
+        } else {
+            Log::Warning("Scene '{}' has no arrival point; the player starts at the scene's start point", active);
+        }
+    }
+    player->LoadHealth(pose.Health);
+}
+
 TimeSystem* SaveSystem::Clock() const {
     if (_timeSystem && _timeSystemHandle) return _timeSystem;
-    return LiveInstance<TimeSystem>();
+    return LiveParticipant<TimeSystem>();
 }
 
 bool SaveSystem::CheckHavingSave() const { return GameRecords::Exists(PlayerLocationDataFilename); }
 
 // --- New game, reload, continue, scene exit -------------------------------------------------
 
+// The numbered records of containers, bonfires and shelters stay: without their count record
+// nothing reads them.
 void SaveSystem::ClearSave() {
     if (TimeSystem* clock = Clock()) clock->ClearTime();
     if (!IsTestBuild()) ClearInstances();
     GameRecords::DeleteIfExists(PlayerLocationDataFilename);
     _playerLocaltionData = PlayerLocationData{};
-    if (auto* level = LiveInstance<PlayerLevelSystem>()) level->Clear();
-    // Bought and level-up coins survive a new game; the next save writes the record.
-    _playerProgressData.MoneyFromRV = 0;
-    _playerProgressData.MoneyFromContainers = 0;
-    _playerProgressData.MoneyFromTasks = 0;
-    for (SavedDataAsset* asset : _objectWithSaveList)
-        if (asset) asset->Refill();
-
-    // The numbered records of containers, bonfires and shelters stay: without their count
-    // record nothing reads them.
-    for (Initializer::SceneNames scene : Initializer::AllScenes) {
-        const std::string name(EnumName(scene));
-        for (const char* kind : {"CollectableObjectsData", "Container", "Bonfire", "Shelter", "BreakableObjectsData"})
-            GameRecords::DeleteIfExists(name + kind);
-    }
-    for (const char* key : {"TaskSystem", "QuestSystemPlayerData", "QuestSystemServiceData", "RandomChestData"})
-        GameRecords::DeleteIfExists(key);
-    GateKPP::Clear();
-    BuildableObject::Clear();
-    HeatableObject::Clear();
-    Elevator::Clear();
-    WinchHolder::Clear();
-    SafeSaver::Clear();
-    if (Services::Installed()) {
-        Services::Prefs().DeleteKey("ViewedNotes");
-        Services::Prefs().DeleteKey("TotalNotes");
-    }
+    Walk(&SaveSteps::newGame);
 }
 
 void SaveSystem::ClearTutorialSave() {
@@ -327,24 +281,22 @@ void SaveSystem::ClearInstances() {
     }
 }
 
-// The coin events of the subsystems built so far; the shop's, the containers' and the
-// pick-ups' join here as those are built.
 void SaveSystem::SetEvents() {
-    InventoryManager::OnGettingMoney.Attach(this, &SaveSystem::AddContainerMoney);
-    GameOverUI::OnRemoveMoney.Attach(this, &SaveSystem::DecreaseMoney);
-    GameOverUI::OnAddInAppMoney.Attach(this, &SaveSystem::AddInAppMoney);
-    TaskRewardWindow::AddTaskRewardMoney.Attach(this, &SaveSystem::AddTaskMoney);
-    TaskRewardWindow::AddTaskRewardRVMoney.Attach(this, &SaveSystem::AddTaskMoney);
-    LevelUpWindow::AddPlayerLevelRewardWindow.Attach(this, &SaveSystem::AddLevelUpMoney);
+    _wiring.Reset();
+    for (const MoneySource* source : MoneySource::All()) {
+        void (SaveSystem::*add)(int) = nullptr;
+        switch (source->Kind()) {
+        case MoneyKind::Containers: add = &SaveSystem::AddContainerMoney; break;
+        case MoneyKind::RewardedVideo: add = &SaveSystem::AddRVMoney; break;
+        case MoneyKind::InApp: add = &SaveSystem::AddInAppMoney; break;
+        case MoneyKind::Tasks: add = &SaveSystem::AddTaskMoney; break;
+        case MoneyKind::LevelUp: add = &SaveSystem::AddLevelUpMoney; break;
+        case MoneyKind::Spent: add = &SaveSystem::DecreaseMoney; break;
+        }
+        if (add) _wiring.Add(source->Coins(), this, add);
+    }
 }
 
-void SaveSystem::ClearEvents() {
-    InventoryManager::OnGettingMoney.Detach(this, &SaveSystem::AddContainerMoney);
-    GameOverUI::OnRemoveMoney.Detach(this, &SaveSystem::DecreaseMoney);
-    GameOverUI::OnAddInAppMoney.Detach(this, &SaveSystem::AddInAppMoney);
-    TaskRewardWindow::AddTaskRewardMoney.Detach(this, &SaveSystem::AddTaskMoney);
-    TaskRewardWindow::AddTaskRewardRVMoney.Detach(this, &SaveSystem::AddTaskMoney);
-    LevelUpWindow::AddPlayerLevelRewardWindow.Detach(this, &SaveSystem::AddLevelUpMoney);
-}
+void SaveSystem::ClearEvents() { _wiring.Reset(); }
 
 } // namespace fp

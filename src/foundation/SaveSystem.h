@@ -1,7 +1,8 @@
 // Frostpath: the save cycle. The persistent system created first at boot: it switches the
-// record encoding on, writes every saved part of the game in one fixed order, restores a game
-// scene when the player enters it, wipes the saved game for a new game, reloads the last save,
-// prepares the main menu's continue and forgets the scene singletons when a scene is left.
+// record encoding on, writes every saved part of the game (its SaveParticipant declarations) in
+// save order, restores a game scene when the player enters it, wipes the saved game for a new
+// game, reloads the last save, prepares the main menu's continue and forgets the scene
+// singletons when a scene is left.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -18,9 +19,7 @@
 namespace fp {
 
 class TimeSystem;
-class BreakableObjectsSaveSystem;
-class CollectableObjectsSaveSystem;
-class QuestObjectsSaveSystem;
+struct SaveSteps;
 
 // The player's pose in a save.
 struct PlayerTransfrom {
@@ -92,7 +91,7 @@ public:
 
     std::vector<SavedDataAsset*> _objectWithSaveList;
 
-    // The full save, in the game's fixed order. In a Test build only the developer panel's save
+    // The full save, in save order. In a Test build only the developer panel's save
     // (testButtonSave) writes anything. Every record of one save is put in place together.
     void Save(bool onTransitionBwScenes, bool testButtonSave);
     // The scene restore, once per game scene, when the player hub starts.
@@ -136,7 +135,7 @@ protected:
     void AfterInit() override;
 
 private:
-    // The money events forward to whichever money record is current.
+    // The money sources forward to whichever money record is current.
     void AddContainerMoney(int count) { _playerProgressData.TryToAddContainerMoney(count); }
     void AddRVMoney(int count) { _playerProgressData.TryToAddRVMoney(count); }
     void AddInAppMoney(int count) { _playerProgressData.TryToAddInAppMoney(count); }
@@ -146,7 +145,12 @@ private:
 
     void LoadOwnRecords();
     void WriteOwnRecords();
-    void FindSceneSavers();
+    void RestorePlayer();
+    void TakePlayerPose();
+    // The declared participants and the save system's own parts, in save order; runs one step
+    // of each that has it.
+    void Walk(std::function<void()> SaveSteps::*step);
+    std::vector<SaveSteps> OwnSteps();
     // The clock the scene restore was given, else the persistent one.
     TimeSystem* Clock() const;
 
@@ -157,9 +161,8 @@ private:
     PlayerLocationData _playerLocaltionData;
     PlayerProgressData _playerProgressData;
     TutorialData _tutorialData;
-    Handle<BreakableObjectsSaveSystem> _breakable;
-    Handle<CollectableObjectsSaveSystem> _collectable;
-    Handle<QuestObjectsSaveSystem> _quest;
+    bool _savingOnTransition = false; // the save running was asked for on a trip
+    EventConnections _wiring;
 };
 
 } // namespace fp

@@ -1,7 +1,5 @@
 #include "foundation/SaveableBehaviour.h"
 
-#include "progression/QuestSystem.h"
-
 namespace fp {
 
 void SaveableBehaviour::OnNewQuest(Quest*, int currentQuestNumber) {
@@ -10,15 +8,12 @@ void SaveableBehaviour::OnNewQuest(Quest*, int currentQuestNumber) {
 }
 
 void SaveableBehaviour::SetEvents() {
-    QuestSystem::OnNewQuest.Attach(this, &SaveableBehaviour::HandleNewQuest);
-    QuestSystem::OnLoadQuestSystem.Attach(this, &SaveableBehaviour::HandleNewQuest);
-    QuestSystem::OnCompleteAllQuests.Attach(this, &SaveableBehaviour::HandleCompleteAllQuests);
+    _wiring.Reset();
+    if (Quests.newQuest) _wiring.Add(*Quests.newQuest, this, &SaveableBehaviour::HandleNewQuest);
+    if (Quests.loaded) _wiring.Add(*Quests.loaded, this, &SaveableBehaviour::HandleNewQuest);
+    if (Quests.allCompleted) _wiring.Add(*Quests.allCompleted, this, &SaveableBehaviour::HandleCompleteAllQuests);
 }
 
-void SaveableBehaviour::ClearEvents() {
-    QuestSystem::OnNewQuest.Detach(this, &SaveableBehaviour::HandleNewQuest);
-    QuestSystem::OnLoadQuestSystem.Detach(this, &SaveableBehaviour::HandleNewQuest);
-    QuestSystem::OnCompleteAllQuests.Detach(this, &SaveableBehaviour::HandleCompleteAllQuests);
-}
+void SaveableBehaviour::ClearEvents() { _wiring.Reset(); }
 
 } // namespace fp

@@ -2,15 +2,26 @@
 // record and is active during one quest. The scene's story-object saver calls Save and Load.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "foundation/SingletonBehaviour.h"
 
 namespace fp {
 
 class Quest;
 
+struct StoryQuestEvents {
+    Event<Quest*, int>* newQuest = nullptr;
+    Event<Quest*, int>* loaded = nullptr; // the chain read its progress
+    Event<>* allCompleted = nullptr;
+};
+
 class SaveableBehaviour : public Component, public IEventable {
     FP_TYPE(SaveableBehaviour, Component)
 public:
+    // The quest chain's events story objects follow. The quest system names them from its own
+    // file; while none are named a story object keeps the state it was loaded with.
+    static inline StoryQuestEvents Quests;
+
     int TargetQuestNumber = 0;
     Handle<Component> _collider; // optional: enabled exactly while the object is active
     bool _isInitialized = false;
@@ -32,6 +43,7 @@ private:
     // The quest events carry the derived class's handlers through these.
     void HandleNewQuest(Quest* quest, int number) { OnNewQuest(quest, number); }
     void HandleCompleteAllQuests() { OnCompleteAllQuests(); }
+    EventConnections _wiring;
 };
 
 } // namespace fp

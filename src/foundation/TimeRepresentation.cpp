@@ -24,9 +24,12 @@ std::string TimeRepresentation::FormatTime(int hour, int minute, TimeFormat form
     return fmt::format("{:02}:{:02} {}", twelve, minute, hour < 12 ? "AM" : "PM");
 }
 
-void TimeRepresentation::Start() { TimeSystem::NewMinute.Attach(this, &TimeRepresentation::OnNewMinute); }
+void TimeRepresentation::Start() {
+    _wiring.Reset();
+    _wiring.Add(TimeSystem::NewMinute, this, &TimeRepresentation::OnNewMinute);
+}
 
-void TimeRepresentation::OnDestroy() { TimeSystem::NewMinute.Detach(this, &TimeRepresentation::OnNewMinute); }
+void TimeRepresentation::OnDestroy() { _wiring.Reset(); }
 
 void TimeRepresentation::OnNewMinute(int /*minute*/) {
     const TimeSystem* clock = TimeSystem::Instance();

@@ -31,6 +31,9 @@ public:
     void OnTimeViewClick();
 
     static void Describe(TypeBuilder<TimeRepresentation>& t);
+
+private:
+    EventConnections _wiring;
 };
 
 } // namespace fp

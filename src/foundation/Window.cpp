@@ -3,7 +3,7 @@
 #include "engine/ui/Graphic.h"
 #include "foundation/BraskLibrary.h"
 #include "foundation/GameController.h"
-#include "player/PCInputHelper.h"
+#include "foundation/WindowCursor.h"
 
 namespace fp {
 
@@ -12,7 +12,7 @@ FP_REGISTER(Window);
 void Window::Describe(TypeBuilder<Window>& t) { t.Field("_background", &Window::_background).Field("_panel", &Window::_panel); }
 
 void Window::Init() {
-    if (PCInputHelper* cursor = PCInputHelper::Current()) cursor->EnableMouseCursor();
+    if (WindowCursor* cursor = WindowCursor::Current()) cursor->EnableMouseCursor();
     GameController::Pause();
     StopAnimations();
     if (_background) {
@@ -37,7 +37,7 @@ void Window::Hide() {
         _animations.push_back(StartRoutine(BraskLibrary::PopScaleToZero(&_panel->GetTransform(), HideTime)));
         _animations.push_back(StartRoutine(BraskLibrary::Deactivate(_panel, HideSwitchOffDelay)));
     }
-    if (PCInputHelper* cursor = PCInputHelper::Current()) cursor->DisableMouseCursor();
+    if (WindowCursor* cursor = WindowCursor::Current()) cursor->DisableMouseCursor();
     GameController::Resume();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "economy/InAppSystem.h"
 #include "foundation/BraskLibrary.h"
+#include "foundation/MoneySource.h"
 #include "foundation/SaveSystem.h"
 #include "foundation/TimeSystem.h"
 #include "items/CraftWindow.h"
@@ -28,6 +29,7 @@
 namespace fp {
 
 FP_REGISTER(InventoryManager);
+static const MoneySource containerCoins{InventoryManager::OnGettingMoney, MoneyKind::Containers};
 
 void InventoryManager::InventoryCellSizeStruct::Describe(TypeBuilder<InventoryCellSizeStruct>& t) {
     t.Field("Count", &InventoryCellSizeStruct::Count).Field("Size", &InventoryCellSizeStruct::Size)

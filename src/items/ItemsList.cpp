@@ -1,6 +1,7 @@
 #include "items/ItemsList.h"
 
 #include "engine/core/Log.h"
+#include "foundation/SaveSystem.h"
 
 #include <algorithm>
 
@@ -8,6 +9,7 @@ namespace fp {
 
 FP_REGISTER(ItemsList);
 FP_REGISTER(StartInventoryItemsSettings);
+static const SaveSystem::SceneInstance itemsSlot{"ItemsList", &ItemsList::ClearInstance};
 
 void ItemsList::Describe(TypeBuilder<ItemsList>& t) { t.Field("_itemList", &ItemsList::_itemList); }
 

@@ -4,17 +4,10 @@
 
 namespace fp {
 
-namespace {
-PCInputHelper* g_current = nullptr;
-}
+PCInputHelper::PCInputHelper(LookCursorLock mouse) : _mouse(std::move(mouse)) {}
 
-PCInputHelper::PCInputHelper(LookCursorLock mouse) : _mouse(std::move(mouse)) { g_current = this; }
-
-PCInputHelper::~PCInputHelper() {
-    if (g_current == this) g_current = nullptr;
-}
-
-PCInputHelper* PCInputHelper::Current() { return g_current; }
+// The windows' cursor slot is the one record of the latest helper.
+PCInputHelper* PCInputHelper::Current() { return dynamic_cast<PCInputHelper*>(WindowCursor::Current()); }
 
 void PCInputHelper::EnableMouseCursor() {
     if (_mouse) _mouse(false); // first, so the look's next update does not lock it again

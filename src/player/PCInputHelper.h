@@ -2,25 +2,24 @@
 // cursor when they open and hand it back to the look when they close.
 #pragma once
 
+#include "foundation/WindowCursor.h"
+
 #include <functional>
 
 namespace fp {
 
-class PCInputHelper {
+class PCInputHelper final : public WindowCursor {
 public:
     // Sets the look model's cursor-lock flag: while it is set, the look locks and hides the cursor
     // on its next update (if its rotation input is on).
     using LookCursorLock = std::function<void(bool)>;
 
     explicit PCInputHelper(LookCursorLock mouse = {});
-    ~PCInputHelper();
-    PCInputHelper(const PCInputHelper&) = delete;
-    PCInputHelper& operator=(const PCInputHelper&) = delete;
 
     // Stops the look re-locking the cursor, then unlocks it and shows it.
-    void EnableMouseCursor();
+    void EnableMouseCursor() override;
     // Lets the look lock and hide the cursor again.
-    void DisableMouseCursor();
+    void DisableMouseCursor() override;
 
     // The helper of the player in the current scene, or none (menus, scenes without a player).
     static PCInputHelper* Current();

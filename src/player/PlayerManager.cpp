@@ -37,6 +37,7 @@
 namespace fp {
 
 FP_REGISTER(PlayerManager);
+static const SaveSystem::SceneInstance playerSlot{"PlayerManager", &PlayerManager::ClearInstance};
 
 void PlayerManager::Describe(TypeBuilder<PlayerManager>& t) {
     t.Field("_inventoryTemplate", &PlayerManager::_inventoryTemplate);

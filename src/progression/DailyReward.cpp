@@ -1,12 +1,22 @@
 #include "progression/DailyReward.h"
 
 #include "foundation/GameRecords.h"
+#include "foundation/SaveParticipant.h"
 
 #include <chrono>
 #include <cstdio>
 #include <optional>
 
 namespace fp {
+
+// Read on first use; written by every save and on a scene's first visit, and kept by a new game.
+static const SaveParticipant dailyReward{{
+    .key = DailyReward::DataKey,
+    .order = SaveOrder::DailyReward,
+    .save = &DailyReward::Save,
+    .firstVisit = &DailyReward::Save,
+}};
+
 namespace {
 std::optional<DailyRewardData>& Held() {
     static std::optional<DailyRewardData> data;

@@ -1,12 +1,21 @@
 #include "progression/PlayerLevelSystem.h"
 
 #include "foundation/GameRecords.h"
+#include "foundation/SaveParticipant.h"
 
 #include <algorithm>
 
 namespace fp {
 
 FP_REGISTER(PlayerLevelSystem);
+
+// The level system reads its records when it starts; the save cycle writes and resets them.
+static const SaveParticipant levelRecords{{
+    .key = PlayerLevelSystem::LevelDataKey,
+    .order = SaveOrder::PlayerLevel,
+    .save = [] { if (auto* level = LiveParticipant<PlayerLevelSystem>()) level->Save(); },
+    .newGame = [] { if (auto* level = LiveParticipant<PlayerLevelSystem>()) level->Clear(); },
+}};
 
 void PlayerLevelSystem::AfterInit() {
     _level = GameRecords::Load<PlayerLevelData>(LevelDataKey);

@@ -1,7 +1,11 @@
 #include "screens/GameOverUI.h"
 
+#include "foundation/MoneySource.h"
+
 namespace fp {
 
 FP_REGISTER(GameOverUI);
+static const MoneySource reviveCost{GameOverUI::OnRemoveMoney, MoneyKind::Spent};
+static const MoneySource boughtCoins{GameOverUI::OnAddInAppMoney, MoneyKind::InApp};
 
 } // namespace fp
