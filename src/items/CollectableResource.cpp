@@ -1,7 +1,10 @@
 #include "items/CollectableResource.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "foundation/TimeSystem.h"
 #include "items/Item.h"
 #include "player/Outline.h"
@@ -21,7 +24,26 @@ void CollectableResource::Describe(TypeBuilder<CollectableResource>& t) {
 
 CollectableResource::CollectableResource() : _data(std::make_shared<CollectableObjectData>()) {}
 
-void CollectableResource::Awake() { FindOutline(); }
+void CollectableResource::Awake() {
+    BuildLook();
+    FindOutline();
+}
+
+void CollectableResource::BuildLook() {
+    // A pick-up with a model of its own keeps it; the plain one gets its item's look.
+    for (Transform* child : GetTransform().Children())
+        if (child->GetGameObject().GetComponentInChildren<Renderer>(true)) return;
+    if (!CollectableItem) {
+        Log::Warning("Pick-up '{}' names no item; it is drawn as a plain box", GetGameObject().Name());
+        return;
+    }
+    auto* box = dynamic_cast<BoxCollider*>(_collider.Get());
+    if (!box) box = GetComponent<BoxCollider>();
+    const Vector3 size = box ? box->Size() : Vector3(1.0f);
+    const Vector3 center = box ? box->Center() : Vector3(0.0f);
+    if (auto* own = GetComponent<MeshRenderer>()) own->SetPrimitive(PrimitiveShape::None);
+    BuildPickupLook(GetGameObject(), CollectableItem->PickupLook, CollectableItem->PickupColor, size, center);
+}
 
 Outline* CollectableResource::FindOutline() {
     if (!_collectedOutline) _collectedOutline = Handle<Outline>(GetComponent<Outline>());

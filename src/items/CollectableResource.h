@@ -65,6 +65,8 @@ public:
 
 private:
     void HideCollected();
+    // Draws the pick-up from its item's shape class and colour at its collider's size.
+    void BuildLook();
     Outline* FindOutline();
 
     Handle<Outline> _collectedOutline;

@@ -11,6 +11,8 @@ void Item::Describe(TypeBuilder<Item>& t) {
         .Field("LocalName", &Item::LocalName)
         .Field("LocalDesc", &Item::LocalDesc)
         .Field("Icon", &Item::Icon)
+        .Field("PickupLook", &Item::PickupLook)
+        .Field("PickupColor", &Item::PickupColor)
         .Field("Weight", &Item::Weight)
         .Field("IsStackable", &Item::IsStackable)
         .Field("HasCondition", &Item::HasCondition)

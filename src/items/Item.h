@@ -4,6 +4,7 @@
 
 #include "engine/core/Asset.h"
 #include "foundation/LocalizationIDs.h"
+#include "items/PickupLook.h"
 #include "player/NeedType.h"
 
 #include <stdexcept>
@@ -39,6 +40,9 @@ public:
     LocalizationIDs LocalName{};
     LocalizationIDs LocalDesc{};
     std::string Icon;     // sprite name; the drawing backend shows a placeholder when no file has it
+    // How a pick-up of this item is drawn in the world (see BuildPickupLook).
+    PickupShape PickupLook = PickupShape::Box;
+    Color PickupColor{0.55f, 0.45f, 0.35f};
     float Weight = 0;     // of one unit, in kilograms
     bool IsStackable = false;
     bool HasCondition = false;
