@@ -1,6 +1,7 @@
 // The first scene in a real window, as a player sees it at the start point: every widget with a
 // sprite draws an icon (no initialled placeholder tile), the context button shows its icon on a
-// backing, and its label's laid-out text lies inside the button; walking up to a pick-up lights
+// backing, and its label's laid-out text lies inside the button; the run button stays off the
+// crosshair and no two visible texts overlap; walking up to a pick-up lights
 // it in its outline's colour, and stepping away turns that off. The test runs itself
 // again under Xvfb when no display is set, and keeps its screenshot in desktop-shots/ beside the
 // test programs so a person can look at it.
@@ -14,6 +15,7 @@
 #include "engine/runner/Services.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -90,6 +92,39 @@ TEST(HudWindow, StartPointShowsIconsTheContextLabelInsideItsButtonAndTheAimedPic
                 EXPECT_LE(q.max.y, buttonRect.max.y);
             }
         }
+        // The run button, shown as walking shows it, sits where its template puts it, off the
+        // crosshair; and no two visible texts of the HUD overlap.
+        GameObject* run = nullptr;
+        for (Transform* t : engine.FindAll<Transform>(true))
+            if (t->GetGameObject().Name() == "Run Button") run = &t->GetGameObject();
+        ASSERT_NE(run, nullptr);
+        run->SetActive(true);
+        engine.Step(1.0f / 30);
+        const Rect runRect = run->GetComponent<RectTransform>()->ScreenRect();
+        const Vector2 centre = Screen::Size() * 0.5f;
+        EXPECT_FALSE(centre.x >= runRect.min.x && centre.x <= runRect.max.x && centre.y >= runRect.min.y && centre.y <= runRect.max.y)
+            << "the run button covers the crosshair";
+        run->SetActive(false);
+        std::vector<std::pair<std::string, Rect>> boxes;
+        for (Text* t : engine.FindAll<Text>()) {
+            if (t->text.empty() || !t->Enabled() || t->DrawnColor().a <= 0) continue;
+            const float size = static_cast<float>(t->fontSize) * t->GetTransform().LossyScale().x;
+            FontAtlas& font = const_cast<UiRenderer&>(ui).Font();
+            Rect box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+            for (const GlyphQuad& q : font.Layout(t->text, size, t->GetRectTransform()->ScreenRect(), t->alignment, t->lineSpacing)) {
+                box.min = glm::min(box.min, q.min);
+                box.max = glm::max(box.max, q.max);
+            }
+            if (box.min.x < box.max.x) boxes.emplace_back(t->GetGameObject().Name(), box);
+        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const Rect& a = boxes[i].second;
+                const Rect& b = boxes[j].second;
+                EXPECT_FALSE(a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y)
+                    << boxes[i].first << " and " << boxes[j].first << " overlap";
+            }
+
         // In the picture: the button's icon (white) on its backing (darker than snow).
         int white = 0, dark = 0;
         for (int y = static_cast<int>(h - buttonRect.max.y); y < static_cast<int>(h - buttonRect.min.y); ++y)
