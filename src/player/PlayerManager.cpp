@@ -13,6 +13,7 @@
 #include "player/MouseLook.h"
 #include "player/PCInputHelper.h"
 #include "player/PlayerTemperature.h"
+#include "screens/GameOverUI.h"
 #include "screens/HudWindows.h"
 #include "screens/MessagesUI.h"
 #include "screens/TimeSkipUI.h"

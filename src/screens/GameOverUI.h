@@ -1,5 +1,5 @@
-// Frostpath: the game-over window. Coins bought on it and the price of a revive reach the
-// money record through these events (the save system forwards them).
+// Frostpath: the game-over window the player hub opens on death. Coins bought on it and the
+// price of a revive reach the money record through these events (the save system forwards them).
 #pragma once
 
 #include "engine/core/Event.h"
@@ -17,7 +17,12 @@ public:
     // The player was revived and the window has closed; needs and health refill.
     static inline Event<> OnRevive;
 
-    static void Describe(TypeBuilder<GameOverUI>&) {}
+    void Init() { _isShown = true; }
+    bool IsShown() const { return _isShown; }
+    static void Describe(TypeBuilder<GameOverUI>& t);
+
+private:
+    bool _isShown = false;
 };
 
 } // namespace fp

@@ -8,10 +8,7 @@ namespace fp {
 
 FP_REGISTER(MessagesUI);
 FP_REGISTER(PauseUI);
-FP_REGISTER(GameOverUI);
 FP_REGISTER(SleepUI);
-
-void GameOverUI::Describe(TypeBuilder<GameOverUI>& t) { t.Field("_isShown", &GameOverUI::_isShown); }
 
 void MessagesUI::Describe(TypeBuilder<MessagesUI>& t) {
     t.Field("_lastThought", &MessagesUI::_lastThought);

@@ -1,5 +1,6 @@
-// Frostpath: the pause, game-over and sleep windows the player hub creates. They are filled in
-// with the screens; the hub only needs them to exist and to know the HUD.
+// Frostpath: the pause and sleep windows the player hub creates (the game-over window has a
+// header of its own). They are filled in with the screens; the hub only needs them to exist and
+// to know the HUD.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -23,17 +24,6 @@ public:
 
 private:
     GameUI* _gameUI = nullptr;
-};
-
-class GameOverUI : public Component {
-    FP_TYPE(GameOverUI, Component)
-public:
-    void Init() { _isShown = true; }
-    bool IsShown() const { return _isShown; }
-    static void Describe(TypeBuilder<GameOverUI>& t);
-
-private:
-    bool _isShown = false;
 };
 
 class SleepUI : public Component {

@@ -24,6 +24,8 @@
 #include "player/PlayerManager.h"
 #include "player/RigidbodyFirstPersonController.h"
 #include "player/Vision.h"
+#include "engine/runner/StateDump.h"
+#include "screens/GameOverUI.h"
 #include "screens/MessagesUI.h"
 #include "screens/TimeSkipUI.h"
 #include "wildlife/DamageSenseTargetSupplier.h"
@@ -188,6 +190,24 @@ TEST_F(HubFixture, TheEKeyPressesAndReleasesTheContextButton) {
     InteractionView::OnInteractionButtonPressed.Detach(pressed);
     InteractionView::OnInteractionButtonReleased.Detach(released);
     EXPECT_EQ(calls, (std::vector<std::string>{"press Empty", "release Empty"}));
+}
+
+// The window the hub opens on death is the one the template builds and the dump reads.
+TEST_F(HubFixture, DeathOpensTheGameOverWindowAndTheDumpShowsIt) {
+    GameOverUI* over = hub->GameOverUI();
+    ASSERT_NE(over, nullptr);
+    EXPECT_FALSE(over->IsShown());
+    HealthController::OnDie.Raise();
+    EXPECT_TRUE(over->IsShown());
+    const Json dump = DumpState(engine);
+    bool seen = false;
+    for (const Json& o : dump["objects"])
+        for (const Json& c : o["components"])
+            if (c["type"] == "GameOverUI") {
+                seen = true;
+                EXPECT_EQ(c["fields"].value("_isShown", false), true) << c.dump();
+            }
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(HubFixture, TheDamageSenseRemembersTheAttackerUntilItsWaitPasses) {
