@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/runner/Services.h"
+#include "foundation/FTUECheck.h"
 #include "foundation/GameRecords.h"
 #include "foundation/Initializer.h"
 
@@ -40,7 +41,10 @@ void AdsSystem::Describe(TypeBuilder<AdsSystem>& t) {
 
 void AdsSystem::AfterInit() {
     Load();
-    Invoke("InitializeSDK", Initializer::AdsInitializeStartTime);
+    // On a first launch the consent panel is still open; the network waits for the end of the
+    // base tutorial then, so no advert is set up before the player answered.
+    if (Services::Installed() && Services::Prefs().HasKey(FTUECheck::AcceptAdsKey))
+        Invoke("InitializeSDK", Initializer::AdsInitializeStartTime);
 }
 
 void AdsSystem::Load() {
@@ -52,8 +56,9 @@ void AdsSystem::Save() {
 }
 
 void AdsSystem::InitializeSDK() {
-    const bool accepted = Services::Installed() && Services::Prefs().GetInt("AcceptAds", 0) == 1;
     IAdvertising& ads = OutsideServices::Advertising();
+    if (ads.IsInitialized()) return; // the timed start and the tutorial's end may both come
+    const bool accepted = Services::Installed() && Services::Prefs().GetInt(FTUECheck::AcceptAdsKey, 0) == 1;
     ads.SetConsent(accepted ? GdprConsent::Personalized : GdprConsent::NonPersonalized,
                    accepted ? CcpaConsent::OptIn : CcpaConsent::OptOut);
     ads.Initialize();

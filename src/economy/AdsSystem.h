@@ -57,6 +57,8 @@ public:
     // Absent until the record was loaded.
     std::optional<AdsData> Data;
 
+    // Starts the network once with the stored consent: 10 s after start-up when the consent was
+    // answered before this run, otherwise when the base tutorial ends or is skipped.
     void InitializeSDK();
     bool IsReadyToShowInterstitial() const;
     bool IsReadyToShowMoneyRewarded() const;

@@ -42,6 +42,33 @@ TEST_F(EconomyTest, TheNetworkStartsWithTheStoredConsent) {
     }
 }
 
+// The network starts on its own only when the consent was answered before start-up; on a first
+// launch the answer comes later and the end of the base tutorial starts it.
+TEST_F(EconomyTest, TheNetworkStartsTenSecondsAfterStartUpOnlyWhenTheConsentWasAlreadyAnswered) {
+    struct Case {
+        bool storedAtStart;
+        bool startsByItself;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.storedAtStart ? "answered before" : "first launch");
+        OutsideServices::SetAdvertising(nullptr);
+        Services::Prefs().DeleteKey("AcceptAds");
+        if (c.storedAtStart) Services::Prefs().SetInt("AcceptAds", 0);
+        AdsSystem::ClearInstance();
+        AdsSystem& ads = Spawn<AdsSystem>();
+        Services::Prefs().SetInt("AcceptAds", 0); // the panel's refusal
+        Seconds(9.5f);
+        EXPECT_FALSE(OutsideServices::Advertising().IsInitialized());
+        Seconds(1.0f);
+        EXPECT_EQ(OutsideServices::Advertising().IsInitialized(), c.startsByItself);
+        ads.InitializeSDK(); // the base tutorial ends
+        EXPECT_TRUE(OutsideServices::Advertising().IsInitialized());
+        EXPECT_EQ(OutsideServices::Advertising().Gdpr(), GdprConsent::NonPersonalized);
+        Object::Destroy(ads.GetGameObject());
+        Frame(0.1f);
+    }
+}
+
 TEST_F(EconomyTest, ARewardedAdvertLoadsShowsAndRewardsOnlyWhenWatched) {
     AdsSystem& ads = Spawn<AdsSystem>();
     std::vector<RewardedPlacementTypes> shown;
