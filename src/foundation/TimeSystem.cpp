@@ -207,7 +207,10 @@ void TimeSystem::FinishSkip() {
 // --- Setting, saving, loading ------------------------------------------------------------------
 
 void TimeSystem::SetTimeData(float minutes) {
-    if (!std::isfinite(minutes) || minutes < 0) {
+    // Past 2^24 minutes (some 31 game years) the float record no longer holds every minute, and
+    // far past it the day and the minute count overflow their ints.
+    constexpr float kLastMinute = 16777216.0f;
+    if (!std::isfinite(minutes) || minutes < 0 || minutes > kLastMinute) {
         Log::Warning("TimeSystem: a time of {} minutes is not possible, day 0 at 00:00 is used", minutes);
         minutes = 0;
     }

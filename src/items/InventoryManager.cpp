@@ -270,6 +270,7 @@ void InventoryManager::UpdateWeight() {
 void InventoryManager::WearClothItem(const SlotPtr& clothSlot, bool /*shouldUpdateView*/) {
     if (!clothSlot || !clothSlot->HasItem() || !clothSlot->GetItem()->Is<Cloth>()) return;
     const auto* cloth = static_cast<const Cloth*>(clothSlot->GetItem());
+    if (!cloth->HasBodyPlace()) return; // reported when the content loaded
     SlotPtr* place = nullptr;
     switch (cloth->ClothType) {
     case ClothTypes::Head: place = &_headItem; break;

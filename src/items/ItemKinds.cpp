@@ -1,5 +1,6 @@
 #include "items/ItemKinds.h"
 
+#include "engine/core/Log.h"
 #include "foundation/GameController.h"
 
 namespace fp {
@@ -51,6 +52,14 @@ void Consumable::Describe(TypeBuilder<Consumable>& t) { t.Field("Type", &Consuma
 
 void Cloth::Describe(TypeBuilder<Cloth>& t) {
     t.Field("Type", &Cloth::ClothType).Field("Temperature", &Cloth::Temperature).Field("LossPerNHours", &Cloth::LossPerNHours);
+}
+
+bool Cloth::HasBodyPlace() const { return !EnumName(ClothType).empty(); }
+
+void Cloth::OnLoaded() {
+    if (!HasBodyPlace())
+        Log::Warning("{}: cloth '{}' has the body place {}, which is none of Head, Body, Legs, Shoes; it cannot be worn",
+                     SourceFile(), Name(), static_cast<int>(ClothType));
 }
 
 void Weapon::Describe(TypeBuilder<Weapon>& t) {

@@ -122,6 +122,9 @@ public:
     ClothTypes ClothType = ClothTypes::Head; // designer field "Type": the body place
     float Temperature = 0;              // warmth when new
     int LossPerNHours = 4;              // wear interval in game hours
+    // A body place outside the four is reported; such a cloth is never worn.
+    void OnLoaded() override;
+    bool HasBodyPlace() const;
     static void Describe(TypeBuilder<Cloth>& t);
 };
 

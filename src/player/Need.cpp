@@ -40,6 +40,13 @@ float Need::GetNormalizedValue() const {
     return _maxValue != 0 ? _currentValue / _maxValue : 0.0f;
 }
 
+void Need::OnLoaded() {
+    if (std::isfinite(_minValue) && std::isfinite(_maxValue) && _minValue <= _maxValue) return;
+    Log::Warning("{}: need '{}' has the range {}..{}; 0..1 is used", SourceFile(), Name(), _minValue, _maxValue);
+    _minValue = 0;
+    _maxValue = 1;
+}
+
 void Need::Save() { GameRecords::Save(RecordKey(), GetData()); }
 
 void Need::Load() {

@@ -46,6 +46,8 @@ public:
     float GetNormalizedValue() const;
     NeedData GetData() const { return NeedData{_currentValue, _minValue, _maxValue}; }
 
+    // A range whose minimum exceeds its maximum (or is not a number) is reported and becomes 0..1.
+    void OnLoaded() override;
     void Save() override;
     // A missing record reads as {base, min, max}; a damaged one is logged and read the same way.
     void Load() override;

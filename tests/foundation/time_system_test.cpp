@@ -203,6 +203,25 @@ TEST_F(TimeSystemTest, TimeIsSavedAsTheAbsoluteMinuteAndLoadedBack) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
+// A stored minute past what the clock's counters hold is minute 0 with a warning, not a wrapped day.
+TEST_F(TimeSystemTest, AStoredTimeBeyondTheClocksRangeLoadsAsMinuteZeroWithAWarning) {
+    TimeSystem& t = Clock(480);
+    struct Case {
+        double stored;
+        int minutes;
+        int warnings;
+    };
+    for (const Case c : {Case{1e30, 0, 1}, Case{1e10, 0, 1}, Case{16777216.0, 16777216, 0}}) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(Services::Records().SaveJson("Time", {{"Minutes", c.stored}}));
+        LogCapture log;
+        t.LoadTime();
+        EXPECT_EQ(t.GetMinutesSinceStart(), c.minutes);
+        EXPECT_GE(t.ActiveDay(), 0);
+        EXPECT_EQ(log.Count(LogLevel::Warning), c.warnings);
+    }
+}
+
 TEST_F(TimeSystemTest, RemoteDayLengthAppliesWhenItParsesAndIsPositive) {
     struct Case {
         const char* timeKoef;

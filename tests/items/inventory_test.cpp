@@ -2,8 +2,10 @@
 #include "items/InventoryFilter.h"
 #include "items/InventoryManager.h"
 #include "items/InventoryView.h"
+#include "player/Need.h"
 #include "player/PlayerManager.h"
 
+#include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/runner/Services.h"
@@ -11,6 +13,8 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace fp {
 namespace {
@@ -207,6 +211,33 @@ TEST_F(InventoryFixture, OpeningTheWindowIsHeardByTheStore) {
     inventory->Pause(); // a game pause closes the window
     EXPECT_FALSE(inventory->IsOpen());
     EXPECT_FALSE(view->IsOpen());
+}
+
+// Designer values no code can use are mended at load with a warning: a need whose minimum is
+// above its maximum, a cloth of no body place (which is then never worn).
+TEST_F(InventoryFixture, ImpossibleDesignerValuesAreReportedAtLoadAndHarmNothing) {
+    const std::filesystem::path root = folder.Path() / "content";
+    std::filesystem::create_directories(root / "assets");
+    std::ofstream(root / "assets" / "odd.json") << R"({"assets": [
+        {"type": "Need", "name": "Upside", "fields": {"_minValue": 1, "_maxValue": 0, "_baseValue": 0.5}},
+        {"type": "Cloth", "name": "Cape", "fields": {"Type": 7, "Weight": 1}}]})";
+    Content content(root);
+    LogCapture log;
+    content.LoadAssets();
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+
+    Need& need = *content.Find<Need>("Upside");
+    EXPECT_LE(need.MinValue(), need.MaxValue());
+    need.Init();
+    need.Change(-5);
+    EXPECT_FLOAT_EQ(need.CurrentValue(), need.MinValue());
+
+    std::vector<SlotPtr> worn;
+    auto wear = InventoryManager::OnWearCloth.Attach([&](const SlotPtr& place) { worn.push_back(place); });
+    ASSERT_TRUE(inventory->Add(content.Find<Cloth>("Cape"), 1));
+    inventory->WearClothItem(inventory->Items()[0], false);
+    InventoryManager::OnWearCloth.Detach(wear);
+    EXPECT_TRUE(worn.empty());
 }
 
 } // namespace
