@@ -1,5 +1,6 @@
 // The shipped item content: every named item exists, loads cleanly, and the registry lists each
 // one once.
+#include "items/ItemKinds.h"
 #include "items/ItemsList.h"
 
 #include "engine/core/Engine.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 namespace fp {
@@ -43,6 +45,14 @@ TEST(ItemContent, EveryNamedItemLoadsCleanlyAndIsRegisteredOnce) {
             EXPECT_TRUE(names.count(key)) << "no item for " << key;
         }
     }
+}
+
+// What a food restores is a fraction of a full bar (health is scaled up where it is applied).
+TEST(ItemContent, FoodRestoresAreFractionsOfAFullBar) {
+    Engine engine;
+    for (const Food* food : engine.GetContent().All<Food>())
+        for (float v : {food->Hunger, food->Thirst, food->Energy, food->Temperature, food->Health})
+            EXPECT_LE(std::abs(v), 1.0f) << food->Name();
 }
 
 } // namespace

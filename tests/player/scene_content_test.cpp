@@ -1,0 +1,66 @@
+// The shipped game scenes as the player meets them: the graphics tier reaches their camera and
+// fog, and a stuck player in the first scene has somewhere to go.
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/runner/Services.h"
+#include "foundation/GameController.h"
+#include "foundation/QualitySystem.h"
+#include "player/CollisionHandler.h"
+#include "player/PlayerManager.h"
+#include "player/RigidbodyFirstPersonController.h"
+#include "screens/HudWindows.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace fp {
+namespace {
+
+struct SceneContent : ::testing::Test {
+    test::TempFolder folder{"fp-scene-content"};
+    ScopedServices services{folder};
+    Engine engine;
+    SceneContent() { ClearSceneSlots(); }
+    ~SceneContent() override { ClearSceneSlots(); }
+    static void ClearSceneSlots() {
+        PlayerManager::ClearInstance();
+        CollisionHandler::ClearInstance();
+        QualitySystem::ClearInstance();
+        GameController::ClearInstance();
+    }
+};
+
+TEST_F(SceneContent, EveryGameSceneAppliesTheQualityTierToItsCameraAndFog) {
+    for (const char* scene : {"SCENE_01", "SCENE_02", "SCENE_03_1", "SCENE_04", "SCENE_05"}) {
+        SCOPED_TRACE(scene);
+        ClearSceneSlots();
+        ASSERT_TRUE(engine.LoadSceneNow(scene));
+        engine.RunFrames(40, 1.0f / 60.0f); // past the tier's delayed start
+        QualitySystem* quality = QualitySystem::Instance();
+        ASSERT_NE(quality, nullptr);
+        const QualitySystem::Tier& tier = QualitySystem::TierOf(QualityTypes::Middle); // no settings: the middle tier
+        EXPECT_FLOAT_EQ(quality->VisionKoef(), tier.visionKoef);
+        ASSERT_NE(Camera::Active(), nullptr);
+        EXPECT_FLOAT_EQ(Camera::Active()->FarClip(), tier.farClipFraction * quality->_maxFarClipPlaneDistance);
+        EXPECT_FLOAT_EQ(RenderSettings::Current()._fogDensity, tier.fogDensity);
+    }
+}
+
+TEST_F(SceneContent, AStuckPlayerInTheFirstSceneIsMovedToTheClosestRescuePoint) {
+    ASSERT_TRUE(engine.LoadSceneNow("SCENE_01"));
+    engine.RunFrames(5, 1.0f / 60.0f);
+    PlayerManager* hub = PlayerManager::Instance();
+    ASSERT_NE(hub, nullptr);
+    hub->GetTransform().SetPosition({29, 40, -31});
+    hub->Controller()->SetEvents();
+    PauseUI::OnStuckedTeleport.Raise();
+    hub->Controller()->ClearEvents();
+    const Vector3 p = hub->GetTransform().Position();
+    EXPECT_NEAR(p.x, 30, 0.01f);
+    EXPECT_NEAR(p.z, -30, 0.01f);
+    EXPECT_LT(p.y, 2);
+}
+
+} // namespace
+} // namespace fp
