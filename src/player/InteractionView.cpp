@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/runner/Services.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/BraskLibrary.h"
 #include "items/InventoryView.h"
@@ -46,6 +47,14 @@ void InteractionView::Show() {
 void InteractionView::Hide() {
     if (auto* bg = _buttonBackground.Get()) bg->SetEnabled(false);
     if (auto* icon = _buttonIcon.Get()) icon->SetEnabled(false);
+}
+
+bool InteractionView::IsPressable() const {
+    const Image* bg = _buttonBackground.Get();
+    const GameObject& face = bg ? bg->GetGameObject() : GetGameObject();
+    if (!face.ActiveInHierarchy() || (bg && (!bg->Enabled() || !bg->raycastTarget))) return false;
+    const UiState state = UiState::Of(face);
+    return state.receivesPointer && state.blocksRaycasts && state.interactable;
 }
 
 bool InteractionView::IsAiming() const { return _shootHandler && _shootHandler->IsAiming(); }

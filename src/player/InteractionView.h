@@ -26,6 +26,8 @@ public:
     // The background and icon on or off; the label stays.
     void Show();
     void Hide();
+    // What a finger could press now: shown, reachable by pointers and not locked by a group.
+    bool IsPressable() const;
     // Bound to the button's pointer-down and pointer-up. While aiming both do nothing at all.
     void OnPress(PointerEventData& eventData);
     void OnRelease(PointerEventData& eventData);

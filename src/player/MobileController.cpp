@@ -44,13 +44,20 @@ void MobileController::SetContextButton(InteractionView* view) { _contextButton 
 
 void MobileController::Update() {
     if (!_isInitialized) return;
-    if (_contextButton && _contextButton->GetGameObject().ActiveInHierarchy()) {
-        // The key acts as a finger of its own on the button.
+    if (_contextButton) {
+        // The key acts as a finger of its own on the button: it presses only what a finger could,
+        // and a press it made is released even if the button hid in between.
         PointerEventData key;
         key.pointerId = ContextKeyPointerId;
         key.position = Input::mousePosition();
-        if (Input::GetKeyDown("E")) _contextButton->OnPress(key);
-        if (Input::GetKeyUp("E")) _contextButton->OnRelease(key);
+        if (Input::GetKeyDown("E") && _contextButton->IsPressable()) {
+            _isContextKeyDown = true;
+            _contextButton->OnPress(key);
+        }
+        if (Input::GetKeyUp("E") && _isContextKeyDown) {
+            _isContextKeyDown = false;
+            _contextButton->OnRelease(key);
+        }
     }
     if (!_isActive || !_controller) return;
     if (_moveJoystick) {

@@ -73,6 +73,7 @@ private:
     bool _isActive = true;
     bool _isAiming = false;
     bool _isInitialized = false;
+    bool _isContextKeyDown = false; // E pressed the context button and is not released yet
     EventConnections _wiring;
 };
 
