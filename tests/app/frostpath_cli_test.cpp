@@ -117,4 +117,20 @@ TEST_F(CliFixture, ScriptErrorsExitNonZeroNamingTheLine) {
     EXPECT_TRUE(fs::exists(data / "frostpath.log")); // with --data-dir the log goes there
 }
 
+// A scene that is not there is said once; a Release run's log file keeps only the errors.
+TEST_F(CliFixture, AMissingSceneIsSaidOnceAndTheReleaseLogKeepsOnlyErrors) {
+    const fs::path data = dir / "data";
+    Result missing = Run({"--headless", "--frames", "10", "--data-dir", data.string(), "--scene", "Nowhere"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("there is no scene 'Nowhere'"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err.find("--scene"), std::string::npos) << missing.err;
+
+    Result played = Run({"--headless", "--frames", "120", "--data-dir", data.string()});
+    ASSERT_EQ(played.code, 0) << played.err;
+    std::istringstream log(Slurp(data / "frostpath.log"));
+#if !defined(FROSTPATH_BUILD_TYPE_Test)
+    for (std::string line; std::getline(log, line);) EXPECT_NE(line.find("[error]"), std::string::npos) << line;
+#endif
+}
+
 } // namespace

@@ -46,7 +46,7 @@ void Log::Write(LogLevel level, std::string_view message) {
         if (level < s.minLevel) return;
         const bool shown = s.enabled || level >= LogLevel::Error;
         if (shown && s.console) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
-        if (s.file.is_open()) {
+        if (shown && s.file.is_open()) {
             const std::time_t now = std::time(nullptr);
             std::tm tm{};
             localtime_r(&now, &tm);

@@ -262,15 +262,18 @@ int Runner::RunGame() {
 
         // Boot: the boot scene when the content has one (it honours --scene through
         // LaunchOptions), else the asked-for scene directly.
-        LaunchOptions::SetStartScene(_options.scene);
         if (_options.scene && !content.HasScene(*_options.scene)) {
             _err << fmt::format("there is no scene '{}' in {}\n", *_options.scene, (content.Root() / "scenes").string());
             code = Failure;
-        } else if (content.HasScene(BootScene)) {
-            engine.LoadSceneNow(BootScene);
-        } else if (_options.scene) {
-            engine.LoadSceneNow(*_options.scene);
-            LaunchOptions::SetStartScene(std::nullopt);
+        } else {
+            // Handed over only when it exists, so a missing one is reported once, above.
+            LaunchOptions::SetStartScene(_options.scene);
+            if (content.HasScene(BootScene)) {
+                engine.LoadSceneNow(BootScene);
+            } else if (_options.scene) {
+                engine.LoadSceneNow(*_options.scene);
+                LaunchOptions::SetStartScene(std::nullopt);
+            }
         }
 
         const bool bounded = _options.frames || _options.seconds || player;
