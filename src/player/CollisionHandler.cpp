@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "foundation/SaveSystem.h"
 #include "items/Workbench.h"
 #include "player/MobileController.h"
 #include "player/PlayerManager.h"
@@ -13,6 +14,9 @@
 namespace fp {
 
 FP_REGISTER(CollisionHandler);
+// One per scene: the slot is emptied on scene exit, or the next scene's player would meet a
+// stale registration and destroy itself.
+static const SaveSystem::SceneInstance collisionSlot{"CollisionHandler", &CollisionHandler::ClearInstance};
 
 void CollisionHandler::Describe(TypeBuilder<CollisionHandler>& t) {
     t.Field("_activeBonfireZone", &CollisionHandler::_activeBonfireZone).Field("_nearBonfire", &CollisionHandler::_nearBonfire)

@@ -1,11 +1,13 @@
 // The shipped game scenes as the player meets them: the graphics tier reaches their camera and
 // fog, and a stuck player in the first scene has somewhere to go.
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/runner/Services.h"
 #include "foundation/GameController.h"
 #include "foundation/QualitySystem.h"
+#include "foundation/SaveSystem.h"
 #include "player/CollisionHandler.h"
 #include "player/PlayerManager.h"
 #include "player/RigidbodyFirstPersonController.h"
@@ -60,6 +62,27 @@ TEST_F(SceneContent, AStuckPlayerInTheFirstSceneIsMovedToTheClosestRescuePoint) 
     EXPECT_NEAR(p.x, 30, 0.01f);
     EXPECT_NEAR(p.z, -30, 0.01f);
     EXPECT_LT(p.y, 2);
+}
+
+// The scene exit empties every scene singleton's slot, so the next scene's player keeps itself.
+TEST_F(SceneContent, ThePlayerSurvivesTwoTripsIntoTheFirstScene) {
+    SaveSystem::ClearInstance();
+    GameObject* systems = engine.Instantiate("SaveSystem");
+    ASSERT_NE(systems, nullptr);
+    DontDestroyOnLoad(systems);
+    SaveSystem* save = SaveSystem::Instance();
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(engine.LoadSceneNow("SCENE_01"));
+    for (int trip = 1; trip <= 2; ++trip) {
+        SCOPED_TRACE(trip);
+        save->ClearInstances(); // the scene exit
+        ASSERT_TRUE(engine.LoadSceneNow("SCENE_01"));
+        engine.RunFrames(2, 1.0f / 60.0f);
+        ASSERT_NE(PlayerManager::Instance(), nullptr);
+        ASSERT_NE(CollisionHandler::Instance(), nullptr);
+        EXPECT_EQ(&CollisionHandler::Instance()->GetGameObject(), &PlayerManager::Instance()->GetGameObject());
+    }
+    SaveSystem::ClearInstance();
 }
 
 } // namespace
