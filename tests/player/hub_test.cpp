@@ -15,6 +15,8 @@
 #include "foundation/QualitySystem.h"
 #include "foundation/TimeSystem.h"
 #include "foundation/VibrateSystem.h"
+#include "items/InventoryManager.h"
+#include "items/ItemKinds.h"
 #include "items/InventoryView.h"
 #include "player/CollisionHandler.h"
 #include "player/HealthController.h"
@@ -23,6 +25,7 @@
 #include "player/MouseLook.h"
 #include "player/PlayerManager.h"
 #include "player/RigidbodyFirstPersonController.h"
+#include "player/SurfaceHandler.h"
 #include "player/Vision.h"
 #include "engine/runner/StateDump.h"
 #include "screens/GameOverUI.h"
@@ -34,6 +37,8 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <functional>
 
 namespace fp {
 namespace {
@@ -208,6 +213,99 @@ TEST_F(HubFixture, DeathOpensTheGameOverWindowAndTheDumpShowsIt) {
                 EXPECT_EQ(c["fields"].value("_isShown", false), true) << c.dump();
             }
     EXPECT_TRUE(seen);
+}
+
+// The shipped player: the trigger sensors, the bobbing head, the shooter pivot, a backpack of
+// 130 cells and the starting clothes worn.
+TEST_F(HubFixture, ThePlayerTemplateCarriesItsSensorsHeadAndShooterAndStartsDressed) {
+    ASSERT_NE(CollisionHandler::Instance(), nullptr);
+    EXPECT_EQ(&CollisionHandler::Instance()->GetGameObject(), &hub->GetGameObject());
+    SurfaceHandler* surfaces = hub->GetComponentInChildren<SurfaceHandler>(true);
+    ASSERT_NE(surfaces, nullptr);
+    Collider* sensor = surfaces->GetComponent<Collider>();
+    ASSERT_NE(sensor, nullptr);
+    EXPECT_TRUE(sensor->IsTrigger());
+
+    const Json fields = hub->Controller()->Type().Write(hub->Controller());
+    for (const char* link : {"_headTransform", "_shooterPoint", "_handTransform"}) EXPECT_FALSE(fields[link].is_null()) << link;
+    EXPECT_FALSE(fields["_moveHeadFloatingCurve"].empty());
+
+    Seconds(1.2f); // past the delayed starting contents and the sensor's start
+    EXPECT_TRUE(sensor->Enabled());
+    EXPECT_EQ(hub->Inventory()->Items().size(), 130u);
+    for (const SlotPtr& worn : {hub->Inventory()->BodyItem(), hub->Inventory()->LegsItem(), hub->Inventory()->FeetItem()})
+        EXPECT_TRUE(worn->HasItem());
+}
+
+// A hidden context button takes no key: the inventory and the shop hide it. A press it took is
+// released even when it hides in between.
+TEST_F(HubFixture, TheEKeyActsOnlyOnAVisibleContextButton) {
+    InteractionView* button = engine.FindFirst<InteractionView>(true);
+    ASSERT_NE(button, nullptr);
+    button->SetEvents(); // the scene start does this for every listener
+    std::vector<std::string> calls;
+    auto pressed = InteractionView::OnInteractionButtonPressed.Attach([&](InteractionTypes) { calls.push_back("press"); });
+    auto released = InteractionView::OnInteractionButtonReleased.Attach([&](InteractionTypes) { calls.push_back("release"); });
+    auto tap = [&] {
+        keys.down.push_back("E");
+        engine.RunFrames(1, 1.0f / 60.0f);
+        keys.up.push_back("E");
+        engine.RunFrames(1, 1.0f / 60.0f);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> hide, show;
+    };
+    const Case cases[] = {
+        {"inventory", [&] { hub->TryOpenInventory(); }, [&] { hub->TryCloseInventory(); }},
+        {"shop", [] { ShopUI::OnOpenShop.Raise(); }, [] { ShopUI::OnCloseShop.Raise(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls.clear();
+        c.hide();
+        tap();
+        EXPECT_TRUE(calls.empty());
+        c.show();
+        tap();
+        EXPECT_EQ(calls, (std::vector<std::string>{"press", "release"}));
+    }
+    calls.clear();
+    keys.down.push_back("E");
+    engine.RunFrames(1, 1.0f / 60.0f);
+    hub->TryOpenInventory();
+    keys.up.push_back("E");
+    engine.RunFrames(1, 1.0f / 60.0f);
+    hub->TryCloseInventory();
+    button->ClearEvents();
+    InteractionView::OnInteractionButtonPressed.Detach(pressed);
+    InteractionView::OnInteractionButtonReleased.Detach(released);
+    EXPECT_EQ(calls, (std::vector<std::string>{"press", "release"}));
+}
+
+// Scenario runs read damage and the carried load from the dump.
+TEST_F(HubFixture, TheDumpShowsThePlayersHealthAndCarriedWeight) {
+    Seconds(0.3f); // past the starting contents
+    hub->Health()->Health().DecreaseHealth(25);
+    InventoryManager& inventory = *hub->Inventory();
+    const float carried = inventory.Weight().CurrentWeight();
+    Consumable stone;
+    stone.Weight = 2;
+    stone.IsStackable = true;
+    ASSERT_TRUE(inventory.Add(&stone, 3));
+    const Json dump = DumpState(engine);
+    auto fields = [&](const char* type) {
+        for (const Json& o : dump["objects"])
+            for (const Json& c : o["components"])
+                if (c["type"] == type) return c["fields"];
+        return Json();
+    };
+    const Json health = fields("HealthController");
+    EXPECT_FLOAT_EQ(health.value("CurrentHealth", -1.0f), 75.0f) << health.dump();
+    EXPECT_FLOAT_EQ(health.value("MaxHealth", -1.0f), 100.0f);
+    const Json load = fields("InventoryManager");
+    EXPECT_FLOAT_EQ(load.value("CurrentWeight", -1.0f), carried + 6) << load.dump();
+    EXPECT_FLOAT_EQ(load.value("MaxWeight", -1.0f), inventory.Weight().MaxWeight());
 }
 
 TEST_F(HubFixture, TheDamageSenseRemembersTheAttackerUntilItsWaitPasses) {
