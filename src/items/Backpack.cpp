@@ -29,16 +29,19 @@ int Backpack::Add(Item* item, int count, int condition) {
 }
 
 bool Backpack::Remove(const Item* item, int count) {
+    if (count < 1) return false; // a negative count would add units
     const SlotPtr cell = FirstCellHolding(_cells, item);
     if (!cell || cell->Quantity() < count) return false;
     cell->SubQuantity(count);
     return true;
 }
 
-bool Backpack::TakesWholeStack(const Slot& stack, int count) { return stack.Quantity() <= 1 || count >= stack.Quantity(); }
+bool Backpack::TakesWholeStack(const Slot& stack, int count) {
+    return count >= 1 && (stack.Quantity() <= 1 || count >= stack.Quantity());
+}
 
 bool Backpack::TakeFromStack(const SlotPtr& stack, int count) {
-    if (!stack) return false;
+    if (!stack || count < 1) return false;
     if (!TakesWholeStack(*stack, count)) {
         stack->SubQuantity(count);
         return false;

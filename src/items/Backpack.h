@@ -42,14 +42,14 @@ public:
     bool Fits(const Item* item) const { return CellFor(item) != NoCell; }
 
     // Takes units from the first cell holding the item only, never across cells: false, and
-    // nothing changes, when no cell holds it or that cell holds fewer. A cell taken to zero is
-    // left as a gap.
+    // nothing changes, when the count is below 1, no cell holds it or that cell holds fewer. A
+    // cell taken to zero is left as a gap.
     bool Remove(const Item* item, int count);
 
     // Takes units from one stack (normally a backpack cell). The whole stack goes when it holds
     // one unit or the count covers it: its backpack cell empties, a stack the backpack does not
-    // hold is left as it is. Otherwise the stack keeps the rest. Answers whether the whole stack
-    // went.
+    // hold is left as it is. Otherwise the stack keeps the rest; a count below 1 takes nothing.
+    // Answers whether the whole stack went.
     bool TakeFromStack(const SlotPtr& stack, int count);
     // Whether TakeFromStack would empty the stack, so mirrors can be let go of first.
     static bool TakesWholeStack(const Slot& stack, int count);

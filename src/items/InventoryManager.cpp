@@ -197,6 +197,10 @@ bool InventoryManager::IsOverweightLongerThan(float delay) const { return Now() 
 
 void InventoryManager::DeleteItem(const SlotPtr& deletedItem, int count) {
     if (!deletedItem) return;
+    if (count < 1) {
+        Log::Warning("Inventory: deleting {} units of a stack is refused", count);
+        return;
+    }
     SlotPtr stack = deletedItem->LinkedSlot() ? deletedItem->LinkedSlot() : deletedItem;
     if (!stack->HasItem() || stack->GetItem()->Icon.empty()) return;
     ShowResourceThought(stack->GetItem(), -count);

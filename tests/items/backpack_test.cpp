@@ -107,8 +107,8 @@ TEST_F(BackpackRules, RemovalTakesFromTheFirstCellHoldingTheItemOnly) {
         {"a1 a5", 'a', 1, true, ". a5", 5},
         {"w2 . w4", 'w', 3, false, "w2 . w4", 6},  // never across stacks
         {"s1 .", 'w', 1, false, "s1 .", 0},        // not carried
-        {"w2 .", 'w', 0, true, "w2 .", 2},         // nothing taken still answers true
-        {"w2 .", 'w', -3, true, "w5 .", 5},        // a negative count adds units (kept as the game has it)
+        {"w2 .", 'w', 0, false, "w2 .", 2},        // a count below 1 is refused
+        {"w2 .", 'w', -3, false, "w2 .", 2},       // rather than adding units
     };
     for (const Case& c : cases) {
         Backpack b = row.Make(c.before);
@@ -184,8 +184,10 @@ TEST_F(BackpackRules, TakingFromAStackEmptiesItOnlyWhenTheCountCoversIt) {
         {"w5 .", 2, false, "w3 ."},
         {"w5 .", 5, true, ". ."},
         {"w5 .", 9, true, ". ."},
-        {"w1 .", 0, true, ". ."}, // a single unit always goes
+        {"w1 .", 1, true, ". ."}, // a single unit always goes
         {"a1 .", 1, true, ". ."},
+        {"w1 .", 0, false, "w1 ."}, // a count below 1 takes nothing
+        {"w5 .", -2, false, "w5 ."},
     };
     for (const Case& c : cases) {
         Backpack b = row.Make(c.before);

@@ -117,6 +117,21 @@ TEST_F(InventoryFixture, RemoveLooksOnlyAtTheFirstCellHoldingTheItem) {
     EXPECT_EQ(inventory->GetItemCount(&axe), 5);
 }
 
+// Counts below 1 are refused: no units appear, none go, nothing is announced as taken.
+TEST_F(InventoryFixture, RemovingOrDeletingFewerThanOneUnitChangesNothing) {
+    ASSERT_TRUE(inventory->Add(&wood, 4));
+    const SlotPtr cell = inventory->Items()[0];
+    for (int count : {0, -3}) {
+        SCOPED_TRACE(count);
+        LogCapture log;
+        EXPECT_FALSE(inventory->Remove(&wood, count, true));
+        inventory->DeleteItem(cell, count);
+        EXPECT_EQ(inventory->GetItemCount(&wood), 4);
+        EXPECT_FLOAT_EQ(inventory->Weight().CurrentWeight(), 4);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    }
+}
+
 TEST_F(InventoryFixture, DuplicatedStacksMergeIntoTheEarlierCell) {
     inventory->Add(&wood, 2);
     inventory->Add(&stone, 1);
