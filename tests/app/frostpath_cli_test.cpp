@@ -117,7 +117,8 @@ TEST_F(CliFixture, ScriptErrorsExitNonZeroNamingTheLine) {
     EXPECT_TRUE(fs::exists(data / "frostpath.log")); // with --data-dir the log goes there
 }
 
-// A scene that is not there is said once; a Release run's log file keeps only the errors.
+// A scene that is not there is said once; a Release run's log file keeps only the errors and
+// the run's seed.
 TEST_F(CliFixture, AMissingSceneIsSaidOnceAndTheReleaseLogKeepsOnlyErrors) {
     const fs::path data = dir / "data";
     Result missing = Run({"--headless", "--frames", "10", "--data-dir", data.string(), "--scene", "Nowhere"});
@@ -129,7 +130,8 @@ TEST_F(CliFixture, AMissingSceneIsSaidOnceAndTheReleaseLogKeepsOnlyErrors) {
     ASSERT_EQ(played.code, 0) << played.err;
     std::istringstream log(Slurp(data / "frostpath.log"));
 #if !defined(FROSTPATH_BUILD_TYPE_Test)
-    for (std::string line; std::getline(log, line);) EXPECT_NE(line.find("[error]"), std::string::npos) << line;
+    for (std::string line; std::getline(log, line);)
+        if (line.find("random seed") == std::string::npos) EXPECT_NE(line.find("[error]"), std::string::npos) << line;
 #endif
 }
 

@@ -233,8 +233,8 @@ int Runner::RunGame() {
         if (_options.contentDir) eo.contentDir = *_options.contentDir;
         eo.seed = _options.seed ? *_options.seed : Random::FreshSeed();
         // In the log file even when Release builds keep logging off the terminal, for bug reports.
-        if (_options.seed) Log::Info("random seed {} (from --seed)", eo.seed);
-        else Log::Info("random seed {}: replay this run with --seed {}", eo.seed, eo.seed);
+        if (_options.seed) Log::Record("random seed {} (from --seed)", eo.seed);
+        else Log::Record("random seed {}: replay this run with --seed {}", eo.seed, eo.seed);
 
         std::unique_ptr<IDesktopFrontend> frontend;
         if (!_options.headless && DisplayPresent()) {
