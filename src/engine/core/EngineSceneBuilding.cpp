@@ -277,6 +277,8 @@ void Engine::RequestSceneLoad(std::string_view name) {
         Log::Error("scene '{}' does not exist (no content/scenes/{}.json)", name, name);
         return;
     }
+    // A plain load asked earlier and not yet made is dropped: only the last one is built.
+    std::erase_if(_pendingLoads, [](const std::unique_ptr<PendingLoad>& p) { return !p->op; });
     auto p = std::make_unique<PendingLoad>();
     p->name = std::string(name);
     _pendingLoads.push_back(std::move(p));

@@ -36,15 +36,17 @@ const char* LevelName(LogLevel level) {
     return "?";
 }
 
-void Emit(LogLevel level, std::string_view message, bool keptInFile) {
+} // namespace
+
+void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
-    std::vector<Log::Sink> sinks;
+    std::vector<Sink> sinks;
     {
         std::lock_guard lock(s.mutex);
         if (level < s.minLevel) return;
         const bool shown = s.enabled || level >= LogLevel::Error;
         if (shown && s.console) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
-        if ((shown || keptInFile) && s.file.is_open()) {
+        if (shown && s.file.is_open()) {
             const std::time_t now = std::time(nullptr);
             std::tm tm{};
             localtime_r(&now, &tm);
@@ -57,11 +59,6 @@ void Emit(LogLevel level, std::string_view message, bool keptInFile) {
     }
     for (auto& sink : sinks) sink(level, message);
 }
-
-} // namespace
-
-void Log::Write(LogLevel level, std::string_view message) { Emit(level, message, false); }
-void Log::WriteRecord(std::string_view message) { Emit(LogLevel::Info, message, true); }
 
 void Log::SetEnabled(bool enabled) { std::lock_guard lock(State().mutex); State().enabled = enabled; }
 bool Log::Enabled() { std::lock_guard lock(State().mutex); return State().enabled; }

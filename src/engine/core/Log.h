@@ -24,11 +24,6 @@ public:
     template <class... A> static void Warning(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
     template <class... A> static void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
 
-    // A line the log file keeps even while logging is off (what a bug report needs, such as the
-    // run's seed); the terminal shows it only while logging is on.
-    template <class... A> static void Record(fmt::format_string<A...> f, A&&... a) { WriteRecord(fmt::format(f, std::forward<A>(a)...)); }
-    static void WriteRecord(std::string_view message);
-
     // Release builds switch engine logging off; errors still reach the file so a crash report has context.
     static void SetEnabled(bool enabled);
     static bool Enabled();

@@ -232,9 +232,19 @@ int Runner::RunGame() {
         EngineOptions eo;
         if (_options.contentDir) eo.contentDir = *_options.contentDir;
         eo.seed = _options.seed ? *_options.seed : Random::FreshSeed();
-        // In the log file even when Release builds keep logging off the terminal, for bug reports.
-        if (_options.seed) Log::Record("random seed {} (from --seed)", eo.seed);
-        else Log::Record("random seed {}: replay this run with --seed {}", eo.seed, eo.seed);
+        // In the log file even when Release builds keep logging off, for bug reports; the
+        // terminal stays quiet then.
+        const bool logging = Log::Enabled();
+        if (!logging) {
+            Log::SetConsole(false);
+            Log::SetEnabled(true);
+        }
+        if (_options.seed) Log::Info("random seed {} (from --seed)", eo.seed);
+        else Log::Info("random seed {}: replay this run with --seed {}", eo.seed, eo.seed);
+        if (!logging) {
+            Log::SetEnabled(false);
+            Log::SetConsole(true);
+        }
 
         std::unique_ptr<IDesktopFrontend> frontend;
         if (!_options.headless && DisplayPresent()) {

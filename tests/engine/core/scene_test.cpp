@@ -94,6 +94,17 @@ TEST(SceneLoad, LoadSceneReplacesAtFrameEndAndPersistentRootSurvives) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Other");
 }
 
+TEST(SceneLoad, OfPlainLoadsAskedInOneFrameOnlyTheLastIsBuilt) {
+    EngineFixture f;
+    ASSERT_TRUE(f.engine.LoadSceneNow("Basic"));
+    SceneManager::LoadScene("Other");
+    SceneManager::LoadScene("RenderState");
+    f.Frames(1);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "RenderState");
+    f.Frames(2);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "RenderState");
+}
+
 TEST(SceneLoad, AsyncLoadHoldsAtNinetyPercentUntilReleased) {
     EngineFixture f;
     auto op = SceneManager::LoadSceneAsync("Basic");
