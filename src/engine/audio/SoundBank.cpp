@@ -1,6 +1,8 @@
 #include "engine/audio/SoundBank.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -85,14 +87,15 @@ int SoundBank::LoadFolder(const fs::path& folder, const WavDecoder& decodeWav) {
 
     for (const fs::path& f : files) {
         if (!IsExtension(f, ".json")) continue;
-        Json json;
-        try {
-            std::ifstream in(f);
-            json = Json::parse(in);
-        } catch (const std::exception& e) {
-            Log::Warning("sound description {} is not valid JSON ({}); skipped", f.string(), e.what());
+        JsonTextError error;
+        std::optional<Json> parsed;
+        if (const auto text = ReadFile(f)) parsed = ParseJsonText(*text, error);
+        else error.message = "could not be read";
+        if (!parsed) {
+            Log::Warning("sound description {} is not valid JSON ({}); skipped", f.string(), error.Describe());
             continue;
         }
+        Json json = std::move(*parsed);
         std::vector<Json> entries;
         if (json.is_object() && json.contains("clips")) {
             if (json["clips"].is_array()) entries.assign(json["clips"].begin(), json["clips"].end());

@@ -1,5 +1,6 @@
 #include "engine/core/Content.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -13,14 +14,13 @@ namespace fs = std::filesystem;
 Content::Content(fs::path root) : _root(std::move(root)) {}
 
 std::optional<Json> Content::ParseJson(std::string_view text, std::string_view sourceName) {
-    try {
-        return Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& e) {
-        const size_t at = std::min<size_t>(e.byte, text.size());
-        const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(at ? at - 1 : 0), '\n'));
-        Log::Error("{}:{}: not valid JSON ({})", sourceName, line, e.what());
-        return std::nullopt;
+    JsonTextError error;
+    auto json = ParseJsonText(text, error, /*allowComments=*/true);
+    if (!json) {
+        if (error.line > 0) Log::Error("{}:{}: not valid JSON ({})", sourceName, error.line, error.Describe());
+        else Log::Error("{}: not valid JSON ({})", sourceName, error.Describe());
     }
+    return json;
 }
 
 std::optional<Json> Content::ReadJsonFile(const fs::path& file) {

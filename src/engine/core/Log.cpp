@@ -1,11 +1,16 @@
 #include "engine/core/Log.h"
 
+#include <cerrno>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fp {
@@ -16,7 +21,7 @@ struct LogState {
     bool enabled = true;
     bool console = true;
     LogLevel minLevel = LogLevel::Info;
-    std::ofstream file;
+    int file = -1; // appended to with one write per line, so lines from a crash stay whole
     std::map<int, Log::Sink> sinks;
     int nextSink = 1;
 };
@@ -46,14 +51,21 @@ void Log::Write(LogLevel level, std::string_view message) {
         if (level < s.minLevel) return;
         const bool shown = s.enabled || level >= LogLevel::Error;
         if (shown && s.console) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
-        if (shown && s.file.is_open()) {
+        if (shown && s.file >= 0) {
             const std::time_t now = std::time(nullptr);
             std::tm tm{};
             localtime_r(&now, &tm);
             char stamp[32];
             std::strftime(stamp, sizeof stamp, "%F %T", &tm);
-            s.file << stamp << " [" << LevelName(level) << "] " << message << '\n';
-            s.file.flush();
+            std::string line = std::string(stamp) + " [" + LevelName(level) + "] ";
+            line.append(message);
+            line += '\n';
+            for (std::string_view rest = line; !rest.empty();) {
+                const ssize_t n = ::write(s.file, rest.data(), rest.size());
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break; // a full disk must not stop the game; the console still has it
+                rest.remove_prefix(static_cast<std::size_t>(n));
+            }
         }
         for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
     }
@@ -65,14 +77,30 @@ bool Log::Enabled() { std::lock_guard lock(State().mutex); return State().enable
 void Log::SetMinLevel(LogLevel level) { std::lock_guard lock(State().mutex); State().minLevel = level; }
 void Log::SetConsole(bool toStderr) { std::lock_guard lock(State().mutex); State().console = toStderr; }
 
-void Log::SetFile(const std::filesystem::path& path) {
+bool Log::SetFile(const std::filesystem::path& path) {
     std::lock_guard lock(State().mutex);
-    auto& file = State().file;
-    if (file.is_open()) file.close();
-    if (path.empty()) return;
+    int& file = State().file;
+    if (file >= 0) ::close(file);
+    file = -1;
+    if (path.empty()) return true;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    file.open(path, std::ios::app);
+    // Someone who can write to the log folder must not turn the game into a writer of another
+    // file: a planted link is refused, and so is anything that is not a plain file (a FIFO with
+    // no reader would otherwise block every log line).
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat info {};
+    const char* problem = nullptr;
+    if (fd < 0) problem = errno == ELOOP ? "is a symbolic link" : std::strerror(errno);
+    else if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) problem = "is not a regular file";
+    if (problem != nullptr) {
+        if (fd >= 0) ::close(fd);
+        std::fprintf(stderr, "[error] the log file %s %s; the log goes to the console only\n", path.c_str(), problem);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, O_APPEND); // blocking again: a regular file never waits anyway
+    file = fd;
+    return true;
 }
 
 int Log::AddSink(Sink sink) {

@@ -30,8 +30,9 @@ public:
     static void SetMinLevel(LogLevel level);
     static void SetConsole(bool toStderr);
 
-    // Appends to this file from now on; an empty path closes it.
-    static void SetFile(const std::filesystem::path& path);
+    // Appends to this file from now on; an empty path closes it. A symbolic link or anything but
+    // a regular file is refused (said on the console): false, and no file is written.
+    static bool SetFile(const std::filesystem::path& path);
 
     // Extra receiver of every line that passes the filters (tests capture warnings this way).
     // Returns an id for RemoveSink.

@@ -134,15 +134,17 @@ bool ReadVector(float* v, int n, const Json& j) {
     if (j.is_array()) {
         if (static_cast<int>(j.size()) != n) return false;
         for (int i = 0; i < n; ++i) {
-            if (!j[i].is_number()) return false;
-            out[i] = j[i].get<float>();
+            const auto f = JsonFloat(j[i]);
+            if (!f) return false;
+            out[i] = *f;
         }
     } else if (j.is_object()) {
         for (int i = 0; i < n; ++i) {
             auto it = j.find(kAxes[i]);
             if (it == j.end()) { out[i] = v[i]; continue; }
-            if (!it->is_number()) return false;
-            out[i] = it->get<float>();
+            const auto f = JsonFloat(*it);
+            if (!f) return false;
+            out[i] = *f;
         }
     } else {
         return false;
@@ -172,8 +174,9 @@ bool FieldCodec<Color>::Read(Color& c, const Json& j, ReadContext&) {
         if (j.size() < 3 || j.size() > 4) return false;
         float v[4] = {0, 0, 0, 1};
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return false;
-            v[i] = j[i].get<float>();
+            const auto f = JsonFloat(j[i]);
+            if (!f) return false;
+            v[i] = *f;
         }
         c = {v[0], v[1], v[2], v[3]};
         return true;
@@ -185,8 +188,9 @@ bool FieldCodec<Color>::Read(Color& c, const Json& j, ReadContext&) {
         for (int i = 0; i < 4; ++i) {
             auto it = j.find(names[i]);
             if (it == j.end()) continue;
-            if (!it->is_number()) return false;
-            *ch[i] = it->get<float>();
+            const auto f = JsonFloat(*it);
+            if (!f) return false;
+            *ch[i] = *f;
         }
         c = out;
         return true;
@@ -213,18 +217,23 @@ bool FieldCodec<Curve>::Read(Curve& c, const Json& j, ReadContext&) {
         CurveKey key;
         if (k.is_array() && k.size() >= 2 && k[0].is_number() && k[1].is_number()) {
             // [time, value] pairs with flat tangents, handy for hand-written content
-            key.time = k[0].get<float>();
-            key.value = k[1].get<float>();
+            const auto time = JsonFloat(k[0]), value = JsonFloat(k[1]);
+            if (!time || !value) return false;
+            key.time = *time;
+            key.value = *value;
             if (k.size() >= 4 && k[2].is_number() && k[3].is_number()) {
-                key.inTangent = k[2].get<float>();
-                key.outTangent = k[3].get<float>();
+                const auto in = JsonFloat(k[2]), out = JsonFloat(k[3]);
+                if (!in || !out) return false;
+                key.inTangent = *in;
+                key.outTangent = *out;
             }
         } else if (k.is_object()) {
             auto num = [&](const char* n, float& v) {
                 auto it = k.find(n);
                 if (it == k.end()) return true;
-                if (!it->is_number()) return false;
-                v = it->get<float>();
+                const auto f = JsonFloat(*it);
+                if (!f) return false;
+                v = *f;
                 return true;
             };
             if (!num("time", key.time) || !num("value", key.value) || !num("inTangent", key.inTangent) || !num("outTangent", key.outTangent)) return false;

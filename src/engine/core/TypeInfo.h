@@ -13,15 +13,19 @@
 
 #include "engine/core/Curve.h"
 #include "engine/core/Enum.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -143,14 +147,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static std::string TypeName() { return "int"; }
     static Json Write(const T& v, const WriteContext&) { return v; }
     static bool Read(T& v, const Json& j, ReadContext&) {
-        if (j.is_number_integer()) { v = j.get<T>(); return true; }
-        if (j.is_number_float()) {
-            const double d = j.get<double>();
-            if (d != static_cast<double>(static_cast<long long>(d))) return false;
-            v = static_cast<T>(d);
-            return true;
-        }
-        return false;
+        const auto value = JsonInteger<T>(j);
+        if (!value) return false;
+        v = *value;
+        return true;
     }
 };
 
@@ -161,7 +161,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static Json Write(const T& v, const WriteContext&) { return v; }
     static bool Read(T& v, const Json& j, ReadContext&) {
         if (!j.is_number()) return false;
-        v = j.get<T>();
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) return false;
+        v = static_cast<T>(d);
         return true;
     }
 };
@@ -191,7 +193,9 @@ struct FieldCodec<E, std::enable_if_t<NamedEnum<E>>> {
             return true;
         }
         if (j.is_number_integer()) { // older files and hand-written content may store the number
-            v = static_cast<E>(j.get<long long>());
+            const auto n = JsonInteger<std::underlying_type_t<E>>(j);
+            if (!n) return false;
+            v = static_cast<E>(*n);
             return true;
         }
         return false;

@@ -16,8 +16,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
 #include <iostream>
+#include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace fp {
 
@@ -28,6 +31,37 @@ std::atomic<bool> g_stopRequested{false};
 Runner::DesktopFactory& DesktopFactoryRef() {
     static Runner::DesktopFactory f;
     return f;
+}
+
+// Why saves into the folder cannot work, or nothing when they can.
+std::optional<std::string> DataFolderProblem(const std::filesystem::path& folder) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(folder, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) return "is not a folder";
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder, ec)) return "cannot be created" + (ec ? " (" + ec.message() + ")" : std::string());
+    // A real write, not access(): permissions are not the only reason (a read-only mount, quotas, root).
+    const std::filesystem::path probe = folder / fmt::format(".write-check.{}-0.tmp", ::getpid());
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return "cannot be written to (" + std::error_code(errno, std::generic_category()).message() + ")";
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return std::nullopt;
+}
+
+// Why the content cannot start the game, or nothing when it can.
+std::optional<std::string> ContentProblem(Content& content, const std::optional<std::string>& scene) {
+    std::error_code ec;
+    if (!std::filesystem::exists(content.Root(), ec)) return fmt::format("the content folder {} does not exist", content.Root().string());
+    if (!std::filesystem::is_directory(content.Root(), ec)) return fmt::format("the content {} is not a folder", content.Root().string());
+    const std::string first = content.HasScene(Runner::BootScene) ? Runner::BootScene : scene.value_or("");
+    if (first.empty())
+        return fmt::format("the content folder {} has no boot scene (scenes/{}.json); give --scene NAME", content.Root().string(), Runner::BootScene);
+    if (!content.HasScene(first)) return std::nullopt; // a missing --scene has its own message
+    const Json* file = content.SceneFile(first);
+    if (!file || !file->is_object())
+        return fmt::format("the scene '{}' in {} cannot be read (the log says why)", first, content.Root().string());
+    return std::nullopt;
 }
 
 bool DisplayPresent() {
@@ -61,6 +95,14 @@ constexpr bool kReleaseLogging =
     false;
 #endif
 
+// The longest run the options may ask for: 1e9 frames, or a million seconds (eleven days) of
+// game time, and the step between one frame in ten thousand and one a second. Past these a run
+// is a typo, not a test, and would not end in anyone's lifetime.
+constexpr double kMaxFrames = 1e9;
+constexpr double kMaxSeconds = 1e6;
+constexpr float kMinStep = 1e-4f;
+constexpr float kMaxStep = 1.0f;
+
 } // namespace
 
 std::string RunnerUsage() {
@@ -71,9 +113,10 @@ headless otherwise.
 
   --help                 this text
   --headless             run without a window even where a display is present
-  --frames N             stop after N frames
-  --seconds S            stop after S seconds of game time (at the fixed step)
-  --dt S                 the fixed frame step in seconds (default 1/60 = 0.016667)
+  --frames N             stop after N frames (at most 1000000000)
+  --seconds S            stop after S seconds of game time (at the fixed step; at most
+                         1000000, and at most 1000000000 frames)
+  --dt S                 the fixed frame step in seconds, 0.0001 to 1 (default 1/60 = 0.016667)
   --seed N               the random seed (a whole number), to replay a run exactly
                          (default: a fresh seed, named in the log)
   --data-dir DIR         saves, preferences and frostpath.log go here
@@ -89,7 +132,8 @@ headless otherwise.
 
 Without --frames, --seconds or --script a headless run goes on until it is interrupted.
 With a script and no limit, the run ends after the script's last command.
-Exit status: 0 success, 1 a failure during the run, 2 a usage or script error.
+Exit status: 0 success, 1 a failure during the run (a content folder that cannot start
+the game, a headless run none of whose saves could be written), 2 a usage or script error.
 )";
 }
 
@@ -125,18 +169,21 @@ ParsedArgs ParseRunnerArgs(const std::vector<std::string>& args) {
         } else if (name == "--frames") {
             if (!takeValue()) return fail("--frames needs a number of frames");
             auto v = ParseNumber(value);
-            if (!v || *v < 0 || *v != std::floor(*v) || *v > 1e9) return fail("--frames needs a whole number of frames, 0 or more, not '" + value + "'");
+            if (!v || *v < 0 || *v != std::floor(*v) || *v > kMaxFrames) return fail("--frames needs a whole number of frames, 0 to 1000000000, not '" + value + "'");
             o.frames = static_cast<int>(*v);
         } else if (name == "--seconds") {
             if (!takeValue()) return fail("--seconds needs a number of seconds");
             auto v = ParseNumber(value);
-            if (!v || *v < 0) return fail("--seconds needs a number of seconds, 0 or more, not '" + value + "'");
+            if (!v || *v < 0 || *v > kMaxSeconds) return fail("--seconds needs a number of seconds, 0 to 1000000, not '" + value + "'");
             o.seconds = *v;
         } else if (name == "--dt") {
             if (!takeValue()) return fail("--dt needs a frame step in seconds");
             auto v = ParseNumber(value);
-            if (!v || *v <= 0 || *v > 1) return fail("--dt needs a step above 0 and at most 1 second, not '" + value + "'");
-            o.dt = static_cast<float>(*v);
+            // Checked as the float the loop steps by: 1e-50 is a double above 0 but a float step of 0.
+            const float step = v ? static_cast<float>(*v) : 0.0f;
+            if (!std::isnormal(step) || step < kMinStep || step > kMaxStep)
+                return fail("--dt needs a step of 0.0001 to 1 second, not '" + value + "'");
+            o.dt = step;
             o.dtGiven = true;
         } else if (name == "--seed") {
             if (!takeValue()) return fail("--seed needs a number");
@@ -162,6 +209,8 @@ ParsedArgs ParseRunnerArgs(const std::vector<std::string>& args) {
         }
     }
     if (o.frames && o.seconds) return fail("give --frames or --seconds, not both");
+    if (o.seconds && *o.seconds / o.dt > kMaxFrames)
+        return fail(fmt::format("--seconds {} at a step of {} s is more than 1000000000 frames", *o.seconds, o.dt));
     return {o, {}};
 }
 
@@ -224,8 +273,11 @@ int Runner::RunGame() {
         }
     }
 
-    SetUpLog();
     const std::filesystem::path dataFolder = ResolveDataFolder(_options.dataDir);
+    // Said once, here, on the terminal: the log may be off, and every failed save repeats itself.
+    const auto dataProblem = DataFolderProblem(dataFolder);
+    if (dataProblem) _err << fmt::format("warning: the data folder {} {}; nothing this run saves will be kept\n", dataFolder.string(), *dataProblem);
+    if (!dataProblem || !_options.dataDir) SetUpLog();
     Services::Install(dataFolder);
     int code = Success;
     {
@@ -272,7 +324,10 @@ int Runner::RunGame() {
 
         // Boot: the boot scene when the content has one (it honours --scene through
         // LaunchOptions), else the asked-for scene directly.
-        if (_options.scene && !content.HasScene(*_options.scene)) {
+        if (const auto problem = ContentProblem(content, _options.scene)) {
+            _err << *problem << "\n";
+            code = Failure;
+        } else if (_options.scene && !content.HasScene(*_options.scene)) {
             _err << fmt::format("there is no scene '{}' in {}\n", *_options.scene, (content.Root() / "scenes").string());
             code = Failure;
         } else {
@@ -341,6 +396,12 @@ int Runner::RunGame() {
         // The game hears that it ends (the scene controller reports it as minimised) while its
         // objects and services are all still there.
         engine.NotifyApplicationQuit();
+        // A headless run is a test or a job: one that believed it saved must not pass.
+        const RecordStore::SaveCounts saves = Services::Records().Saves();
+        if (!frontend && saves.failed > 0 && saves.written == 0 && code == Success) {
+            _err << fmt::format("none of this run's {} saves could be written to {}\n", saves.failed, dataFolder.string());
+            code = Failure;
+        }
         // Game objects go before the services they may still call while being destroyed.
     }
     LaunchOptions::SetStartScene(std::nullopt);

@@ -1,12 +1,14 @@
 #include "engine/runner/Script.h"
 
-#include "engine/storage/AtomicFile.h"
-
 #include <fmt/format.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace fp {
 
@@ -94,7 +96,8 @@ LineResult ParseLine(const std::vector<std::string>& t, int line) {
 
     if (verb == "wait") {
         c.op = ScriptOp::Wait;
-        if (!TakeNumbers(t, 1, 1, c) || c.numbers[0] < 0) return Fail("usage: wait SECONDS (a number, 0 or more)");
+        if (!TakeNumbers(t, 1, 1, c) || c.numbers[0] < 0 || c.numbers[0] > kMaxScriptWait)
+            return Fail("usage: wait SECONDS (a number, 0 to 1000000)");
         return {c, {}};
     }
     if (verb == "key") {
@@ -186,8 +189,10 @@ Script ParseScript(std::string_view text, std::string_view sourceName) {
         const size_t end = text.find('\n', pos);
         const std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
         ++lineNo;
-        auto tokens = TokenizeScriptLine(line);
-        if (!tokens) {
+        auto tokens = line.size() > kMaxScriptLine ? std::nullopt : TokenizeScriptLine(line);
+        if (line.size() > kMaxScriptLine) {
+            script.errors.push_back(fmt::format("{}:{}: longer than {} characters", script.source, lineNo, kMaxScriptLine));
+        } else if (!tokens) {
             script.errors.push_back(fmt::format("{}:{}: unbalanced quotes", script.source, lineNo));
         } else if (!tokens->empty()) {
             LineResult r = ParseLine(*tokens, lineNo);
@@ -200,12 +205,55 @@ Script ParseScript(std::string_view text, std::string_view sourceName) {
     return script;
 }
 
+namespace {
+
+// The script's text, or why it cannot be had. Only a plain file of bounded size is read: a device
+// (/dev/zero) or a FIFO would be read forever, and the stop signal is only heard between frames.
+std::optional<std::string> ReadScriptFile(const std::filesystem::path& file, std::string& problem) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        problem = "the script cannot be read (" + std::error_code(errno, std::generic_category()).message() + ")";
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::optional<std::string> text;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = "the script is not a regular file";
+    } else if (info.st_size > static_cast<off_t>(kMaxScriptBytes)) {
+        problem = fmt::format("the script is larger than {} bytes", kMaxScriptBytes);
+    } else {
+        text.emplace();
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                problem = "the script cannot be read (" + std::error_code(errno, std::generic_category()).message() + ")";
+                text.reset();
+                break;
+            }
+            if (n == 0) break;
+            text->append(buffer, static_cast<std::size_t>(n));
+            if (text->size() > kMaxScriptBytes) { // grew while being read
+                problem = fmt::format("the script is larger than {} bytes", kMaxScriptBytes);
+                text.reset();
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
+} // namespace
+
 Script LoadScript(const std::filesystem::path& file) {
-    std::optional<std::string> text = ReadFile(file);
+    std::string problem;
+    std::optional<std::string> text = ReadScriptFile(file, problem);
     if (!text) {
         Script s;
         s.source = file.string();
-        s.errors.push_back(fmt::format("{}: the script cannot be read", file.string()));
+        s.errors.push_back(fmt::format("{}: {}", file.string(), problem));
         return s;
     }
     return ParseScript(*text, file.string());

@@ -14,6 +14,7 @@
 
 #include "engine/core/Enum.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -48,8 +49,14 @@ struct Script {
     std::string Where(const ScriptCommand& c) const { return source + ":" + std::to_string(c.line); }
 };
 
+// A script is typed by a person: past these it is a mistake (or not a script at all).
+inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
+inline constexpr std::size_t kMaxScriptLine = 4096;
+inline constexpr float kMaxScriptWait = 1e6f; // seconds, like --seconds
+
 Script ParseScript(std::string_view text, std::string_view sourceName);
-// A file that cannot be read gives one error naming it.
+// A file that cannot be read, is not a regular file or is larger than kMaxScriptBytes gives one
+// error naming it.
 Script LoadScript(const std::filesystem::path& file);
 
 // The line split into tokens: blanks separate, double quotes group (with \" and \\ inside), and a

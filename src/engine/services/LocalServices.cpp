@@ -1,7 +1,9 @@
 #include "engine/services/LocalServices.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/storage/AtomicFile.h"
 
 #include <curl/curl.h>
 #include <ifaddrs.h>
@@ -42,13 +44,19 @@ std::string_view SeverityName(AnalyticsSeverity s) {
 nlohmann::json ReadSandboxFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (file.empty() || !std::filesystem::exists(file, ec)) return nlohmann::json::object();
-    std::ifstream in(file);
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    JsonTextError error;
+    std::optional<nlohmann::json> j;
+    if (const auto text = ReadFile(file)) j = ParseJsonText(*text, error);
+    else error.message = "could not be read";
+    if (!j) {
+        Log::Warning("{}: not valid JSON ({}), the defaults are used", file.string(), error.Describe());
+        return nlohmann::json::object();
+    }
+    if (!j->is_object()) {
         Log::Warning("{}: not a JSON object, the defaults are used", file.string());
         return nlohmann::json::object();
     }
-    return j;
+    return *j;
 }
 
 double NowSeconds() {
@@ -224,8 +232,10 @@ LocalAdvertising::LocalAdvertising(std::filesystem::path dataFolder) {
     if (outcome == "closed") _outcome = AdOutcome::Closed;
     else if (outcome == "failed") _outcome = AdOutcome::Failed;
     else if (outcome != "finished") Log::Warning("Advertising sandbox: unknown outcome '{}', adverts finish", outcome);
-    if (j.contains("loadSeconds") && j["loadSeconds"].is_number()) _loadSeconds = std::max(0.0f, j["loadSeconds"].get<float>());
-    if (j.contains("showSeconds") && j["showSeconds"].is_number()) _showSeconds = std::max(0.0f, j["showSeconds"].get<float>());
+    if (auto it = j.find("loadSeconds"); it != j.end())
+        if (const auto v = JsonFloat(*it)) _loadSeconds = std::max(0.0f, *v);
+    if (auto it = j.find("showSeconds"); it != j.end())
+        if (const auto v = JsonFloat(*it)) _showSeconds = std::max(0.0f, *v);
 }
 
 void LocalAdvertising::SetConsent(GdprConsent gdpr, CcpaConsent ccpa) {

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -99,6 +102,26 @@ std::optional<std::filesystem::path> WriteTemp(const std::filesystem::path& targ
     return temp;
 }
 
+// Stable across builds and runs (unlike std::hash): a marker written by one version is checked by the next.
+std::uint64_t Fnv1a(std::string_view bytes) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// The pid in a temporary's name ("Player.4242-7.tmp"), or 0 when the name is not one of ours.
+pid_t TempOwner(const std::string& name) {
+    if (!name.ends_with(".tmp")) return 0;
+    const std::string body = name.substr(0, name.size() - 4);
+    const std::size_t dot = body.rfind('.');
+    const std::size_t dash = body.rfind('-');
+    if (dot == std::string::npos || dash == std::string::npos || dash < dot + 2 || dash + 1 >= body.size()) return 0;
+    const std::string pid = body.substr(dot + 1, dash - dot - 1), serial = body.substr(dash + 1);
+    const auto digits = [](const std::string& s) { return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }); };
+    if (!digits(pid) || !digits(serial) || pid.size() > 9) return 0;
+    return static_cast<pid_t>(std::atol(pid.c_str()));
+}
+
 bool RenameIntoPlace(const std::filesystem::path& temp, const std::filesystem::path& target) {
     if (::rename(temp.c_str(), target.c_str()) == 0) return true;
     const int err = errno;
@@ -163,6 +186,118 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     return bytes;
 }
 
+int RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const pid_t owner = TempOwner(it->path().filename().string());
+        if (owner <= 0 || owner == ::getpid()) continue;
+        // EPERM means alive under another user: only a process that is gone gives ESRCH.
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    if (removed > 0) Log::Info("Removed {} temporary files left in {} by an interrupted save", removed, folder.string());
+    return removed;
+}
+
+namespace {
+
+constexpr std::string_view kMarkerHeader = "frostpath batch 1";
+
+struct MarkerEntry {
+    std::string temp, target, old; // names within the marker's folder; old is empty when there was no file
+    std::size_t size = 0;
+    std::uint64_t hash = 0;
+};
+
+bool HoldsStaged(const std::filesystem::path& file, const MarkerEntry& e) {
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) != e.size || ec) return false;
+    const auto bytes = ReadFile(file);
+    return bytes && Fnv1a(*bytes) == e.hash;
+}
+
+// The listed renames, all made or all undone, then the marker removed.
+bool FinishBatch(const std::filesystem::path& marker, const std::vector<MarkerEntry>& entries, bool& completed) {
+    const std::filesystem::path folder = FolderOf(marker);
+    std::vector<bool> inPlace(entries.size(), false), staged(entries.size(), false);
+    bool whole = true;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        staged[i] = HoldsStaged(folder / entries[i].temp, entries[i]);
+        inPlace[i] = !staged[i] && HoldsStaged(folder / entries[i].target, entries[i]);
+        whole = whole && (staged[i] || inPlace[i]);
+    }
+    for (std::size_t i = 0; whole && i < entries.size(); ++i) {
+        if (!staged[i]) continue;
+        if (::rename((folder / entries[i].temp).c_str(), (folder / entries[i].target).c_str()) != 0) {
+            Log::Error("Could not write {}: rename failed ({})", (folder / entries[i].target).string(), ErrnoText(errno));
+            whole = false;
+            break;
+        }
+        staged[i] = false;
+        inPlace[i] = true;
+    }
+    if (!whole) {
+        // Undo: every file already replaced gets its old content back, or goes if it had none.
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (!inPlace[i]) continue;
+            const std::filesystem::path target = folder / entries[i].target;
+            if (!entries[i].old.empty()) {
+                if (::rename((folder / entries[i].old).c_str(), target.c_str()) != 0)
+                    Log::Error("Could not restore {} after an unfinished save: {}", target.string(), ErrnoText(errno));
+            } else {
+                ::unlink(target.c_str());
+            }
+        }
+    }
+    SyncFolder(folder);
+    // The marker goes only once the folder agrees with it; the copies kept for undoing go last.
+    ::unlink(marker.c_str());
+    SyncFolder(folder);
+    for (const MarkerEntry& e : entries) {
+        ::unlink((folder / e.temp).c_str());
+        if (!e.old.empty()) ::unlink((folder / e.old).c_str());
+    }
+    completed = whole;
+    return whole;
+}
+
+} // namespace
+
+bool RecoverBatch(const std::filesystem::path& marker) {
+    const auto text = ReadFile(marker);
+    if (!text) return false;
+    std::istringstream in(*text);
+    std::string line;
+    std::vector<MarkerEntry> entries;
+    bool readable = std::getline(in, line) && line == kMarkerHeader;
+    while (readable && std::getline(in, line)) {
+        std::istringstream fields(line);
+        MarkerEntry e;
+        std::string size, hash;
+        readable = std::getline(fields, size, '\t') && std::getline(fields, hash, '\t') && std::getline(fields, e.temp, '\t') &&
+                   std::getline(fields, e.target, '\t');
+        std::getline(fields, e.old, '\t');
+        if (!readable) break;
+        e.size = static_cast<std::size_t>(std::strtoull(size.c_str(), nullptr, 10));
+        e.hash = std::strtoull(hash.c_str(), nullptr, 16);
+        const auto plain = [](const std::string& n) { return n.find('/') == std::string::npos && n != "." && n != ".."; };
+        readable = plain(e.temp) && plain(e.target) && plain(e.old) && !e.temp.empty() && !e.target.empty();
+        entries.push_back(std::move(e));
+    }
+    if (!readable) {
+        // The marker is written whole or not at all, so this is outside damage: nothing in it is trusted.
+        Log::Warning("The save marker {} is damaged; it is removed and the records are left as they are", marker.string());
+        ::unlink(marker.c_str());
+        return false;
+    }
+    bool completed = false;
+    FinishBatch(marker, entries, completed);
+    if (completed) Log::Warning("A save interrupted while being written was completed ({} records)", entries.size());
+    else Log::Warning("A save interrupted while being written was undone; the previous save is kept");
+    return true;
+}
+
 AtomicBatch::~AtomicBatch() { Discard(); }
 
 AtomicBatch::AtomicBatch(AtomicBatch&& other) noexcept : _staged(std::move(other._staged)), _failed(other._failed) {
@@ -195,8 +330,10 @@ bool AtomicBatch::Stage(const std::filesystem::path& target, std::string_view by
     if (same != _staged.end()) {
         ::unlink(same->temp.c_str());
         same->temp = *temp;
+        same->size = bytes.size();
+        same->hash = Fnv1a(bytes);
     } else {
-        _staged.push_back({target, *temp});
+        _staged.push_back({target, *temp, bytes.size(), Fnv1a(bytes)});
     }
     return true;
 }
@@ -227,6 +364,46 @@ bool AtomicBatch::Commit() {
     for (const auto& folder : folders) ok = SyncFolder(folder) && ok;
     _staged.clear();
     return ok;
+}
+
+bool AtomicBatch::Commit(const std::filesystem::path& marker) {
+    if (_failed || _staged.empty()) return Commit();
+    const std::filesystem::path folder = FolderOf(marker);
+    std::string text = std::string(kMarkerHeader) + "\n";
+    std::vector<MarkerEntry> entries;
+    bool listable = true;
+    for (const Staged& s : _staged) {
+        MarkerEntry e{s.temp.filename().string(), s.target.filename().string(), {}, s.size, s.hash};
+        listable = listable && FolderOf(s.target) == folder && FolderOf(s.temp) == folder &&
+                   e.target.find_first_of("\t\n") == std::string::npos;
+        // A second name for the old file, so an unfinished commit can be undone; ".tmp" so that
+        // one a kill leaves behind is cleared with the other temporaries.
+        const std::filesystem::path old = TempPathFor(s.target);
+        if (::link(s.target.c_str(), old.c_str()) == 0) e.old = old.filename().string();
+        text += std::to_string(e.size) + "\t" + fmt::format("{:016x}", e.hash) + "\t" + e.temp + "\t" + e.target + "\t" + e.old + "\n";
+        entries.push_back(std::move(e));
+    }
+    const auto dropOlds = [&] {
+        for (const MarkerEntry& e : entries)
+            if (!e.old.empty()) ::unlink((folder / e.old).c_str());
+    };
+    if (!listable) {
+        dropOlds();
+        Log::Error("A batch of {} files was not saved: its files are not all in the folder of {}", _staged.size(), marker.string());
+        Discard();
+        return false;
+    }
+    if (!WriteFileAtomic(marker, text)) {
+        dropOlds();
+        Log::Error("A batch of {} files was not saved: its commit marker could not be written", _staged.size());
+        Discard();
+        return false;
+    }
+    bool completed = false;
+    FinishBatch(marker, entries, completed);
+    if (!completed) Log::Error("A batch save of {} files was undone part-way; the previous files are kept", entries.size());
+    _staged.clear();
+    return completed;
 }
 
 void AtomicBatch::Discard() {

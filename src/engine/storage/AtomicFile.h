@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,10 +23,20 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 // Flushes a folder's entries (renames, creations, removals) to disk.
 bool SyncFolder(const std::filesystem::path& folder);
 
+// Removes the temporary files that writers killed part-way left in the folder: only those of
+// processes that are gone, so another running copy of the game keeps its own. Returns how many.
+int RemoveStaleTemporaries(const std::filesystem::path& folder);
+
+// Finishes a batch a crash interrupted while committing (see AtomicBatch::Commit with a marker):
+// when every file the marker lists is still there, staged or already in place, the commit is
+// completed; otherwise the files already replaced get their old content back. Either way the
+// marker is gone afterwards. False when there was nothing to finish.
+bool RecoverBatch(const std::filesystem::path& marker);
+
 // Several files replaced together: every new file is written and flushed first, and only then
-// are they renamed into place, so a crash while staging leaves all old files and a crash while
-// committing leaves each file whole. One failed Stage spoils the batch: Commit then refuses,
-// because saving half of a multi-file save is worse than saving none of it.
+// are they renamed into place, so a crash while staging leaves all old files. One failed Stage
+// spoils the batch: Commit then refuses, because saving half of a multi-file save is worse than
+// saving none of it.
 class AtomicBatch {
 public:
     AtomicBatch() = default;
@@ -38,7 +49,12 @@ public:
     // Writes and flushes a temporary for the target; staging the same target again replaces it.
     bool Stage(const std::filesystem::path& target, std::string_view bytes);
     // Renames every staged file into place and flushes each folder once. The batch is empty after.
+    // A crash between two renames leaves some files new and some old.
     bool Commit();
+    // All or nothing even across a crash: a marker listing every staged file is written before
+    // the first rename and removed after the last, and RecoverBatch(marker) at the next start
+    // completes or undoes what it finds. The marker and every target share one folder.
+    bool Commit(const std::filesystem::path& marker);
     // Drops everything staged; the targets keep their old content.
     void Discard();
 
@@ -49,6 +65,8 @@ private:
     struct Staged {
         std::filesystem::path target;
         std::filesystem::path temp;
+        std::size_t size = 0;
+        std::uint64_t hash = 0;
     };
     std::vector<Staged> _staged;
     bool _failed = false;

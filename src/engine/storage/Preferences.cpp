@@ -1,5 +1,6 @@
 #include "engine/storage/Preferences.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 
@@ -29,21 +30,18 @@ Preferences::Preferences(const std::filesystem::path& dataFolder) : _file(dataFo
 int Preferences::GetInt(std::string_view key, int defaultValue) const {
     const auto it = _values.find(key);
     if (it == _values.end()) return defaultValue;
-    if (it->is_number_unsigned()) {
-        const auto v = it->get<std::uint64_t>();
-        return v <= std::uint64_t(std::numeric_limits<int>::max()) ? int(v) : defaultValue;
-    }
-    if (it->is_number_integer()) {
-        const auto v = it->get<std::int64_t>();
-        return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max() ? int(v) : defaultValue;
-    }
+    if (!it->is_number_integer()) return defaultValue;
+    if (const auto value = JsonInteger<int>(*it)) return *value;
+    Log::Warning("Preference '{}' holds {}, beyond a whole number's range; {} is used", key, it->dump(), defaultValue);
     return defaultValue;
 }
 
 float Preferences::GetFloat(std::string_view key, float defaultValue) const {
     const auto it = _values.find(key);
     if (it == _values.end() || !it->is_number()) return defaultValue;
-    return it->get<float>();
+    if (const auto value = JsonFloat(*it)) return *value;
+    Log::Warning("Preference '{}' holds {}, beyond a decimal number's range; {} is used", key, it->dump(), defaultValue);
+    return defaultValue;
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -92,18 +90,18 @@ void Preferences::Load() {
     if (!std::filesystem::exists(std::filesystem::symlink_status(_file, ec))) return;
 
     const auto bytes = ReadFile(_file);
-    const char* problem = nullptr;
-    nlohmann::json parsed;
+    std::string problem;
+    std::optional<nlohmann::json> parsed;
     if (!bytes) {
         problem = "could not be read";
     } else {
-        // Without exceptions: a parse error message quotes the text around the fault.
-        parsed = nlohmann::json::parse(*bytes, nullptr, false);
-        if (parsed.is_discarded()) problem = "is not valid JSON";
-        else if (!parsed.is_object()) problem = "does not hold a table of settings";
+        JsonTextError error;
+        parsed = ParseJsonText(*bytes, error);
+        if (!parsed) problem = "is not valid JSON at " + error.Place();
+        else if (!parsed->is_object()) problem = "does not hold a table of settings";
     }
-    if (problem == nullptr) {
-        _values = std::move(parsed);
+    if (problem.empty()) {
+        _values = std::move(*parsed);
         return;
     }
 

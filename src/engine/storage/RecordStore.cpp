@@ -1,5 +1,6 @@
 #include "engine/storage/RecordStore.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -15,7 +16,9 @@ namespace {
 
 constexpr std::string_view kBackupSuffix = ".bak";
 constexpr std::string_view kDamagedSuffix = ".bad";
-constexpr std::array<std::string_view, 3> kReservedSuffixes = {".bak", ".bad", ".tmp"};
+constexpr std::array<std::string_view, 4> kReservedSuffixes = {".bak", ".bad", ".tmp", ".commit"};
+// Present only while a batch is being put in place; see RecoverBatch.
+constexpr std::string_view kCommitMarker = "batch.commit";
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
     std::filesystem::path result = path;
@@ -64,7 +67,12 @@ bool MoveAside(const std::filesystem::path& from, const std::filesystem::path& t
 } // namespace
 
 RecordStore::RecordStore(std::filesystem::path folder)
-    : _folder(std::move(folder)), _encoder(std::make_shared<PlainRecordEncoder>()) {}
+    : _folder(std::move(folder)), _encoder(std::make_shared<PlainRecordEncoder>()) {
+    // A kill during the last run's save: finish or undo it before anything reads a record, then
+    // clear what the killed writer left behind.
+    RecoverBatch(_folder / std::string(kCommitMarker));
+    RemoveStaleTemporaries(_folder);
+}
 
 void RecordStore::SetEncoder(std::shared_ptr<IRecordEncoder> encoder) {
     _encoder = encoder ? std::move(encoder) : std::make_shared<PlainRecordEncoder>();
@@ -136,11 +144,16 @@ std::optional<nlohmann::json> RecordStore::LoadJson(std::string_view key) {
 }
 
 bool RecordStore::SaveJson(std::string_view key, const nlohmann::json& value) {
-    if (!CheckKey(key, "save")) return false;
+    if (!CheckKey(key, "save")) return Counted(false);
     const auto bytes = Encode(key, value);
-    if (!bytes) return false;
+    if (!bytes) return Counted(false);
     KeepBackup(key);
-    return WriteFileAtomic(PathFor(key), *bytes);
+    return Counted(WriteFileAtomic(PathFor(key), *bytes));
+}
+
+bool RecordStore::Counted(bool written) {
+    ++(written ? _saves.written : _saves.failed);
+    return written;
 }
 
 bool RecordStore::Delete(std::string_view key) {
@@ -231,9 +244,10 @@ std::optional<nlohmann::json> RecordStore::Decode(std::string_view bytes, const 
         problem = "could not be decoded";
         return std::nullopt;
     }
-    // Without exceptions: a parse error message quotes the text around the fault.
-    nlohmann::json value = nlohmann::json::parse(*text, nullptr, false);
-    if (value.is_discarded()) {
+    // The library's message quotes the text around the fault, a player's save: only the place is told.
+    JsonTextError error;
+    auto value = ParseJsonText(*text, error);
+    if (!value) {
         problem = "is not valid JSON";
         return std::nullopt;
     }
@@ -268,6 +282,7 @@ bool RecordStore::Batch::Save(std::string_view key, const nlohmann::json& value)
     if (_store->CheckKey(key, "save")) bytes = _store->Encode(key, value);
     if (!bytes || !_files.Stage(_store->PathFor(key), *bytes)) {
         _failed = true;
+        _failedKey = Printable(key);
         return false;
     }
     if (std::find(_keys.begin(), _keys.end(), key) == _keys.end()) _keys.emplace_back(key);
@@ -276,15 +291,17 @@ bool RecordStore::Batch::Save(std::string_view key, const nlohmann::json& value)
 
 bool RecordStore::Batch::Commit() {
     if (_failed || _files.Failed()) {
-        Log::Error("A batch save of {} records was refused because one of them could not be prepared", _keys.size());
+        Log::Error("A batch save was refused because record '{}' could not be prepared; {} other records were left as they were",
+                   _failedKey, _keys.size());
         _files.Discard();
         _keys.clear();
         _failed = false;
-        return false;
+        _failedKey.clear();
+        return _store->Counted(false);
     }
     for (const std::string& key : _keys) _store->KeepBackup(key);
     _keys.clear();
-    return _files.Commit();
+    return _store->Counted(_files.Commit(_store->_folder / std::string(kCommitMarker)));
 }
 
 } // namespace fp

@@ -42,7 +42,8 @@ public:
     // Removes the record and its backup; true when nothing of it is left (also if never saved).
     bool Delete(std::string_view key);
 
-    // Several records saved as one: a crash part-way leaves all of the old ones.
+    // Several records saved as one, all or nothing even across a kill: the next store made on
+    // the folder completes or undoes a commit that was cut short.
     Batch BeginBatch();
 
     // Stored record keys, sorted, for debug tools: backups and temporaries are not keys, but a
@@ -50,9 +51,17 @@ public:
     std::vector<std::string> Keys() const;
     const std::filesystem::path& Folder() const { return _folder; }
 
+    // Saves (single records and batches) since the store was made, for the runner's exit status.
+    struct SaveCounts {
+        int written = 0;
+        int failed = 0;
+    };
+    SaveCounts Saves() const { return _saves; }
+
     // A key names a file in the folder and nothing else: not empty, no path separators, NUL or
     // control characters, not "." or "..", no suffix the store uses itself (.bak .bad .tmp, any
-    // case, so a case-insensitive disk cannot mix them up), at most kMaxKeyBytes long.
+    // case, so a case-insensitive disk cannot mix them up; .commit, the batch marker's), at most
+    // kMaxKeyBytes long.
     static bool IsValidKey(std::string_view key);
     static constexpr std::size_t kMaxKeyBytes = 100;
 
@@ -77,6 +86,7 @@ public:
         AtomicBatch _files;
         std::vector<std::string> _keys;
         bool _failed = false;
+        std::string _failedKey;
     };
 
 private:
@@ -86,8 +96,11 @@ private:
     std::optional<nlohmann::json> Decode(std::string_view bytes, const char*& problem);
     void KeepBackup(std::string_view key);
 
+    bool Counted(bool written);
+
     std::filesystem::path _folder;
     std::shared_ptr<IRecordEncoder> _encoder;
+    SaveCounts _saves;
 };
 
 } // namespace fp

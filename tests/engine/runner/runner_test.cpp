@@ -93,6 +93,15 @@ private:
 };
 FP_REGISTER(DaysLeftLabel);
 
+// Saves one record when it starts, as the game's save system would.
+class SaveProbe : public Component {
+    FP_TYPE(SaveProbe, Component)
+public:
+    static void Describe(TypeBuilder<SaveProbe>&) {}
+    void Start() override { Services::Records().SaveJson("Probe", Json{{"saved", true}}); }
+};
+FP_REGISTER(SaveProbe);
+
 struct RunnerFixture : ::testing::Test {
     test::TempFolder folder{"fp-runner"};
     std::filesystem::path dir = folder.Path();
@@ -274,6 +283,48 @@ TEST_F(RunnerFixture, UnknownSceneIsAFailure) {
     EXPECT_NE(err.str().find("no scene 'Nowhere'"), std::string::npos);
 }
 
+TEST_F(RunnerFixture, ContentThatCannotStartTheGameIsAFailure) {
+    std::filesystem::create_directories(dir / "broken/scenes");
+    Write("broken/scenes/Init.json", R"({"objects": [{"name": "Boot", "fields": {"x": 1e400}}]})");
+    std::filesystem::create_directories(dir / "empty");
+    const std::pair<std::filesystem::path, const char*> cases[] = {
+        {dir / "nowhere", "does not exist"},
+        {Write("a-file", "not a folder"), "is not a folder"},
+        {dir / "broken", "the scene 'Init' in"},
+        {dir / "empty", "has no boot scene"},
+    };
+    for (const auto& [content, message] : cases) {
+        err.str("");
+        RunnerOptions o = Options();
+        o.contentDir = content;
+        o.scene.reset();
+        o.frames = 1;
+        EXPECT_EQ(Run(o), Runner::Failure) << content;
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+    }
+}
+
+TEST_F(RunnerFixture, ADataFolderThatCannotTakeSavesIsSaidOnceAndFailsAHeadlessRun) {
+    RunnerOptions o = Options();
+    o.scene = "SaveProbe";
+    o.frames = 2;
+    ASSERT_EQ(Run(o), Runner::Success) << err.str();
+    EXPECT_TRUE(std::filesystem::exists(dir / "data/Probe"));
+    EXPECT_EQ(err.str(), "");
+
+    o.dataDir = Write("data-file", "a file where the data folder should be");
+    EXPECT_EQ(Run(o), Runner::Failure);
+    const std::string said = err.str();
+    EXPECT_NE(said.find("warning: the data folder " + o.dataDir->string() + " is not a folder; nothing this run saves"), std::string::npos) << said;
+    EXPECT_EQ(said.find("is not a folder"), said.rfind("is not a folder")) << said;
+    EXPECT_NE(said.find("none of this run's 1 saves could be written"), std::string::npos) << said;
+
+    // Nothing saved, nothing lost: a run that did not try to save still succeeds.
+    err.str("");
+    o.scene = "InputProbe";
+    EXPECT_EQ(Run(o), Runner::Success) << err.str();
+}
+
 TEST_F(RunnerFixture, PrintRecordShowsTheStoredRecordAndChangesNothing) {
     const auto data = dir / "data";
     {
@@ -355,6 +406,11 @@ TEST(RunnerArgs, ParsesOptionsAndRefusesBadOnes) {
         {{"--seconds", "x"}, "--seconds needs"},
         {{"--dt", "0"}, "--dt needs"},
         {{"--dt", "inf"}, "--dt needs"},
+        {{"--dt", "1e-50", "--seconds", "1"}, "--dt needs"}, // above 0 as a double, 0 as the float step
+        {{"--dt", "0.00001"}, "--dt needs"},
+        {{"--seconds", "1e300"}, "--seconds needs"},
+        {{"--frames", "1e10"}, "whole number"},
+        {{"--dt", "0.0001", "--seconds", "1000000"}, "more than 1000000000 frames"},
         {{"--frames", "1", "--seconds", "1"}, "not both"},
         {{"--seed"}, "--seed needs"},
         {{"--seed", "-1"}, "--seed needs a whole number"},

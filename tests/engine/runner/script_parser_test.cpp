@@ -1,6 +1,9 @@
 #include "engine/runner/Script.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace fp {
 namespace {
@@ -60,6 +63,8 @@ TEST(ScriptParser, RejectsBadLinesNamingThem) {
         {"wait 1s", "usage: wait SECONDS"},
         {"wait nan", "usage: wait SECONDS"},
         {"wait 1 2", "usage: wait SECONDS"},
+        {"wait 1e30", "usage: wait SECONDS"}, // would never end
+        {"wait 1000001", "usage: wait SECONDS"},
         {"key press W", "usage: key down NAME"},
         {"key down", "usage: key down NAME"},
         {"mouse move 1", "usage: mouse move DX DY"},
@@ -102,6 +107,26 @@ TEST(ScriptParser, UnreadableFileIsAnError) {
     Script s = LoadScript("/nonexistent/script.txt");
     ASSERT_EQ(s.errors.size(), 1u);
     EXPECT_NE(s.errors[0].find("/nonexistent/script.txt"), std::string::npos);
+}
+
+TEST(ScriptParser, OnlyAPlainFileOfBoundedSizeIsRead) {
+    test::TempFolder folder("fp-script");
+    const auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(folder.Path() / name, std::ios::binary) << text;
+        return folder.Path() / name;
+    };
+    const std::pair<std::filesystem::path, const char*> cases[] = {
+        {"/dev/zero", "not a regular file"}, // endless: must fail at once, not fill memory
+        {folder.Path(), "not a regular file"},
+        {write("huge.txt", std::string(kMaxScriptBytes + 1, '\n')), "larger than 1048576 bytes"},
+        {write("long.txt", "wait 1\nclick \"" + std::string(kMaxScriptLine, 'x') + "\"\n"), "long.txt:2: longer than 4096"},
+    };
+    for (const auto& [file, message] : cases) {
+        Script s = LoadScript(file);
+        ASSERT_EQ(s.errors.size(), 1u) << file;
+        EXPECT_NE(s.errors[0].find(message), std::string::npos) << s.errors[0];
+    }
+    EXPECT_TRUE(LoadScript(write("fine.txt", std::string(kMaxScriptBytes - 7, '\n') + "wait 1\n")).Ok());
 }
 
 } // namespace
