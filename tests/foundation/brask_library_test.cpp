@@ -239,6 +239,8 @@ TEST_F(BraskFixture, RoutinesEndQuietlyWhenTheTargetOrTheStarterGoes) {
             SCOPED_TRACE(testing::Message() << "maker " << i << ", gone " << gone);
             GameObject* mover = engine.CreateObject("Mover");
             GameObject* other = engine.CreateObject("Other");
+            // A destroyed object is freed at the end of its frame; its life token outlives it.
+            const auto moverLife = mover->Token(), otherLife = other->Token();
             other->GetTransform().SetPosition({0, 0, 5});
             host->StartRoutine(makers[i].make(&mover->GetTransform(), &other->GetTransform()));
             Frames(3);
@@ -257,8 +259,8 @@ TEST_F(BraskFixture, RoutinesEndQuietlyWhenTheTargetOrTheStarterGoes) {
                 EXPECT_EQ(mover->GetTransform().Rotation(), rotation);
             }
             host->GetGameObject().SetActive(true);
-            if (mover->Alive()) Object::Destroy(mover);
-            if (other->Alive()) Object::Destroy(other);
+            if (moverLife->alive) Object::Destroy(mover);
+            if (otherLife->alive) Object::Destroy(other);
             Frames(1);
         }
     }

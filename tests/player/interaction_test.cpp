@@ -52,7 +52,7 @@ TEST_F(InteractionTest, LapsingLabelsFallBackToEmptyOnlyOnTheButton) {
 }
 
 TEST_F(InteractionTest, ReleasingAtAChestOpensItOnlyWhileTheRayHoldsIt) {
-    Build({Ray(VisionTypes::Container, UpdateRayTypes::Often)});
+    Build(Json::array({Ray(VisionTypes::Container, UpdateRayTypes::Often)}));
     GameObject* chest = Target("Chest", 3);
     chest->AddComponent<Outline>()->Initialize();
     auto* container = chest->AddComponent<ItemsContainer>();
@@ -104,7 +104,7 @@ TEST_F(InteractionTest, FeedingTheBonfirePrefersCoalThenWoodThenBranches) {
         SCOPED_TRACE(c.name);
         PlayerManager::ClearInstance();
         engine.NewEmptyScene("Vision");
-        Build({Ray(VisionTypes::Bonfire, UpdateRayTypes::Often)});
+        Build(Json::array({Ray(VisionTypes::Bonfire, UpdateRayTypes::Often)}));
         if (c.coal) inventory->Add(&coal, c.coal);
         if (c.wood) inventory->Add(&wood, c.wood);
         if (c.branches) inventory->Add(&branch, c.branches);
@@ -129,7 +129,7 @@ TEST_F(InteractionTest, FeedingTheBonfirePrefersCoalThenWoodThenBranches) {
 }
 
 TEST_F(InteractionTest, NoFuelIsSaidAtMostOnceInFiveSecondsAndKeepsTheLabel) {
-    Build({Ray(VisionTypes::Bonfire, UpdateRayTypes::Often)});
+    Build(Json::array({Ray(VisionTypes::Bonfire, UpdateRayTypes::Often)}));
     inventory->Add(&coal, 3); // coal alone does not count
     GameObject* fire = Target("Bonfire", 3);
     fire->AddComponent<Bonfire>();
@@ -193,7 +193,7 @@ namespace {
 
 // With 15 or fewer minutes to recover the player does not want to sleep, except in the tutorial.
 TEST_F(InteractionTest, SleepWithLittleToRecoverIsRefusedOutsideTheTutorialOnly) {
-    Build({Ray(VisionTypes::Shelter, UpdateRayTypes::Often)});
+    Build(Json::array({Ray(VisionTypes::Shelter, UpdateRayTypes::Often)}));
     auto* game = engine.CreateObject("Game")->AddComponent<GameController>();
     Target("Shelter", 3)->AddComponent<Outline>()->Initialize();
     int sleeps = 0;

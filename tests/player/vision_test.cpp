@@ -28,7 +28,7 @@ struct Events {
 using VisionTest = VisionFixture;
 
 TEST_F(VisionTest, ALookThroughATriggerVolumeTakesThePickupAfterTheDelay) {
-    Build({Ray(VisionTypes::Pickup, UpdateRayTypes::Often)});
+    Build(Json::array({Ray(VisionTypes::Pickup, UpdateRayTypes::Often)}));
     Target("Warm zone", 1.5f, /*trigger*/ true, {4, 4, 1});
     CollectableResource* pickup = Pickup("Wood", 3, &wood, 3);
     Events events;
@@ -53,7 +53,7 @@ TEST_F(VisionTest, ALookThroughATriggerVolumeTakesThePickupAfterTheDelay) {
 }
 
 TEST_F(VisionTest, CoinsGoToTheMoneyRecordAndNotIntoTheBackpack) {
-    Build({Ray(VisionTypes::Pickup, UpdateRayTypes::Often)}, 0.5f);
+    Build(Json::array({Ray(VisionTypes::Pickup, UpdateRayTypes::Often)}), 0.5f);
     CollectableResource* pickup = Pickup("Coins", 3, &coin, 25);
     Events events;
     Seconds(2.5f);
@@ -76,7 +76,7 @@ TEST_F(VisionTest, ARefusedPickupStaysInTheWorld) {
         SCOPED_TRACE(c.name);
         PlayerManager::ClearInstance();
         engine.NewEmptyScene("Vision");
-        Build({Ray(VisionTypes::Pickup, UpdateRayTypes::Often)}, 0.5f, c.cells);
+        Build(Json::array({Ray(VisionTypes::Pickup, UpdateRayTypes::Often)}), 0.5f, c.cells);
         ASSERT_TRUE(inventory->Add(&coal, 1)); // fills the one cell of the small backpack
         Consumable heavy;
         heavy.Weight = c.weight, heavy.IsStackable = false;
@@ -111,7 +111,7 @@ TEST_F(VisionTest, TiersCastOnTheirIntervalsScaledByQuality) {
         engine.NewEmptyScene("Vision");
         auto* quality = engine.CreateObject("Quality")->AddComponent<QualitySystem>();
         quality->Apply(c.quality);
-        Build({Ray(VisionTypes::Building, UpdateRayTypes::Medium, 50)});
+        Build(Json::array({Ray(VisionTypes::Building, UpdateRayTypes::Medium, 50)}));
         quality->CancelInvoke(); // keep the applied tier
         GameObject* wall = Target("Wall", 10, false, {20, 20, 0.1f});
         // The wall creeps away every frame, so the recorded hit point tells when a cast ran.
@@ -151,7 +151,7 @@ struct ReadyBreaker : BreakHandler {
 };
 
 TEST_F(VisionTest, ABreakableIsFocusedOncePerLookAndReleasedWhenLost) {
-    Build({Ray(VisionTypes::Breakable, UpdateRayTypes::Often)});
+    Build(Json::array({Ray(VisionTypes::Breakable, UpdateRayTypes::Often)}));
     Object::Destroy(player->GetComponent<BreakHandler>());
     engine.Step(dt);
     auto* breaker = player->AddComponent<ReadyBreaker>();
@@ -177,7 +177,7 @@ TEST_F(VisionTest, ABreakableIsFocusedOncePerLookAndReleasedWhenLost) {
 }
 
 TEST_F(VisionTest, TurningFromOneChestToAnotherMovesTheHighlight) {
-    Build({Ray(VisionTypes::Container, UpdateRayTypes::Often)});
+    Build(Json::array({Ray(VisionTypes::Container, UpdateRayTypes::Often)}));
     GameObject* first = Target("Chest A", 3);
     GameObject* second = Target("Chest B", 3);
     auto* a = first->AddComponent<Outline>();
