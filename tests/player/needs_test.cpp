@@ -38,7 +38,9 @@ TEST(NeedFactor, ParsesADotOrACommaAndNothingElse) {
         SCOPED_TRACE(c.text);
         const auto got = NeedController::ParseFactor(c.text);
         ASSERT_EQ(got.has_value(), c.expected.has_value());
-        if (got) EXPECT_FLOAT_EQ(*got, *c.expected);
+        if (got) {
+            EXPECT_FLOAT_EQ(*got, *c.expected);
+        }
     }
 }
 

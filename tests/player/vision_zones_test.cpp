@@ -138,7 +138,9 @@ TEST_F(ZonesTest, ATakenPickupComesBackOnceItsRestoreHoursHavePassed) {
         EXPECT_EQ(pickup->IsCollected(), !c.back);
         EXPECT_EQ(visible->ActiveSelf(), c.back);
         EXPECT_EQ(pickup->_collider->Enabled(), c.back);
-        if (c.back) EXPECT_FALSE(outline->IsEnabled()) << "every pick-up that comes back has its highlight off";
+        if (c.back) {
+            EXPECT_FALSE(outline->IsEnabled()) << "every pick-up that comes back has its highlight off";
+        }
         Object::Destroy(&pickup->GetGameObject());
         engine.Step(dt);
     }
