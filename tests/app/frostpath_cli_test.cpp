@@ -130,8 +130,11 @@ TEST_F(CliFixture, AMissingSceneIsSaidOnceAndTheReleaseLogKeepsOnlyErrors) {
     ASSERT_EQ(played.code, 0) << played.err;
     std::istringstream log(Slurp(data / "frostpath.log"));
 #if !defined(FROSTPATH_BUILD_TYPE_Test)
-    for (std::string line; std::getline(log, line);)
-        if (line.find("random seed") == std::string::npos) EXPECT_NE(line.find("[error]"), std::string::npos) << line;
+    for (std::string line; std::getline(log, line);) {
+        if (line.find("random seed") == std::string::npos) {
+            EXPECT_NE(line.find("[error]"), std::string::npos) << line;
+        }
+    }
 #endif
 }
 
