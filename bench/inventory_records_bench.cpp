@@ -5,6 +5,8 @@
 #include "items/InventoryManager.h"
 #include "items/ItemsList.h"
 
+#include "support/TempFolder.h"
+
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -15,12 +17,7 @@ namespace {
 
 void BM_InventorySaveAndLoad130Cells(benchmark::State& state) {
     using namespace fp;
-    std::string pattern = (std::filesystem::temp_directory_path() / "fp_inventory_bench_XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const std::filesystem::path folder = pattern;
+    const test::TempFolder folder("fp-inventory-bench");
     {
         ScopedServices services(folder);
         Engine engine;
@@ -46,7 +43,6 @@ void BM_InventorySaveAndLoad130Cells(benchmark::State& state) {
         }
         state.counters["cells"] = static_cast<double>(inventory->GetItemCount(knife));
     }
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_InventorySaveAndLoad130Cells)->Unit(benchmark::kMillisecond);
 

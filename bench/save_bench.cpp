@@ -9,6 +9,8 @@
 #include "progression/QuestSystem.h"
 #include "progression/TaskSystem.h"
 
+#include "support/TempFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,12 +20,7 @@ namespace {
 
 void BM_FullSaveWithEncoding(benchmark::State& state) {
     using namespace fp;
-    std::string pattern = (std::filesystem::temp_directory_path() / "fp_save_bench_XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const std::filesystem::path folder = pattern;
+    const test::TempFolder folder("fp-save-bench");
     {
         ScopedServices services(folder);
         Engine engine;
@@ -39,7 +36,6 @@ void BM_FullSaveWithEncoding(benchmark::State& state) {
         save->Save(false, false); // the first save has no backups to keep yet
         for (auto _ : state) save->Save(false, false);
     }
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_FullSaveWithEncoding)->Unit(benchmark::kMillisecond);
 
