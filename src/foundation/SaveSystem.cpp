@@ -162,7 +162,11 @@ void SaveSystem::Save(bool onTransitionBwScenes, bool testButtonSave) {
     GameRecords::SaveScope scope;
     _savingOnTransition = onTransitionBwScenes;
     Walk(&SaveSteps::save);
-    if (!scope.Commit()) Log::Error("The game could not be saved; the previous save is kept");
+    // The save notice would lie about a batch that never reached the disk.
+    if (!scope.Commit()) {
+        Log::Error("The game could not be saved; the previous save is kept");
+        return;
+    }
     OnSave.Raise();
 }
 

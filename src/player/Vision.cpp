@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "foundation/GameController.h"
+#include "foundation/MoneySource.h"
 #include "foundation/QualitySystem.h"
 #include "foundation/VibrateSystem.h"
 #include "items/CollectableResource.h"
@@ -300,6 +301,9 @@ void Vision::OnMiss(VisionTypes type) {
         break;
     }
 }
+
+// Coins picked up in the world count as found coins, like those taken from containers.
+static const MoneySource worldCoins{Vision::OnGettingMoney, MoneyKind::Containers};
 
 void Vision::TakePickup(GameObject& target) {
     auto* pickup = target.GetComponent<CollectableResource>();

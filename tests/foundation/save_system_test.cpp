@@ -12,6 +12,7 @@
 #include "items/CollectableObjectsSaveSystem.h"
 #include "items/InventoryManager.h"
 #include "items/ItemsList.h"
+#include "player/Vision.h"
 #include "progression/PlayerLevelSystem.h"
 #include "progression/LevelUpWindow.h"
 #include "progression/QuestSystem.h"
@@ -23,6 +24,7 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <optional>
 
 namespace fp::test {
@@ -425,6 +427,34 @@ TEST_F(SaveSystemTest, MoneyEventsReachTheRecordWhileWired) {
     // Quitting right after the new game: the zeroed buckets were never written.
     Relaunch();
     EXPECT_EQ(Boot().GetMoney(), 58);
+}
+
+// Coins picked up in the world are found coins.
+TEST_F(SaveSystemTest, WorldCoinsReachTheFoundCoinsBucket) {
+    SaveSystem& save = Boot();
+    save.SetEvents();
+    Vision::OnGettingMoney.Raise(7);
+    EXPECT_EQ(save.GetMoney(), 7);
+    EXPECT_EQ(save.Progress().MoneyFromContainers, 7);
+    save.ClearEvents();
+}
+
+// The save notice follows only a save that reached the disk; a failed one keeps the last.
+TEST_F(SaveSystemTest, ASaveThatCouldNotBeWrittenRaisesNoSaveNotice) {
+    SaveSystem& save = Boot();
+    int notices = 0;
+    auto token = SaveSystem::OnSave.Attach([&] { ++notices; });
+    save.Save(false, false);
+    EXPECT_EQ(notices, 1);
+
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "a file where the data folder was";
+    save.Save(false, false);
+    EXPECT_EQ(notices, 1) << "nothing was written, so nothing may say it was saved";
+
+    SaveSystem::OnSave.Detach(token);
+    std::filesystem::remove(folder);
+    std::filesystem::create_directories(folder);
 }
 
 } // namespace
