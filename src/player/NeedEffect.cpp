@@ -4,7 +4,9 @@
 #include "items/InventoryManager.h"
 #include "player/MouseLook.h"
 #include "player/PlayerManager.h"
+#include "player/MobileController.h"
 #include "player/RigidbodyFirstPersonController.h"
+#include "player/RunController.h"
 
 namespace fp {
 
@@ -13,6 +15,7 @@ FP_REGISTER(SpeedChanger);
 FP_REGISTER(WeightChanger);
 FP_REGISTER(ShootChanger);
 FP_REGISTER(LookRotationChanger);
+FP_REGISTER(RunChanger);
 
 namespace {
 
@@ -33,6 +36,13 @@ MouseLook* LookOf(PlayerManager& player) {
     MouseLook* look = controller ? controller->Look.get() : nullptr;
     if (controller && !look) Log::Warning("Need effect: the player's look is not set up");
     return look;
+}
+
+StaminaCalculations* StaminaOf(PlayerManager& player) {
+    MobileController* controls = player.MobileFpsController();
+    RunController* run = controls ? controls->GetRunController() : nullptr;
+    if (!run) Log::Warning("Need effect: the player has no run controller");
+    return run ? &run->Stamina() : nullptr;
 }
 
 } // namespace
@@ -59,6 +69,20 @@ void LookRotationChanger::Apply(PlayerManager& player) {
 
 void LookRotationChanger::Revert(PlayerManager& player) {
     if (MouseLook* look = LookOf(player)) look->ChangeAdditionalSmoothKoefficient(-_changeLookSmoothKoefficientValue);
+}
+
+void RunChanger::Apply(PlayerManager& player) {
+    StaminaCalculations* stamina = StaminaOf(player);
+    if (!stamina) return;
+    if (_isRunDisable) stamina->DisableStamina();
+    else stamina->ChangeStaminaKoefficient(_staminaKoefficient);
+}
+
+void RunChanger::Revert(PlayerManager& player) {
+    StaminaCalculations* stamina = StaminaOf(player);
+    if (!stamina) return;
+    if (_isRunDisable) stamina->EnableStamina();
+    else stamina->ChangeStaminaKoefficient(-_staminaKoefficient);
 }
 
 } // namespace fp

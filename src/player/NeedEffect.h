@@ -76,6 +76,21 @@ private:
     float _changeLookSmoothKoefficientValue = 0;
 };
 
+// A larger or smaller stamina bar, or no running at all.
+class RunChanger : public Effect {
+    FP_TYPE(RunChanger, Effect)
+public:
+    void Apply(PlayerManager& player) override;
+    void Revert(PlayerManager& player) override;
+    static void Describe(TypeBuilder<RunChanger>& t) {
+        t.Field("_staminaKoefficient", &RunChanger::_staminaKoefficient).Field("_isRunDisable", &RunChanger::_isRunDisable);
+    }
+
+private:
+    float _staminaKoefficient = 0;
+    bool _isRunDisable = false;
+};
+
 // Carries a flag that nothing switches yet.
 class ShootChanger : public Effect {
     FP_TYPE(ShootChanger, Effect)

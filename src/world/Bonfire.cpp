@@ -39,4 +39,7 @@ bool BonfireWarmZone::IsAlive() const {
     return h && h->CurrentHealth > 0 && _aliveKoef > 0;
 }
 
+// Until the bonfire's settings give the warmth by distance and fuel, a burning fire warms evenly.
+float BonfireWarmZone::GetTemperature(const Vector3&) const { return IsAlive() ? LeastWarmth * _aliveKoef : 0.0f; }
+
 } // namespace fp
