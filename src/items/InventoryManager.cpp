@@ -60,7 +60,9 @@ void InventoryManager::Describe(TypeBuilder<InventoryManager>& t) {
         .Field("_lastCellsSizeNumber", &InventoryManager::_lastCellsSizeNumber)
         .Field("_isLoadingInventory", &InventoryManager::_isLoadingInventory)
         .Field("_isOpenInventory", &InventoryManager::_isOpenInventory)
-        .Field("_contents", &InventoryManager::_contents);
+        .Field("_contents", &InventoryManager::_contents)
+        .ReadOnly("CurrentWeight", &InventoryManager::CarriedWeight)
+        .ReadOnly("MaxWeight", &InventoryManager::CarriedWeightLimit);
 }
 
 // ---- creation ---------------------------------------------------------------------------------
@@ -263,6 +265,9 @@ void InventoryManager::RefreshContents() {
     for (const SlotPtr& cell : _backpack.Cells())
         if (cell && cell->HasItem()) _contents.push_back(fmt::format("{} x{}", cell->GetItem()->Name(), cell->Quantity()));
 }
+
+float InventoryManager::CarriedWeight() const { return _weightHandler ? _weightHandler->CurrentWeight() : 0.0f; }
+float InventoryManager::CarriedWeightLimit() const { return _weightHandler ? _weightHandler->MaxWeight() : _maxWeight; }
 
 void InventoryManager::UpdateWeight() {
     WeighCells();

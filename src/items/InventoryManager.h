@@ -106,6 +106,9 @@ public:
     const SlotPtr& LegsItem() const { return _legsItem; }
     const SlotPtr& FeetItem() const { return _feetItem; }
     WeightHandler& Weight() { return *_weightHandler; }
+    // The load and the limit with every bonus, for the state dump.
+    float CarriedWeight() const;
+    float CarriedWeightLimit() const;
     const ResourceCountHandler& ResourceCounter() const { return _resourceCounter; }
     ClothesHandler& Clothes() { return _clothesHandler; }
     // The one item-use controller of the inventory.

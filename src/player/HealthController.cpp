@@ -21,7 +21,9 @@ void HealthController::Describe(TypeBuilder<HealthController>& t) {
         .Field("_currentSleepRefillValue", &HealthController::_currentSleepRefillValue)
         .Field("_isSleeping", &HealthController::_isSleeping)
         .Field("_isTutorial", &HealthController::_isTutorial)
-        .Field("_isTimeSkipping", &HealthController::_isTimeSkipping);
+        .Field("_isTimeSkipping", &HealthController::_isTimeSkipping)
+        .ReadOnly("CurrentHealth", &HealthController::GetAbsoluteHealth)
+        .ReadOnly("MaxHealth", &HealthController::GetMaxHealth);
 }
 
 void HealthController::Init() {

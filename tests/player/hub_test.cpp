@@ -283,6 +283,31 @@ TEST_F(HubFixture, TheEKeyActsOnlyOnAVisibleContextButton) {
     EXPECT_EQ(calls, (std::vector<std::string>{"press", "release"}));
 }
 
+// Scenario runs read damage and the carried load from the dump.
+TEST_F(HubFixture, TheDumpShowsThePlayersHealthAndCarriedWeight) {
+    Seconds(0.3f); // past the starting contents
+    hub->Health()->Health().DecreaseHealth(25);
+    InventoryManager& inventory = *hub->Inventory();
+    const float carried = inventory.Weight().CurrentWeight();
+    Consumable stone;
+    stone.Weight = 2;
+    stone.IsStackable = true;
+    ASSERT_TRUE(inventory.Add(&stone, 3));
+    const Json dump = DumpState(engine);
+    auto fields = [&](const char* type) {
+        for (const Json& o : dump["objects"])
+            for (const Json& c : o["components"])
+                if (c["type"] == type) return c["fields"];
+        return Json();
+    };
+    const Json health = fields("HealthController");
+    EXPECT_FLOAT_EQ(health.value("CurrentHealth", -1.0f), 75.0f) << health.dump();
+    EXPECT_FLOAT_EQ(health.value("MaxHealth", -1.0f), 100.0f);
+    const Json load = fields("InventoryManager");
+    EXPECT_FLOAT_EQ(load.value("CurrentWeight", -1.0f), carried + 6) << load.dump();
+    EXPECT_FLOAT_EQ(load.value("MaxWeight", -1.0f), inventory.Weight().MaxWeight());
+}
+
 TEST_F(HubFixture, TheDamageSenseRemembersTheAttackerUntilItsWaitPasses) {
     GameObject* wolf = engine.CreateObject("Wolf");
     HitData hit;

@@ -395,6 +395,21 @@ public:
         return *this;
     }
 
+    // A value the object keeps outside its fields (or works out), shown in the state dump. It is
+    // never read back: a file or a clone that carries it leaves the object as it is.
+    template <class R>
+    TypeBuilder& ReadOnly(std::string name, R (T::*getter)() const) {
+        using Codec = FieldCodec<std::decay_t<R>>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = Codec::Kind;
+        f.typeName = Codec::TypeName();
+        f.get = [getter](const void* o, const WriteContext& ctx) { return Codec::Write((static_cast<const T*>(o)->*getter)(), ctx); };
+        f.set = [](void*, const Json&, ReadContext&) {};
+        Replace(std::move(f));
+        return *this;
+    }
+
     // A named call on the type, reachable by Invoke("Name", delay) and animation events.
     TypeBuilder& Method(std::string name, void (T::*method)()) {
         _info.methods[std::move(name)] = [method](void* o) { (static_cast<T*>(o)->*method)(); };
