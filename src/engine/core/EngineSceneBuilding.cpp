@@ -2,9 +2,11 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/EngineInternal.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace fp {
@@ -80,8 +82,10 @@ GameObject* Engine::BuildObject(const Json& j, Transform* parent, Scene* scene, 
         else ctx.WarnKey("active", "expected true or false");
     }
     if (auto it = j.find("layer"); it != j.end()) {
-        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() <= 31) g->_layer = it->get<int>();
-        else ctx.WarnKey("layer", "expected a layer from 0 to 31");
+        // Checked before narrowing: 4294967297 must not pass as layer 1.
+        const std::optional<int> layer = JsonInteger<int>(*it);
+        if (layer && *layer >= 0 && *layer <= 31) g->_layer = *layer;
+        else ctx.WarnKey("layer", "expected a layer from 0 to 31, default kept");
     }
     if (auto it = j.find("tag"); it != j.end()) {
         if (it->is_string()) g->SetTag(it->get<std::string>());

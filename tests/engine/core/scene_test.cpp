@@ -74,6 +74,25 @@ TEST(SceneLoad, BrokenFilesWarnAndUseDefaults) {
     EXPECT_TRUE(log.Contains("inline.json", LogLevel::Warning));
 }
 
+// A layer the object cannot be on keeps the default rather than wrapping into a real one.
+TEST(SceneLoad, LayersOutsideZeroToThirtyOneKeepTheDefault) {
+    EngineFixture f;
+    struct Case {
+        const char* layer;
+        int expected;
+        bool warned;
+    };
+    const Case cases[] = {{"31", 31, false},         {"2.0", 2, false}, {"4294967297", 0, true}, {"-1", 0, true},
+                          {"18446744073709551615", 0, true}, {"32", 0, true},   {"1.5", 0, true},        {"\"3\"", 0, true}};
+    for (const Case& c : cases) {
+        LogCapture log;
+        GameObject* g = f.engine.InstantiateJson(Json::parse(std::string(R"({"name": "L", "layer": )") + c.layer + "}"), "layer.json");
+        SCOPED_TRACE(c.layer);
+        EXPECT_EQ(g->Layer(), c.expected);
+        EXPECT_EQ(log.Contains("layer", LogLevel::Warning), c.warned);
+    }
+}
+
 TEST(SceneLoad, LoadSceneReplacesAtFrameEndAndPersistentRootSurvives) {
     EngineFixture f;
     ASSERT_TRUE(f.engine.LoadSceneNow("Basic"));
