@@ -3,6 +3,8 @@
 // source reaches the current money record, in the bucket its kind names.
 //
 //   static const MoneySource taskCoins{TaskRewardWindow::AddTaskRewardMoney, MoneyKind::Tasks};
+//   static const MoneySource reviveCost{GameOverUI::OnRemoveMoney, MoneyKind::Spent};
+//   if (reviveCost.Spend(GameOverUI::RevivePrice)) Revive(); // goods only for coins taken
 #pragma once
 
 #include "engine/core/Event.h"
@@ -21,6 +23,12 @@ public:
 
     Event<int>& Coins() const { return _event; }
     MoneyKind Kind() const { return _kind; }
+    // Raises a spend source's event and tells whether the money record took the coins: false
+    // when it refused the amount or no money record is listening. Raising the event directly
+    // spends just the same, but the caller never learns the answer.
+    bool Spend(int coins) const;
+    // The money record's answer to the spend being raised (outside Spend it goes nowhere).
+    static void AnswerSpend(bool taken);
     // Every declared source, in the order they were declared.
     static const std::vector<const MoneySource*>& All();
 

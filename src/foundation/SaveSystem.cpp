@@ -303,4 +303,7 @@ void SaveSystem::SetEvents() {
 
 void SaveSystem::ClearEvents() { _wiring.Reset(); }
 
+// The spender hands its goods over only on this answer.
+void SaveSystem::DecreaseMoney(int count) { MoneySource::AnswerSpend(_playerProgressData.TryToDecreaseMoney(count)); }
+
 } // namespace fp

@@ -141,7 +141,7 @@ private:
     void AddInAppMoney(int count) { _playerProgressData.TryToAddInAppMoney(count); }
     void AddTaskMoney(int count) { _playerProgressData.TryToAddTaskMoney(count); }
     void AddLevelUpMoney(int count) { _playerProgressData.TryToAddLevelUpMoney(count); }
-    void DecreaseMoney(int count) { _playerProgressData.TryToDecreaseMoney(count); }
+    void DecreaseMoney(int count);
 
     void LoadOwnRecords();
     void WriteOwnRecords();

@@ -5,6 +5,7 @@
 #include "foundation/GameController.h"
 #include "foundation/GameRecords.h"
 #include "foundation/Initializer.h"
+#include "foundation/MoneySource.h"
 #include "foundation/RecordEncryption.h"
 #include "foundation/SaveSystem.h"
 #include "foundation/TimeSystem.h"
@@ -25,6 +26,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <map>
 #include <optional>
 
 namespace fp::test {
@@ -427,6 +429,68 @@ TEST_F(SaveSystemTest, MoneyEventsReachTheRecordWhileWired) {
     // Quitting right after the new game: the zeroed buckets were never written.
     Relaunch();
     EXPECT_EQ(Boot().GetMoney(), 58);
+}
+
+// One launch with the wrong password must not cost the player the save made with the right one.
+TEST_F(SaveSystemTest, AWrongPasswordRunsOnDefaultsAndWritesNothing) {
+    SaveSystem* save = &Boot();
+    save->Progress().MoneyFromInApp = 70;
+    save->Tutorial().CurrentTutorialNumber = 3;
+    save->Save(false, false);
+    save->Save(false, false); // with backups
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(Data(""))) files[entry.path().filename().string()] = ReadFile(entry.path().filename().string());
+
+    Relaunch();
+    ::setenv(SaveSystem::RecordPasswordVariable, "another-pw", 1);
+    LogCapture log;
+    save = &Boot();
+    int notices = 0;
+    SaveSystem::OnSave.Attach([&] { ++notices; });
+    EXPECT_EQ(save->GetMoney(), 0);
+    EXPECT_EQ(save->Tutorial().CurrentTutorialNumber, TutorialData{}.CurrentTutorialNumber);
+    EXPECT_FALSE(save->CheckHavingSave());
+    save->Save(false, false);
+    save->ClearSave();
+    ::unsetenv(SaveSystem::RecordPasswordVariable);
+    EXPECT_EQ(notices, 0);
+    EXPECT_TRUE(log.Contains("password or the data folder is wrong", LogLevel::Error));
+    std::map<std::string, std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(Data(""))) after[entry.path().filename().string()] = ReadFile(entry.path().filename().string());
+    EXPECT_EQ(after, files);
+
+    Relaunch();
+    save = &Boot();
+    EXPECT_EQ(save->GetMoney(), 70);
+    EXPECT_EQ(save->Tutorial().CurrentTutorialNumber, 3);
+}
+
+// A shop good or a revive paid with coins: what the spender reads before it hands anything over.
+Event<int> testPurchase, testClaim;
+const MoneySource testPrice{testPurchase, MoneyKind::Spent};
+const MoneySource testReward{testClaim, MoneyKind::Tasks};
+
+TEST_F(SaveSystemTest, ASpendTellsTheSpenderWhetherTheCoinsWereTaken) {
+    SaveSystem& save = Boot();
+    save.Progress().MoneyFromLevelUp = 50;
+    EXPECT_FALSE(testPrice.Spend(10)) << "no money record listens";
+    save.SetEvents();
+    Frames(10);
+    struct Case {
+        int coins;
+        bool taken;
+        int balance;
+    };
+    const Case cases[] = {{10, true, 40}, {0, false, 40}, {10001, false, 40}, {-5, false, 40}, {40, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
+        EXPECT_EQ(testPrice.Spend(c.coins), c.taken);
+        EXPECT_EQ(save.GetMoney(), c.balance);
+    }
+    LogCapture log;
+    EXPECT_FALSE(testReward.Spend(5));
+    EXPECT_TRUE(log.Contains("source that brings coins", LogLevel::Error));
+    save.ClearEvents();
 }
 
 // Coins picked up in the world are found coins.
