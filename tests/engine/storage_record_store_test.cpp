@@ -19,14 +19,19 @@ using nlohmann::json;
 
 // Stands in for the game's real encoder: stored bytes differ from the JSON, and bytes it did
 // not write itself fail to decode.
+// Another tag stands for another record password.
 class ReversingEncoder final : public IRecordEncoder {
 public:
-    std::string Encode(std::string_view text) override { return "REV1" + std::string(text.rbegin(), text.rend()); }
+    explicit ReversingEncoder(std::string tag = "REV1") : _tag(std::move(tag)) {}
+    std::string Encode(std::string_view text) override { return _tag + std::string(text.rbegin(), text.rend()); }
     std::optional<std::string> Decode(std::string_view stored) override {
-        if (!stored.starts_with("REV1")) return std::nullopt;
-        stored.remove_prefix(4);
+        if (!stored.starts_with(_tag)) return std::nullopt;
+        stored.remove_prefix(_tag.size());
         return std::string(stored.rbegin(), stored.rend());
     }
+
+private:
+    std::string _tag;
 };
 
 class RecordStoreTest : public ::testing::Test {
@@ -101,11 +106,85 @@ TEST_F(RecordStoreTest, DamagedRecordLoadsFromBackupAndIsKeptAside) {
     EXPECT_EQ(store.LoadJson("player"), _v1);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 
-    // A second damage replaces the older bad copy rather than piling up or touching the backup.
+    // A second damage takes the bad copy's name without touching the backup (the first damage
+    // moves up a number, see below).
     WriteRaw("player", "second damage");
     EXPECT_EQ(store.LoadJson("player"), _v1);
     EXPECT_EQ(ReadRaw("player.bad"), "second damage");
     EXPECT_EQ(ReadRaw("player.bak"), _v1.dump());
+}
+
+// Every damage is kept for support to look at, newest first, but never more than eight copies.
+TEST_F(RecordStoreTest, EachDamagedCopyIsKeptNumberedUpToEight) {
+    RecordStore store(_folder);
+    ASSERT_TRUE(store.SaveJson("player", _v1));
+    ASSERT_TRUE(store.SaveJson("player", _v2));
+    for (int i = 1; i <= 10; ++i) {
+        WriteRaw("player", "damage " + std::to_string(i));
+        EXPECT_EQ(store.LoadJson("player"), _v1);
+    }
+    WriteRaw("player.bak", "backup damage");
+    EXPECT_EQ(store.LoadJson("player"), _v1); // the good copy restored above
+    WriteRaw("player", "damage 11");
+    EXPECT_EQ(store.LoadJson("player"), std::nullopt);
+
+    EXPECT_EQ(ReadRaw("player.bad"), "damage 11");
+    for (int n = 2; n <= 8; ++n) EXPECT_EQ(ReadRaw("player." + std::to_string(n) + ".bad"), "damage " + std::to_string(12 - n)) << n;
+    EXPECT_EQ(NamesInFolder(), (std::vector<std::string>{"player.2.bad", "player.3.bad", "player.4.bad", "player.5.bad", "player.6.bad",
+                                                         "player.7.bad", "player.8.bad", "player.bad", "player.bak.bad"}));
+    EXPECT_EQ(ReadRaw("player.bak.bad"), "backup damage");
+    EXPECT_TRUE(store.Keys().empty());
+}
+
+// A wrong record password makes every record look damaged; none may be moved or written over.
+TEST_F(RecordStoreTest, AFolderWhereNoRecordDecodesIsLeftAsItIs) {
+    {
+        RecordStore store(_folder);
+        store.SetEncoder(std::make_shared<ReversingEncoder>());
+        for (const char* key : {"player", "world", "Settings"}) ASSERT_TRUE(store.SaveJson(key, _v1));
+        ASSERT_TRUE(store.SaveJson("player", _v2));
+    }
+    const std::vector<std::string> before = NamesInFolder();
+    const std::string player = ReadRaw("player");
+
+    RecordStore store(_folder);
+    store.SetEncoder(std::make_shared<ReversingEncoder>("REV2"));
+    LogCapture log;
+    EXPECT_TRUE(store.Unreadable());
+    EXPECT_FALSE(store.Exists("player"));
+    EXPECT_EQ(store.LoadJson("player"), std::nullopt);
+    EXPECT_EQ(store.LoadJson("Settings"), std::nullopt);
+    EXPECT_FALSE(store.SaveJson("Settings", _v3));
+    RecordStore::Batch batch = store.BeginBatch();
+    EXPECT_FALSE(batch.Save("world", _v3));
+    EXPECT_FALSE(batch.Commit());
+    EXPECT_FALSE(store.Delete("world"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2) << "the wrong password once, the refused batch once";
+    EXPECT_TRUE(log.Contains("password or the data folder is wrong", LogLevel::Error));
+    EXPECT_EQ(store.Saves().failed, 2);
+    EXPECT_EQ(NamesInFolder(), before);
+    EXPECT_EQ(ReadRaw("player"), player);
+
+    // The right password reads everything again.
+    store.SetEncoder(std::make_shared<ReversingEncoder>());
+    EXPECT_FALSE(store.Unreadable());
+    EXPECT_EQ(store.LoadJson("player"), _v2);
+
+    // One record that does not decode is plain damage, and one that decodes among damaged ones
+    // shows the password is right: both are set aside as before.
+    for (const char* key : {"world", "world.bak"}) WriteRaw(key, "damaged");
+    RecordStore again(_folder);
+    again.SetEncoder(std::make_shared<ReversingEncoder>());
+    EXPECT_EQ(again.LoadJson("world"), std::nullopt);
+    EXPECT_TRUE(Has("world.bad"));
+    fs::remove_all(_folder);
+    WriteRaw("lonely", "damaged");
+    RecordStore single(_folder);
+    single.SetEncoder(std::make_shared<ReversingEncoder>());
+    EXPECT_FALSE(single.Unreadable());
+    EXPECT_EQ(single.LoadJson("lonely"), std::nullopt);
+    EXPECT_TRUE(Has("lonely.bad"));
 }
 
 TEST_F(RecordStoreTest, BothCopiesDamagedGivesNothingAndKeepsBothAside) {

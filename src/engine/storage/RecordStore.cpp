@@ -64,6 +64,63 @@ bool MoveAside(const std::filesystem::path& from, const std::filesystem::path& t
     return false;
 }
 
+// Each file keeps at most this many damaged copies: the newest as KEY.bad, older ones as
+// KEY.2.bad, KEY.3.bad... Past the bound the oldest goes, so a record damaged on every launch
+// cannot fill the disk.
+constexpr int kMaxDamagedCopies = 8;
+
+std::string DamagedCopyName(const std::string& base, int number) {
+    return number == 1 ? base + std::string(kDamagedSuffix) : fmt::format("{}.{}{}", base, number, kDamagedSuffix);
+}
+
+// The copy number of `name` as a damaged copy of `base`, or 0 when it is none.
+int DamagedCopyNumber(std::string_view name, std::string_view base) {
+    if (!name.starts_with(base) || !name.ends_with(kDamagedSuffix)) return 0;
+    const std::string_view middle = name.substr(base.size(), name.size() - base.size() - kDamagedSuffix.size());
+    if (middle.empty()) return 1;
+    if (middle.size() < 2 || middle.size() > 4 || middle[0] != '.') return 0;
+    int number = 0;
+    for (char c : middle.substr(1)) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + (c - '0');
+    }
+    return number >= 2 ? number : 0;
+}
+
+// Moves a damaged file aside as its newest damaged copy; the earlier copies move one number up
+// rather than being written over. Returns the name it was kept under, or nothing when it stayed.
+std::optional<std::string> KeepDamaged(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
+    const std::string base = file.filename().string();
+    std::vector<int> numbers;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (const int n = DamagedCopyNumber(it->path().filename().string(), base)) numbers.push_back(n);
+    // Highest first, so each copy moves into a number already vacated.
+    std::sort(numbers.rbegin(), numbers.rend());
+    for (const int n : numbers) {
+        const std::filesystem::path copy = folder / DamagedCopyName(base, n);
+        if (n >= kMaxDamagedCopies) {
+            std::error_code removeError;
+            std::filesystem::remove(copy, removeError);
+            Log::Warning("'{}' was damaged more than {} times; its oldest damaged copy was removed", base, kMaxDamagedCopies);
+        } else if (!MoveAside(copy, folder / DamagedCopyName(base, n + 1))) {
+            break;
+        }
+    }
+    const std::string name = DamagedCopyName(base, 1);
+    if (PathExists(folder / name)) {
+        Log::Error("{} stays where it is: its earlier damaged copy could not be moved up", file.string());
+        return std::nullopt;
+    }
+    if (!MoveAside(file, folder / name)) return std::nullopt;
+    return name;
+}
+
+std::string KeptAsideNote(const std::optional<std::string>& aside) {
+    return aside ? fmt::format("kept aside as '{}'", *aside) : std::string("left in place");
+}
+
 } // namespace
 
 RecordStore::RecordStore(std::filesystem::path folder)
@@ -76,6 +133,32 @@ RecordStore::RecordStore(std::filesystem::path folder)
 
 void RecordStore::SetEncoder(std::shared_ptr<IRecordEncoder> encoder) {
     _encoder = encoder ? std::move(encoder) : std::make_shared<PlainRecordEncoder>();
+    _unreadable.reset();
+}
+
+bool RecordStore::Unreadable() const {
+    if (_unreadable) return *_unreadable;
+    // One damaged record is damage; many records of which none decodes is a wrong key.
+    const std::vector<std::string> keys = Keys();
+    bool anyDecodes = keys.size() < 2;
+    for (std::size_t i = 0; i < keys.size() && !anyDecodes; ++i) {
+        const std::filesystem::path main = PathFor(keys[i]);
+        for (const auto& path : {main, WithSuffix(main, kBackupSuffix)}) {
+            const auto bytes = ReadFile(path);
+            if (!bytes) continue;
+            try {
+                if (_encoder->Decode(*bytes)) anyDecodes = true;
+            } catch (const std::exception&) {
+            }
+            if (anyDecodes) break;
+        }
+    }
+    _unreadable = !anyDecodes;
+    if (*_unreadable)
+        Log::Error("None of the {} saved records in {} could be decoded: the record password or the data folder is wrong. "
+                   "The game runs on defaults and saves nothing, so the records stay as they are",
+                   keys.size(), _folder.string());
+    return *_unreadable;
 }
 
 bool RecordStore::IsValidKey(std::string_view key) {
@@ -89,13 +172,13 @@ bool RecordStore::IsValidKey(std::string_view key) {
 }
 
 bool RecordStore::Exists(std::string_view key) const {
-    if (!CheckKey(key, "look up")) return false;
+    if (!CheckKey(key, "look up") || Unreadable()) return false;
     const std::filesystem::path main = PathFor(key);
     return PathExists(main) || PathExists(WithSuffix(main, kBackupSuffix));
 }
 
 std::optional<nlohmann::json> RecordStore::LoadJson(std::string_view key) {
-    if (!CheckKey(key, "load")) return std::nullopt;
+    if (!CheckKey(key, "load") || Unreadable()) return std::nullopt;
     const std::filesystem::path main = PathFor(key);
     const std::filesystem::path backup = WithSuffix(main, kBackupSuffix);
 
@@ -107,8 +190,9 @@ std::optional<nlohmann::json> RecordStore::LoadJson(std::string_view key) {
         if (auto bytes = ReadFile(main)) {
             const char* problem = nullptr;
             if (auto value = Decode(*bytes, problem)) return value;
-            Log::Warning("Record '{}' {}; kept aside as '{}{}', trying its backup", key, problem, key, kDamagedSuffix);
-            mayRestore = MoveAside(main, WithSuffix(main, kDamagedSuffix));
+            const auto aside = KeepDamaged(main);
+            Log::Warning("Record '{}' {}; {}, trying its backup", key, problem, KeptAsideNote(aside));
+            mayRestore = aside.has_value();
         } else {
             Log::Warning("Record '{}' could not be read; trying its backup", key);
         }
@@ -125,9 +209,7 @@ std::optional<nlohmann::json> RecordStore::LoadJson(std::string_view key) {
     if (!value) {
         if (bytes) {
             // Out of the way so later loads stay quiet, but kept: support may still recover it.
-            Log::Warning("Backup of record '{}' {}; kept aside as '{}{}{}', starting from defaults", key, problem, key,
-                         kBackupSuffix, kDamagedSuffix);
-            MoveAside(backup, WithSuffix(backup, kDamagedSuffix));
+            Log::Warning("Backup of record '{}' {}; {}, starting from defaults", key, problem, KeptAsideNote(KeepDamaged(backup)));
         } else {
             Log::Warning("Backup of record '{}' {}; starting from defaults", key, problem);
         }
@@ -144,7 +226,7 @@ std::optional<nlohmann::json> RecordStore::LoadJson(std::string_view key) {
 }
 
 bool RecordStore::SaveJson(std::string_view key, const nlohmann::json& value) {
-    if (!CheckKey(key, "save")) return Counted(false);
+    if (!CheckKey(key, "save") || Unreadable()) return Counted(false);
     const auto bytes = Encode(key, value);
     if (!bytes) return Counted(false);
     KeepBackup(key);
@@ -157,7 +239,7 @@ bool RecordStore::Counted(bool written) {
 }
 
 bool RecordStore::Delete(std::string_view key) {
-    if (!CheckKey(key, "delete")) return false;
+    if (!CheckKey(key, "delete") || Unreadable()) return false;
     const std::filesystem::path main = PathFor(key);
     // Backup first: a crash in between must not leave a lone backup that would load as the record.
     for (const auto& path : {WithSuffix(main, kBackupSuffix), main}) {
@@ -265,9 +347,7 @@ void RecordStore::KeepBackup(std::string_view key) {
     const char* problem = nullptr;
     if (!Decode(*bytes, problem)) {
         // A damaged record must never become the backup: the older backup is the better copy.
-        Log::Warning("Record '{}' {} before saving; kept aside as '{}{}', its backup left as it was", key, problem, key,
-                     kDamagedSuffix);
-        MoveAside(main, WithSuffix(main, kDamagedSuffix));
+        Log::Warning("Record '{}' {} before saving; {}, its backup left as it was", key, problem, KeptAsideNote(KeepDamaged(main)));
         return;
     }
     // A separate copy, never a hard link: with a shared inode, anything that damages the record
@@ -279,7 +359,7 @@ void RecordStore::KeepBackup(std::string_view key) {
 bool RecordStore::Batch::Save(std::string_view key, const nlohmann::json& value) {
     if (_failed) return false;
     std::optional<std::string> bytes;
-    if (_store->CheckKey(key, "save")) bytes = _store->Encode(key, value);
+    if (_store->CheckKey(key, "save") && !_store->Unreadable()) bytes = _store->Encode(key, value);
     if (!bytes || !_files.Stage(_store->PathFor(key), *bytes)) {
         _failed = true;
         _failedKey = Printable(key);
@@ -291,8 +371,11 @@ bool RecordStore::Batch::Save(std::string_view key, const nlohmann::json& value)
 
 bool RecordStore::Batch::Commit() {
     if (_failed || _files.Failed()) {
-        Log::Error("A batch save was refused because record '{}' could not be prepared; {} other records were left as they were",
-                   _failedKey, _keys.size());
+        if (_store->Unreadable())
+            Log::Error("A batch save was refused: the saved records could not be decoded, and none is written over");
+        else
+            Log::Error("A batch save was refused because record '{}' could not be prepared; {} other records were left as they were",
+                       _failedKey, _keys.size());
         _files.Discard();
         _keys.clear();
         _failed = false;

@@ -1,7 +1,8 @@
 // Frostpath engine: the game's saved records (player, world, inventory...), one JSON document
 // per key, one file per key. A damaged file never costs the player more than the last save:
 // each save keeps the previous good file as KEY.bak, and a load that finds KEY damaged puts it
-// aside as KEY.bad and falls back to the backup.
+// aside as KEY.bad (earlier damaged copies move up to KEY.2.bad, KEY.3.bad...) and falls back
+// to the backup. A folder where no record decodes at all is never written over: see Unreadable.
 #pragma once
 
 #include "engine/storage/AtomicFile.h"
@@ -30,7 +31,13 @@ public:
     // must be readable by the new encoder, or they load as damaged.
     void SetEncoder(std::shared_ptr<IRecordEncoder> encoder);
 
-    // True when the record or its backup is on disk.
+    // True when the folder holds records of two keys or more and not one of them decodes with the
+    // encoder: the record password or the data folder is wrong, not the records. Until the encoder
+    // changes, the store then shows no record, sets nothing aside and writes nothing (saves fail,
+    // deletes are refused), so the records wait intact while the game runs on defaults. Logged once.
+    bool Unreadable() const;
+
+    // True when the record or its backup is on disk (and the folder is not Unreadable).
     bool Exists(std::string_view key) const;
     // Nothing when the record is not stored, or neither it nor its backup is readable:
     // the caller then starts from its default.
@@ -100,6 +107,7 @@ private:
 
     std::filesystem::path _folder;
     std::shared_ptr<IRecordEncoder> _encoder;
+    mutable std::optional<bool> _unreadable; // worked out on first use of each encoder
     SaveCounts _saves;
 };
 
