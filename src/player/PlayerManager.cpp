@@ -16,6 +16,7 @@
 #include "screens/GameOverUI.h"
 #include "screens/HudWindows.h"
 #include "screens/MessagesUI.h"
+#include "foundation/PlayerProgressData.h"
 #include "screens/TimeSkipUI.h"
 #include "items/CraftWindow.h"
 #include "screens/SoundSystem.h"
@@ -58,6 +59,10 @@ PlayerManager::~PlayerManager() = default;
 // --- Initialisation ---------------------------------------------------------------------
 
 void PlayerManager::AfterInit() {
+    // Coins credited anywhere pop up through this scene's player, whichever that is by then.
+    PlayerProgressData::MoneyThought = [](int count) {
+        if (PlayerManager* player = PlayerManager::Instance()) player->MoneyThought(count);
+    };
     CreateInventory();
     CreateInterface();
     InitMovement();
@@ -192,11 +197,12 @@ void PlayerManager::TryToOpenContainer(ItemsContainer* container) {
     _inventoryView->OpenInventoryButtonPressed();
 }
 
-void PlayerManager::Thought(const std::string& text) {
-    if (Time::time() <= ThoughtGateSeconds) return;
+bool PlayerManager::Thought(const std::string& text) {
+    if (Time::time() <= ThoughtGateSeconds) return false;
     _lastThought = text;
-    if (_messageUI) _messageUI->CallThought(text);
-    else Log::Info("Thought: {}", text);
+    if (_messageUI) return _messageUI->CallThought(text);
+    Log::Info("Thought: {}", text);
+    return true;
 }
 
 void PlayerManager::ResourceThought(const std::string& icon, int count) {

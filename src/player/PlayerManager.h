@@ -85,7 +85,8 @@ public:
     void TryToOpenContainer(ItemsContainer* container);
 
     // Thoughts (time-gated) and the resource and money popups (never gated).
-    void Thought(const std::string& text);
+    // False when the thought was not shown (too early in the run, or the bubble was busy).
+    bool Thought(const std::string& text);
     void ResourceThought(const std::string& icon, int count);
     void MoneyThought(int count);
     // The last thought shown, for the state dump and tests.

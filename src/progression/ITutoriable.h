@@ -14,10 +14,15 @@ struct TutorialStateSetting {
     bool IsHealthDecrease = false; // the step demonstrates damage on the player
     // The only context action that acts on release during the step.
     InteractionTypes InteractionType = InteractionTypes::Empty;
+    // Which HUD panels the step shows.
+    bool isTimePanelEnabled = true;
+    bool isNavigationPanelEnabled = true;
     static void Describe(TypeBuilder<TutorialStateSetting>& t) {
         t.Field("WaitingAction", &TutorialStateSetting::WaitingAction)
             .Field("IsHealthDecrease", &TutorialStateSetting::IsHealthDecrease)
-            .Field("InteractionType", &TutorialStateSetting::InteractionType);
+            .Field("InteractionType", &TutorialStateSetting::InteractionType)
+            .Field("isTimePanelEnabled", &TutorialStateSetting::isTimePanelEnabled)
+            .Field("isNavigationPanelEnabled", &TutorialStateSetting::isNavigationPanelEnabled);
     }
 };
 

@@ -35,6 +35,8 @@ public:
     bool IsCookButtonShown() const { return _isCookButtonShown; }
 
     static inline Event<> OnCookClick;
+    // The HUD's pause button was pressed.
+    static inline Event<> OnPauseClick;
 
     static void Describe(TypeBuilder<GameUI>& t) { t.Field("_cookButton", &GameUI::_cookButton); }
 

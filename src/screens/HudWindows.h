@@ -21,6 +21,8 @@ public:
     static inline Event<> OnChangeSensitivity;
     // The player confirmed the stuck rescue; the window has closed.
     static inline Event<> OnStuckedTeleport;
+    // The window closed and play goes on.
+    static inline Event<> OnClosePauseWindow;
 
 private:
     GameUI* _gameUI = nullptr;

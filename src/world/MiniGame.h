@@ -22,6 +22,9 @@ public:
     }
 
     static inline Event<> OnStartMiniGame;
+    // The puzzle was left unsolved, or solved.
+    static inline Event<> OnExitMiniGameEvent;
+    static inline Event<> OnFinishMiniGameEvent;
 
     static void Describe(TypeBuilder<MiniGame>& t) {
         t.Field("NotReadyCode", &MiniGame::NotReadyCode).Field("_isSolved", &MiniGame::_isSolved);
