@@ -8,6 +8,8 @@ find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(CURL REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
+# Navigation meshes, paths, crowds and obstacles (our find module: Debian ships no config for it).
+find_package(Recast REQUIRED)
 
 # Debian's Bullet CMake config exports no targets; pkg-config does.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

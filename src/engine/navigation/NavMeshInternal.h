@@ -1,0 +1,96 @@
+// Frostpath engine: what the navigation sources share (Recast/Detour types; never included
+// outside src/engine/navigation).
+#pragma once
+
+#include "engine/navigation/NavMeshSystem.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourTileCache.h>
+#include <DetourTileCacheBuilder.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace fp::nav_detail {
+
+// The bake's input: triangles in world space, every one facing up (ground seen from below is
+// ground all the same; Recast judges walkability by the normal alone).
+struct Geometry {
+    std::vector<float> verts; // x, y, z per vertex
+    std::vector<int> tris;    // index triples
+    // Recast sees surfaces, not solids: the ground inside a box would stay walkable under its
+    // lid. Every box-like collider also clears the floor inside its footprint.
+    struct Volume {
+        std::vector<float> footprint; // convex, x, y, z per corner
+        float ymin = 0, ymax = 0;
+        float bmin[2] = {0, 0}, bmax[2] = {0, 0}; // x and z bounds
+    };
+    std::vector<Volume> volumes;
+    float bmin[3] = {0, 0, 0};
+    float bmax[3] = {0, 0, 0};
+    int TriangleCount() const { return static_cast<int>(tris.size() / 3); }
+};
+
+Geometry CollectGeometry(int layerMask);
+uint64_t GeometryHash(const Geometry& geometry, const NavMeshBakeSettings& settings);
+
+// The tile grid over the geometry's bounds.
+struct Grid {
+    int width = 0, height = 0; // tiles along x and z
+};
+Grid TileGrid(const Geometry& geometry, const NavMeshBakeSettings& settings);
+
+// One compressed tile-cache layer as the tile cache stores it.
+using Layer = std::vector<unsigned char>;
+std::vector<Layer> BuildLayers(const Geometry& geometry, const NavMeshBakeSettings& settings, const Grid& grid);
+
+// The cache file: false or nothing when it is missing, damaged or of other geometry.
+bool WriteCache(const std::filesystem::path& file, uint64_t hash, const std::vector<Layer>& layers);
+std::optional<std::vector<Layer>> ReadCache(const std::filesystem::path& file, uint64_t hash, const Grid& grid);
+
+// Layers are stored as they are: they are small, and the cache lives on the local disk.
+struct PlainCompressor : dtTileCacheCompressor {
+    int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed, const int maxCompressedSize, int* compressedSize) override;
+    dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer, const int maxBufferSize, int* bufferSize) override;
+};
+
+// Walkable polygons get area 0 and flag bit 0, so the query filters (which reject flags 0) pass them.
+struct AreaFlags : dtTileCacheMeshProcess {
+    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override;
+};
+
+} // namespace fp::nav_detail
+
+namespace fp {
+
+struct NavMeshSystem::Impl {
+    ~Impl() { Clear(); }
+    void Clear();
+
+    nav_detail::PlainCompressor compressor;
+    nav_detail::AreaFlags areaFlags;
+    dtTileCacheAlloc alloc;
+    dtTileCache* tileCache = nullptr;
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtCrowd* crowd = nullptr;
+    int tiles = 0;
+
+    std::vector<NavMeshAgent*> agents;
+    std::vector<NavMeshObstacle*> obstacles;
+    // The crowd's query filters, by area mask: index = the crowd's filter type.
+    std::vector<int> filterMasks;
+
+    int FilterFor(int areaMask);
+    dtQueryFilter Filter(int areaMask) const;
+    // The polygon nearest to p within the box, and the point on it; 0 when none.
+    dtPolyRef Nearest(const Vector3& p, const Vector3& halfExtents, int areaMask, Vector3* onMesh) const;
+};
+
+} // namespace fp

@@ -1,0 +1,259 @@
+// The navigation mesh baked from colliders built in code: paths, sampling, obstacles, agents
+// and the bake's cache.
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshObstacle.h"
+#include "engine/navigation/NavMeshSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+namespace fp::test {
+namespace {
+
+float PathLength(const NavMeshPath& p) {
+    float total = 0;
+    for (size_t i = 1; i < p.corners.size(); ++i) total += glm::distance(p.corners[i - 1], p.corners[i]);
+    return total;
+}
+
+struct NavigationFixture : ::testing::Test {
+    Engine engine;
+    NavMeshSystem* nav = nullptr;
+
+    NavigationFixture() {
+        engine.NewEmptyScene("Navigation Test");
+        nav = &NavMeshSystem::Get();
+        nav->SetCacheFolder({}); // no cache unless a test asks for one
+        Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    }
+
+    GameObject* Box(const std::string& name, const Vector3& pos, const Vector3& size) {
+        GameObject* g = engine.CreateObject(name);
+        g->GetTransform().SetPosition(pos);
+        g->AddComponent<BoxCollider>()->SetSize(size);
+        return g;
+    }
+
+    // A wall across x = 0 with a gap of the given width around z = 0 (none for 0).
+    void WallAcross(float gap) {
+        const float half = 20, side = half - gap * 0.5f;
+        Box("Wall North", {0, 1, gap * 0.5f + side * 0.5f}, {1, 2, side});
+        Box("Wall South", {0, 1, -gap * 0.5f - side * 0.5f}, {1, 2, side});
+    }
+
+    NavMeshAgent* Agent(const std::string& name, const Vector3& pos) {
+        GameObject* g = engine.CreateObject(name);
+        g->GetTransform().SetPosition(pos);
+        return g->AddComponent<NavMeshAgent>();
+    }
+
+    NavMeshPathStatus PathStatus(const Vector3& from, const Vector3& to) {
+        NavMeshPath path;
+        NavMesh::CalculatePath(from, to, NavMesh::AllAreas, path);
+        return path.status;
+    }
+};
+
+TEST_F(NavigationFixture, PathsGoAroundAWallAndAgentsWalkThem) {
+    Box("Wall", {0, 1, 0}, {1, 2, 20});
+    ASSERT_TRUE(nav->Bake());
+    EXPECT_EQ(nav->LastBakeSource(), NavMeshSystem::BakeSource::Baked);
+
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    ASSERT_GE(path.corners.size(), 3u);
+    EXPECT_NEAR(path.corners.back().x, 5, 0.1f);
+    // Around an end of the wall: at least twice the way to its end and back.
+    EXPECT_GT(PathLength(path), 2 * std::hypot(5.0f, 10.0f) - 0.5f);
+
+    NavMeshAgent* wolf = Agent("Wolf", {-5, 0, 0});
+    ASSERT_TRUE(wolf->IsOnNavMesh());
+    wolf->SetSpeed(6);
+    wolf->SetStoppingDistance(0.5f);
+    ASSERT_TRUE(wolf->SetDestination({5, 0, 0}));
+    EXPECT_TRUE(wolf->PathPending());
+    EXPECT_TRUE(std::isinf(wolf->RemainingDistance()));
+    bool throughWall = false;
+    for (int i = 0; i < 60 * 15 && (wolf->HasPath() || wolf->PathPending()); ++i) {
+        engine.Step(1.0f / 60);
+        const Vector3 p = wolf->GetTransform().Position();
+        throughWall |= std::abs(p.x) < 0.5f && std::abs(p.z) < 10;
+    }
+    EXPECT_FALSE(throughWall);
+    EXPECT_FALSE(wolf->HasPath());
+    EXPECT_LE(glm::distance(wolf->GetTransform().Position(), Vector3(5, 0, 0)), 0.6f);
+    EXPECT_LE(wolf->RemainingDistance(), wolf->StoppingDistance());
+}
+
+TEST_F(NavigationFixture, NoPathReachesAnIsland) {
+    Box("Island", {40, -0.5f, 0}, {10, 1, 10});
+    ASSERT_TRUE(nav->Bake());
+
+    NavMeshPath path;
+    EXPECT_TRUE(NavMesh::CalculatePath({0, 0, 0}, {40, 0, 0}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+    ASSERT_FALSE(path.corners.empty());
+    EXPECT_LT(path.corners.back().x, 20.1f); // ends on the shore of the main ground
+
+    EXPECT_EQ(PathStatus({0, 0, 0}, {0, 0, 100}), NavMeshPathStatus::PathInvalid); // no mesh there
+    EXPECT_FALSE(NavMesh::CalculatePath({0, 0, 100}, {0, 0, 0}, NavMesh::AllAreas, path));
+
+    // An agent sent there walks to the shore and stops, the path reported partial.
+    NavMeshAgent* deer = Agent("Deer", {15, 0, 0});
+    deer->SetSpeed(8);
+    ASSERT_TRUE(deer->SetDestination({40, 0, 0}));
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(deer->PathStatus(), NavMeshPathStatus::PathPartial);
+    for (int i = 0; i < 60 * 10 && deer->HasPath(); ++i) engine.Step(1.0f / 60);
+    EXPECT_FALSE(deer->HasPath());
+    EXPECT_NEAR(deer->GetTransform().Position().x, 20 - nav->settings.agentRadius, 0.5f);
+}
+
+TEST_F(NavigationFixture, SamplingFindsTheNearestPointOnlyWithinReach) {
+    Box("Rock", {8, 1, 8}, {2, 2, 2});
+    ASSERT_TRUE(nav->Bake());
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition({5, 3, 5}, &hit, 5, NavMesh::AllAreas));
+    EXPECT_NEAR(hit.position.y, 0, 0.25f);
+    EXPECT_NEAR(hit.distance, 3, 0.25f);
+
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 30}, &hit, 5, NavMesh::AllAreas)); // off the ground
+    EXPECT_FALSE(hit.hit);
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 6, 0}, &hit, 5, NavMesh::AllAreas)); // too far above
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, &hit, 5, 1 << 3));           // no polygon of that area
+    // Inside the rock's footprint the nearest ground is beside it, not under it.
+    ASSERT_TRUE(NavMesh::SamplePosition({8, 0, 8}, &hit, 3, NavMesh::AllAreas));
+    EXPECT_GT(std::max(std::abs(hit.position.x - 8), std::abs(hit.position.z - 8)), 1.0f);
+}
+
+TEST_F(NavigationFixture, AnObstacleGrowingAcrossTheCorridorClosesIt) {
+    WallAcross(4);
+    ASSERT_TRUE(nav->Bake());
+    const Vector3 west{-6, 0, 0}, east{6, 0, 0};
+    ASSERT_EQ(PathStatus(west, east), NavMeshPathStatus::PathComplete);
+
+    GameObject* fire = engine.CreateObject("Bonfire");
+    auto* obstacle = fire->AddComponent<NavMeshObstacle>();
+    obstacle->SetRadius(0.2f);
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(PathStatus(west, east), NavMeshPathStatus::PathComplete);
+
+    obstacle->SetRadius(2.0f); // the fire flares up
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(PathStatus(west, east), NavMeshPathStatus::PathPartial);
+
+    fire->SetActive(false); // burnt out
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(PathStatus(west, east), NavMeshPathStatus::PathComplete);
+
+    // Carried into the gap it closes it again; its collider is no part of the bake.
+    fire->SetActive(true);
+    fire->GetTransform().SetPosition({0, 0, 15});
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(PathStatus(west, east), NavMeshPathStatus::PathComplete);
+    fire->GetTransform().SetPosition({0, 0, 0});
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(PathStatus(west, east), NavMeshPathStatus::PathPartial);
+}
+
+TEST_F(NavigationFixture, WarpLandsOnTheMeshOrIsRefused) {
+    ASSERT_TRUE(nav->Bake());
+    NavMeshAgent* rabbit = Agent("Rabbit", {0, 0, 0});
+    ASSERT_TRUE(rabbit->IsOnNavMesh());
+    const Vector3 start = rabbit->GetTransform().Position();
+
+    EXPECT_FALSE(rabbit->Warp({0, 0, 60}));
+    EXPECT_EQ(rabbit->GetTransform().Position(), start);
+    EXPECT_TRUE(rabbit->IsOnNavMesh());
+
+    EXPECT_TRUE(rabbit->Warp({10, 0.5f, -10}));
+    EXPECT_NEAR(glm::distance(rabbit->GetTransform().Position(), Vector3(10, 0, -10)), 0, 0.3f);
+    EXPECT_TRUE(rabbit->IsOnNavMesh());
+
+    // Created off the mesh it stays off it until a warp puts it on.
+    NavMeshAgent* lost = Agent("Lost", {0, 0, 70});
+    EXPECT_FALSE(lost->IsOnNavMesh());
+    EXPECT_FALSE(lost->SetDestination({0, 0, 0}));
+    EXPECT_TRUE(lost->Warp({1, 0, 1}));
+    EXPECT_TRUE(lost->IsOnNavMesh());
+}
+
+TEST_F(NavigationFixture, AgentsSteerAroundEachOther) {
+    ASSERT_TRUE(nav->Bake());
+    NavMeshAgent* a = Agent("A", {-8, 0, 0});
+    NavMeshAgent* b = Agent("B", {8, 0, 0});
+    a->SetDestination({8, 0, 0});
+    b->SetDestination({-8, 0, 0});
+    float closest = 100;
+    for (int i = 0; i < 60 * 8; ++i) {
+        engine.Step(1.0f / 60);
+        closest = std::min(closest, glm::distance(a->GetTransform().Position(), b->GetTransform().Position()));
+    }
+    EXPECT_GT(closest, a->Radius() + b->Radius() - 0.2f);
+    EXPECT_LT(glm::distance(a->GetTransform().Position(), Vector3(8, 0, 0)), 1.0f);
+    EXPECT_LT(glm::distance(b->GetTransform().Position(), Vector3(-8, 0, 0)), 1.0f);
+}
+
+TEST_F(NavigationFixture, ABakeIsCachedByItsGeometry) {
+    TempFolder folder("fp-navmesh");
+    nav->SetCacheFolder(folder.Path());
+    Box("Wall", {0, 1, 0}, {1, 2, 20});
+    ASSERT_TRUE(nav->Bake());
+    EXPECT_EQ(nav->LastBakeSource(), NavMeshSystem::BakeSource::Baked);
+    NavMeshPath baked;
+    NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}, NavMesh::AllAreas, baked);
+
+    ASSERT_TRUE(nav->Bake());
+    EXPECT_EQ(nav->LastBakeSource(), NavMeshSystem::BakeSource::Cache);
+    NavMeshPath cached;
+    NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}, NavMesh::AllAreas, cached);
+    EXPECT_EQ(cached.corners, baked.corners);
+
+    // Other geometry is baked afresh and replaces the file.
+    Box("Rock", {-10, 1, 10}, {2, 2, 2});
+    ASSERT_TRUE(nav->Bake());
+    EXPECT_EQ(nav->LastBakeSource(), NavMeshSystem::BakeSource::Baked);
+    ASSERT_TRUE(nav->Bake());
+    EXPECT_EQ(nav->LastBakeSource(), NavMeshSystem::BakeSource::Cache);
+
+    // A damaged file is baked again, never read.
+    const auto file = folder.Path() / "Navigation_Test.navmesh";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+    ASSERT_TRUE(nav->Bake());
+    EXPECT_EQ(nav->LastBakeSource(), NavMeshSystem::BakeSource::Baked);
+    EXPECT_EQ(PathStatus({-5, 0, 0}, {5, 0, 0}), NavMeshPathStatus::PathComplete);
+}
+
+TEST_F(NavigationFixture, OnlyStaticSolidCollidersAreBaked) {
+    // A trigger, a moving body and an agent's own collider are no ground to walk on.
+    GameObject* trigger = Box("Zone", {0, 10, 0}, {10, 1, 10});
+    trigger->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    Box("Crate", {0, 5, 0}, {4, 1, 4})->AddComponent<Rigidbody>();
+    ASSERT_TRUE(nav->Bake());
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition({0, 10.5f, 0}, &hit, 11, NavMesh::AllAreas));
+    EXPECT_NEAR(hit.position.y, 0, 0.25f);
+    ASSERT_TRUE(NavMesh::SamplePosition({0, 5.5f, 0}, &hit, 6, NavMesh::AllAreas));
+    EXPECT_NEAR(hit.position.y, 0, 0.25f);
+
+    // A scene without ground has no mesh, and every question fails quietly.
+    engine.NewEmptyScene("Empty");
+    EXPECT_FALSE(nav->Bake());
+    EXPECT_FALSE(nav->HasMesh());
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, &hit, 5, NavMesh::AllAreas));
+    EXPECT_EQ(PathStatus({0, 0, 0}, {1, 0, 0}), NavMeshPathStatus::PathInvalid);
+}
+
+} // namespace
+} // namespace fp::test
