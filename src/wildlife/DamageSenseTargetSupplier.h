@@ -19,6 +19,8 @@ public:
     GameObject* Attacker() const { return _attacker.Get(); }
     // One hit from an attacker: remembered until the reset wait passes.
     void OnHit(GameObject* attacker);
+    // A hunter chose this one as its victim: remembered as the attacker, its hit time unchanged.
+    void SetAttacker(GameObject* attacker);
     int ListenedParts() const { return _hitWiring.Count(); }
 
     static void Describe(TypeBuilder<DamageSenseTargetSupplier>& t);

@@ -1,4 +1,4 @@
-#include "wildlife/CombatActor.h"
+#include "wildlife/AISpawnSystem.h"
 #include "wildlife/DamageSenseTargetSupplier.h"
 #include "wildlife/SpawnRule.h"
 
@@ -10,58 +10,13 @@
 
 namespace fp {
 
-FP_REGISTER(CombatActor);
-FP_REGISTER(CombatActorRegistry);
 FP_REGISTER(AISpawnSystem);
 FP_REGISTER(RouteAssigner);
 FP_REGISTER(AI::SpawnRule);
 FP_REGISTER(DamageSenseTargetSupplier);
 
-static const SaveSystem::SceneInstance registrySlot{"CombatActorRegistry", &CombatActorRegistry::ClearInstance};
 static const SaveSystem::SceneInstance spawnSlot{"AISpawnSystem", &AISpawnSystem::ClearInstance};
 static const SaveSystem::SceneInstance routeSlot{"RouteAssigner", &RouteAssigner::ClearInstance};
-
-void CombatActor::Describe(TypeBuilder<CombatActor>& t) {
-    t.Field("Threat", &CombatActor::Threat);
-    t.Field("_isActive", &CombatActor::_isActive);
-}
-
-void CombatActor::Register() {
-    if (CombatActorRegistry* registry = CombatActorRegistry::Instance()) registry->Add(*this);
-}
-
-void CombatActor::OnDeath() {
-    _isActive = false;
-    if (CombatActorRegistry* registry = CombatActorRegistry::Instance()) registry->Remove(*this);
-}
-
-void CombatActor::OnRevive() {
-    _isActive = true;
-    Register();
-}
-
-void CombatActor::OnDestroy() {
-    if (CombatActorRegistry* registry = CombatActorRegistry::Instance()) registry->Remove(*this);
-}
-
-void CombatActorRegistry::Add(CombatActor& actor) {
-    if (!Contains(actor)) _actors.emplace_back(&actor);
-}
-
-void CombatActorRegistry::Remove(const CombatActor& actor) {
-    std::erase_if(_actors, [&](const Handle<CombatActor>& h) { return !h || h.Get() == &actor; });
-}
-
-bool CombatActorRegistry::Contains(const CombatActor& actor) const {
-    return std::any_of(_actors.begin(), _actors.end(), [&](const Handle<CombatActor>& h) { return h.Get() == &actor; });
-}
-
-std::vector<CombatActor*> CombatActorRegistry::Actors() const {
-    std::vector<CombatActor*> out;
-    for (const auto& h : _actors)
-        if (h) out.push_back(h.Get());
-    return out;
-}
 
 } // namespace fp
 
@@ -76,7 +31,9 @@ void DamageSenseTargetSupplier::Describe(TypeBuilder<DamageSenseTargetSupplier>&
     t.Field("timeToResetTarget", &DamageSenseTargetSupplier::timeToResetTarget);
 }
 
-void DamageSenseTargetSupplier::OnHit(GameObject* attacker) {
+void DamageSenseTargetSupplier::OnHit(GameObject* attacker) { SetAttacker(attacker); }
+
+void DamageSenseTargetSupplier::SetAttacker(GameObject* attacker) {
     if (!attacker) return;
     _attacker = attacker;
     CancelInvoke(ResetTargetInvoke);
