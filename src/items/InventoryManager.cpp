@@ -24,6 +24,8 @@
 #include "player/PlayerManager.h"
 #include "screens/WeightView.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 namespace fp {
@@ -335,6 +337,11 @@ void InventoryManager::TakeActiveItem(const SlotPtr& activeTool) {
         if (const SlotPtr& target = _activeItem->LinkedSlot()) target->IsLinkedSlot = false;
     }
     *_activeItem = Slot(*activeTool);
+    // Taken straight from the backpack, the hand mirrors that cell, so the wear lands on it even
+    // when the hotbar shows the item already.
+    const auto& backpack = _backpack.Cells();
+    if (!_activeItem->LinkedSlot() && std::find(backpack.begin(), backpack.end(), activeTool) != backpack.end())
+        _activeItem->AddLinkedSlot(activeTool);
     bool matched = false;
     for (size_t i = 0; i < _hotbarItems.size(); ++i) {
         const SlotPtr& cell = _hotbarItems[i];

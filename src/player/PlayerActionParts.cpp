@@ -1,8 +1,6 @@
-// Registration of the player's hands, aiming and sleep components, so templates can name them.
-#include "player/PlayerHandsView.h"
+// Registration of the player's aiming and sleep components, so templates can name them.
 #include "player/ShootHandler.h"
 
 namespace fp {
-FP_REGISTER(PlayerHandsView);
 FP_REGISTER(ShootHandler);
 } // namespace fp
