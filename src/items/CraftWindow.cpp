@@ -17,6 +17,7 @@
 #include "items/Item.h"
 #include "player/CollisionHandler.h"
 #include "player/PlayerManager.h"
+#include "progression/QuestSystem.h"
 #include "screens/TimeSkipUI.h"
 #include "world/BuildingHandler.h"
 
@@ -30,6 +31,7 @@ void CraftWindow::Describe(TypeBuilder<CraftWindow>& t) {
         .Field("_shelter", &CraftWindow::_shelter)
         .Field("_smallCraftedContainer", &CraftWindow::_smallCraftedContainer)
         .Field("_largeCraftedContainer", &CraftWindow::_largeCraftedContainer)
+        .Field("_craftItemTutorialFinger", &CraftWindow::_craftItemTutorialFinger)
         .Field("_shownCategory", &CraftWindow::_shownCategory)
         .Field("_isCraftProcessActive", &CraftWindow::_isCraftProcessActive);
 }
@@ -75,7 +77,10 @@ void CraftWindow::Start() {
 }
 
 void CraftWindow::CraftCategoryButton(int filterNum) {
-    if (_isQuestBlock) filterNum = static_cast<int>(ReceiptCategoryFilter::Weapons);
+    if (_isQuestBlock) {
+        if (GameObject* finger = _craftItemTutorialFinger.Get()) finger->SetActive(true);
+        filterNum = static_cast<int>(ReceiptCategoryFilter::Weapons);
+    }
     if (!GetGameObject().ActiveInHierarchy()) return;
     if (filterNum < 0 || filterNum > static_cast<int>(ReceiptCategoryFilter::Food)) {
         Log::Warning("CraftWindow: no recipe category {}", filterNum);
@@ -279,20 +284,30 @@ void CraftWindow::OnShowCraftWindow() {
 
 void CraftWindow::OnCloseInventory() { _sensorWiring.Reset(); }
 
-void CraftWindow::LockToQuestItem(Item* item) {
-    _isQuestBlock = item != nullptr;
+void CraftWindow::OnNewQuest(Quest* quest, int) {
+    if (!quest || !quest->IsCraftExcactItem) {
+        _isQuestBlock = false;
+        return;
+    }
+    auto* item = dynamic_cast<Item*>(quest->ItemToCraft);
+    if (!item) Log::Warning("CraftWindow: the quest '{}' asks for a craft but names no item to craft", quest->Name());
+    _isQuestBlock = true;
     _questItem = item;
-    if (_isQuestBlock) CraftCategoryButton(static_cast<int>(ReceiptCategoryFilter::Weapons));
+    CraftCategoryButton(static_cast<int>(ReceiptCategoryFilter::Weapons));
 }
 
-void CraftWindow::UnlockQuestItem() {
+void CraftWindow::OnCompleteQuest(Quest* quest, int) {
+    if (!quest || !quest->IsCraftExcactItem || !_isQuestBlock) return;
     _isQuestBlock = false;
     _questItem = nullptr;
+    if (GameObject* finger = _craftItemTutorialFinger.Get()) finger->SetActive(false);
 }
 
 void CraftWindow::SetEvents() {
     _wiring.Reset();
     _wiring.Add(InventoryView::OnCloseInventory, this, &CraftWindow::OnCloseInventory);
+    _wiring.Add(QuestSystem::OnNewQuest, this, &CraftWindow::OnNewQuest);
+    _wiring.Add(QuestSystem::OnCompleteQuest, this, &CraftWindow::OnCompleteQuest);
 }
 
 void CraftWindow::ClearEvents() { _wiring.Reset(); }

@@ -19,6 +19,7 @@ namespace fp {
 
 class InventoryManager;
 class Item;
+class Quest;
 
 class CraftWindow : public Component, public IPausable, public IEventable {
     FP_TYPE(CraftWindow, Component)
@@ -57,9 +58,10 @@ public:
     void OnHideCraftWindow() { _isCraftWindowOpen = false; }
     void OnCloseInventory();
 
-    // Quest lock: only the quest's product can be crafted.
-    void LockToQuestItem(Item* item);
-    void UnlockQuestItem();
+    // Quest lock: while a quest asks for one exact product, only that product can be crafted and
+    // every category shows the weapons.
+    void OnNewQuest(Quest* quest, int questNumber);
+    void OnCompleteQuest(Quest* quest, int questNumber);
 
     void Pause() override {}
     void Resume() override {}
@@ -99,6 +101,7 @@ private:
     Item* _shelter = nullptr;
     Item* _smallCraftedContainer = nullptr;
     Item* _largeCraftedContainer = nullptr;
+    Handle<GameObject> _craftItemTutorialFinger; // the hint pointer of a quest lock, may be absent
 
     InventoryManager* _inventory = nullptr;
     std::vector<Receipt*> _activeReceiptList;

@@ -6,10 +6,16 @@
 #include "items/ItemsList.h"
 #include "player/ItemUsageController.h"
 
+#include "economy/AnalyticsSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/runner/Services.h"
+#include "engine/services/OutsideServices.h"
+#include "engine/storage/Preferences.h"
 #include "foundation/GameController.h"
 #include "foundation/GameRecords.h"
+#include "foundation/Initializer.h"
+#include "foundation/InternetConnectionSystem.h"
+#include "progression/QuestSystem.h"
 #include "items/Container.h"
 #include "support/TempFolder.h"
 
@@ -170,6 +176,80 @@ TEST_F(CraftFixture, TheInventoryComesBackAsSavedWithTheSameItemInHand) {
     EXPECT_EQ(inventory->GetItemCount(knife), 1);
     EXPECT_EQ(inventory->HotbarItems()[0]->GetItem(), axe) << "the hotbar keeps no gaps";
     EXPECT_EQ(inventory->ActiveSlot()->GetItem(), axe) << "the item in hand is the one saved";
+}
+
+// The design events an install sends once.
+struct DesignEvents : IAnalyticsService {
+    std::vector<std::string>* names;
+    explicit DesignEvents(std::vector<std::string>& out) : names(&out) {}
+    void DesignEvent(std::string_view name, float) override { names->emplace_back(name); }
+    void ErrorEvent(AnalyticsSeverity, std::string_view) override {}
+    void ResourceEvent(std::string_view, std::string_view, float, std::string_view, std::string_view) override {}
+    void CustomEvent(std::string_view, const nlohmann::json&) override {}
+};
+
+// "First_Craft" goes once per install, only once the base tutorial was played and outside a
+// tutorial scene.
+TEST_F(CraftFixture, TheFirstCraftAfterTheTutorialIsReportedOncePerInstall) {
+    std::vector<std::string> sent;
+    OutsideServices::SetAnalytics(std::make_unique<DesignEvents>(sent));
+    GameObject* systems = engine.CreateObject("Systems");
+    auto* net = systems->AddComponent<InternetConnectionSystem>();
+    net->SetEnabled(false); // no probe: the line is up
+    net->_internetEnabled = true;
+    systems->AddComponent<AnalyticsSystem>()->StartMetrics();
+    auto* controller = systems->AddComponent<GameController>();
+    Preferences& prefs = Services::Prefs();
+    const auto craftKnife = [&] {
+        inventory->Add(stone, 2);
+        inventory->Add(branch, 2);
+        KnifeRow().CraftButtonClick();
+        Seconds(3.5f);
+    };
+
+    craftKnife(); // the base tutorial was never played
+    controller->IsTutorial = true;
+    prefs.SetInt(Initializer::AnalyticFTUETutorial, 1);
+    craftKnife(); // inside a tutorial
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(prefs.HasKey("AnalyticFirstCraft"));
+
+    controller->IsTutorial = false;
+    craftKnife();
+    craftKnife();
+    EXPECT_EQ(inventory->GetItemCount(knife), 4);
+    EXPECT_EQ(sent, std::vector<std::string>{"First_Craft"});
+    EXPECT_EQ(prefs.GetInt("AnalyticFirstCraft", 0), 1);
+    EXPECT_FALSE(prefs.HasKey("AnalyticFirstCraftWater")) << "a knife is no water";
+    OutsideServices::Reset();
+}
+
+// While a quest asks for one exact product, every category shows the weapons and only that
+// product can turn ready; the quest's end lifts the lock, and so does a quest of another kind.
+TEST_F(CraftFixture, ACraftQuestLocksThePanelToItsProductUntilItEnds) {
+    inventory->Add(stone, 5);
+    inventory->Add(branch, 5);
+    Quest craftAxe, walk;
+    craftAxe.IsCraftExcactItem = true;
+    craftAxe.ItemToCraft = axe;
+    QuestSystem::OnNewQuest.Raise(&craftAxe, 0);
+    EXPECT_TRUE(craft->QuestBlocked());
+    EXPECT_EQ(craft->ShownCategory(), static_cast<int>(ReceiptCategoryFilter::Weapons));
+    craft->CraftCategoryButton(static_cast<int>(ReceiptCategoryFilter::Food));
+    EXPECT_EQ(craft->ShownCategory(), static_cast<int>(ReceiptCategoryFilter::Weapons));
+    craft->UpdateReceipts();
+    EXPECT_FALSE(KnifeRow().ReadyToOpen()) << "not the quest's product";
+
+    QuestSystem::OnCompleteQuest.Raise(&walk, 1); // not a craft quest: the lock stays
+    EXPECT_TRUE(craft->QuestBlocked());
+    QuestSystem::OnCompleteQuest.Raise(&craftAxe, 0);
+    EXPECT_FALSE(craft->QuestBlocked());
+    craft->UpdateReceipts();
+    EXPECT_TRUE(KnifeRow().ReadyToOpen());
+
+    QuestSystem::OnNewQuest.Raise(&craftAxe, 2);
+    QuestSystem::OnNewQuest.Raise(&walk, 3);
+    EXPECT_FALSE(craft->QuestBlocked()) << "a quest of another kind clears the lock";
 }
 
 } // namespace
