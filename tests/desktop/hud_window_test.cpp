@@ -5,63 +5,36 @@
 // it in its outline's colour, and stepping away turns that off. The test runs itself
 // again under Xvfb when no display is set, and keeps its screenshot in desktop-shots/ beside the
 // test programs so a person can look at it.
-#include "engine/core/Engine.h"
+#include "desktop/InProcessWindow.h"
 #include "engine/core/Log.h"
-#include "engine/desktop/DesktopFrontend.h"
 #include "engine/desktop/UiRenderer.h"
 #include "engine/core/Transform.h"
-#include "engine/input/InputSystem.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/runner/Services.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 
-#include <gtest/gtest.h>
-#include <stb_image_write.h>
-
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace fp {
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(HudWindow, StartPointShowsIconsTheContextLabelInsideItsButtonAndTheAimedPickupLit) {
-    if (!std::getenv("DISPLAY")) {
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup)";
-        const std::string self = fs::read_symlink("/proc/self/exe").string();
-        const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
-                                    "' --gtest_filter=HudWindow.*";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the run under Xvfb failed";
-        return;
+    switch (test::NeedDisplay("HudWindow.*")) {
+    case test::Display::NoXvfb: GTEST_SKIP() << "xvfb-run is not installed (scripts/setup)";
+    case test::Display::RanUnderXvfb: return;
+    case test::Display::Present: break;
     }
-    const fs::path shots = fs::current_path() / "desktop-shots";
-    fs::create_directories(shots);
-    const fs::path data = fs::temp_directory_path() / ("fp-hud-window-" + std::to_string(::getpid()));
     {
-        ScopedServices services(data);
-        Engine engine;
-        InputSystem& input = engine.AddSystem(std::make_unique<InputSystem>());
-        DesktopFrontend window;
-        RunnerOptions options;
-        options.dataDir = data;
-        ASSERT_TRUE(window.Open(engine, input, options)) << "no window";
+        test::WindowedGame game("hud-window");
+        Engine& engine = game.engine;
+        DesktopFrontend& window = game.window;
+        ASSERT_TRUE(game.open) << "no window";
         engine.LoadSceneNow("SCENE_01");
-        for (int i = 0; i < 40; ++i) {
-            engine.Step(1.0f / 30);
-            window.Present();
-        }
-        int w = 0, h = 0;
-        window.Draw(0);
-        const std::vector<uint8_t> pixels = window.ReadPixels(w, h);
-        stbi_write_png((shots / "start.png").c_str(), w, h, 4, pixels.data(), w * 4);
+        game.Frames(40);
+        const test::Picture start = game.Shot("start.png");
+        const int w = start.w, h = start.h;
+        const std::vector<uint8_t>& pixels = start.pixels;
 
         const UiRenderer& ui = *window.Ui();
         bool icons = false;
@@ -152,18 +125,11 @@ TEST(HudWindow, StartPointShowsIconsTheContextLabelInsideItsButtonAndTheAimedPic
             for (MeshRenderer* r : wood->GetComponentsInChildren<MeshRenderer>(false)) n += r->_highlight.a > 0;
             return n;
         };
-        const auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                engine.Step(1.0f / 30);
-                window.Present();
-            }
-        };
+        const auto frames = [&](int n) { game.Frames(n); };
         player->GetTransform().SetPosition({0, 0.6f, 13.6f});
         frames(6);
         EXPECT_GT(lit(), 0) << "the aimed pick-up is not lit";
-        window.Draw(0);
-        const std::vector<uint8_t> aiming = window.ReadPixels(w, h);
-        stbi_write_png((shots / "aiming.png").c_str(), w, h, 4, aiming.data(), w * 4);
+        const std::vector<uint8_t> aiming = game.Shot("aiming.png").pixels;
         int outlined = 0, snow = 0;
         for (int y = h / 2 - 100; y < h / 2 + 100; ++y)
             for (int x = w / 2 - 100; x < w / 2 + 100; ++x) {
@@ -177,7 +143,6 @@ TEST(HudWindow, StartPointShowsIconsTheContextLabelInsideItsButtonAndTheAimedPic
         frames(4);
         EXPECT_EQ(lit(), 0) << "the outline stays on after the ray left";
     }
-    fs::remove_all(data);
 }
 
 } // namespace

@@ -1,0 +1,86 @@
+// The first scene in a real window inside the test program. Without a display the test program
+// runs itself again under Xvfb with the test's filter and reports that run; pictures go to
+// desktop-shots/ beside the test programs so a person can look at them.
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/desktop/DesktopFrontend.h"
+#include "engine/input/InputSystem.h"
+#include "engine/runner/Services.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fp::test {
+
+enum class Display { Present, RanUnderXvfb, NoXvfb };
+
+// Present: go on in this process. RanUnderXvfb: the inner run's result is reported; return.
+inline Display NeedDisplay(const std::string& filter) {
+    if (std::getenv("DISPLAY")) return Display::Present;
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return Display::NoXvfb;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" + self + "' --gtest_filter=" + filter;
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run under Xvfb failed";
+    return Display::RanUnderXvfb;
+}
+
+// One picture of the window, rows from the top.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// A data folder that is removed once everything using it is gone.
+struct ScratchFolder {
+    std::filesystem::path path;
+    explicit ScratchFolder(std::filesystem::path p) : path(std::move(p)) {}
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+// A fresh data folder, the game's engine and its window.
+struct WindowedGame {
+    std::filesystem::path shots = std::filesystem::current_path() / "desktop-shots";
+    ScratchFolder data;
+    ScopedServices services;
+    Engine engine;
+    InputSystem& input = engine.AddSystem(std::make_unique<InputSystem>());
+    DesktopFrontend window;
+    bool open = false;
+
+    explicit WindowedGame(const std::string& name)
+        : data(std::filesystem::temp_directory_path() / ("fp-" + name + "-" + std::to_string(::getpid()))), services(data.path) {
+        std::filesystem::create_directories(shots);
+        RunnerOptions options;
+        options.dataDir = data.path;
+        open = window.Open(engine, input, options);
+    }
+    void Frames(int n, float dt = 1.0f / 30) {
+        for (int i = 0; i < n; ++i) {
+            engine.Step(dt);
+            window.Present();
+        }
+    }
+    // Draws the frame, keeps it as desktop-shots/NAME and hands it back.
+    Picture Shot(const std::string& name) {
+        Picture p;
+        window.Draw(0);
+        p.pixels = window.ReadPixels(p.w, p.h);
+        stbi_write_png((shots / name).c_str(), p.w, p.h, 4, p.pixels.data(), p.w * 4);
+        return p;
+    }
+};
+
+} // namespace fp::test
