@@ -79,7 +79,7 @@ TEST(HandsWindow, TheAxeInHandItsSwingAndTheTorchAtNight) {
         const test::Picture axe = shot("hands-axe.png");
         // The axe rises from the right hand, in the lower right of the view.
         EXPECT_GT(Changed(axe, bare, 0.5f, 0.3f, 0.95f, 1.0f), 1500) << "no axe in the right hand";
-        EXPECT_LT(Changed(axe, bare, 0.0f, 0.0f, 0.45f, 0.6f), 200) << "the upper left should not change";
+        EXPECT_LT(Changed(axe, bare, 0.3f, 0.0f, 0.65f, 0.45f), 200) << "the sky ahead should not change";
 
         // Swinging: caught just before the impact, the axe is brought down and forward.
         hands->OnStartHit();
