@@ -6,20 +6,34 @@
 
 namespace fp {
 
+class Bonfire;
+class BonfireHealth;
+
 class BonfireWarmZone : public Component {
     FP_TYPE(BonfireWarmZone, Component)
 public:
     float _aliveKoef = 1.0f;
-    // Degrees a burning fire gives anywhere in its zone.
-    static constexpr float LeastWarmth = 15.0f;
 
+    // Scales the trigger to the settings' reach and follows the fire going out and relit.
+    void Bind(Bonfire* bonfire, BonfireHealth* health);
     // The fire burns and the zone gives warmth.
     bool IsAlive() const;
-    // The warmth in degrees the zone gives at a world position; the player's temperature reads it
-    // every frame while standing in the zone. Changes nothing.
-    float GetTemperature(const Vector3& position) const;
+    // Degrees of warmth at a point: full inside the inner radius, falling to the minimum at
+    // the outer one, scaled while the fire is low or nearly full, none while it is out.
+    float GetTemperature(const Vector3& playerPosition) const;
 
-    static void Describe(TypeBuilder<BonfireWarmZone>& t) { t.Field("_aliveKoef", &BonfireWarmZone::_aliveKoef); }
+    void OnDestroy() override;
+
+    static void Describe(TypeBuilder<BonfireWarmZone>& t);
+
+private:
+    void OnAlive() { _aliveKoef = 1; }
+    void OnDeath() { _aliveKoef = 0; }
+    BonfireHealth* Health() const;
+
+    Handle<Bonfire> _bonfire;
+    Handle<BonfireHealth> _health;
+    float _radius = 0;
 };
 
 } // namespace fp

@@ -8,6 +8,7 @@
 #include "player/ShootHandler.h"
 #include "world/Bonfire.h"
 #include "world/BonfireHealth.h"
+#include "world/BonfireSettings.h"
 
 namespace fp::test {
 namespace {
@@ -110,8 +111,11 @@ TEST_F(InteractionTest, FeedingTheBonfirePrefersCoalThenWoodThenBranches) {
         if (c.branches) inventory->Add(&branch, c.branches);
         GameObject* fire = Target("Bonfire", 3);
         fire->AddComponent<Outline>()->Initialize();
-        fire->AddComponent<Bonfire>();
-        fire->AddComponent<BonfireHealth>()->CurrentHealth = c.burnMinutes;
+        // A fire of 240 minutes that starts where the case needs it, coal worth 120.
+        BonfireSettings settings;
+        settings.MaxTime = 240, settings.StartTime = c.burnMinutes, settings.FuelValues = {120, 60, 20};
+        fire->AddComponent<Bonfire>()->_settings = &settings;
+        fire->AddComponent<BonfireHealth>();
         int fuelEvents = 0;
         EventToken token = InteractionHandler::OnAddFuel.Attach([&] { ++fuelEvents; });
         Seconds(2.2f);
@@ -132,8 +136,10 @@ TEST_F(InteractionTest, NoFuelIsSaidAtMostOnceInFiveSecondsAndKeepsTheLabel) {
     Build(Json::array({Ray(VisionTypes::Bonfire, UpdateRayTypes::Often)}));
     inventory->Add(&coal, 3); // coal alone does not count
     GameObject* fire = Target("Bonfire", 3);
-    fire->AddComponent<Bonfire>();
-    fire->AddComponent<BonfireHealth>()->CurrentHealth = 60;
+    BonfireSettings settings;
+    settings.StartTime = 60;
+    fire->AddComponent<Bonfire>()->_settings = &settings;
+    fire->AddComponent<BonfireHealth>();
     vision->DisableVision(VisionTypes::Bonfire);
     Seconds(2.1f); // past the start-up quiet time of thoughts
     vision->EnableVision(VisionTypes::Bonfire);
