@@ -1,0 +1,133 @@
+#include "wildlife/HittableCollider.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "foundation/TimeSystem.h"
+#include "items/ItemKinds.h"
+#include "player/Health.h"
+
+namespace fp {
+
+FP_REGISTER(ComplexHittableCollider);
+FP_REGISTER(HittableCollider);
+
+namespace HittableColliderData {
+void HittableSharedData::Describe(TypeBuilder<HittableSharedData>& t) { t.Field("MaxHealth", &HittableSharedData::MaxHealth); }
+void DamageableData::Describe(TypeBuilder<DamageableData>& t) {
+    t.Field("DamageModifier", &DamageableData::DamageModifier).Field("HourOfDestroy", &DamageableData::HourOfDestroy);
+}
+} // namespace HittableColliderData
+
+namespace {
+HitData MakeHit(IWeapon* weapon, const Vector3& shotPosition, Transform* hitPoint, Transform* bullet, GameObject* attacker) {
+    HitData hit;
+    hit.Attacker = attacker;
+    hit.Bullet = bullet;
+    hit.Damage = weapon ? weapon->GetDamage() : 0;
+    hit.Weapon = weapon;
+    hit.HitPoint = hitPoint;
+    hit.ShotPosition = shotPosition;
+    return hit;
+}
+} // namespace
+
+// The shared-health holder.
+
+void ComplexHittableCollider::Describe(TypeBuilder<ComplexHittableCollider>& t) { t.Field("_sharedData", &ComplexHittableCollider::_sharedData); }
+
+ComplexHittableCollider::~ComplexHittableCollider() {
+    for (const Handle<HittableCollider>& z : _hittableColliders)
+        if (z) z->SetSharedData(nullptr);
+}
+
+fp::Health& ComplexHittableCollider::Health() {
+    if (!_sharedData.Health) _sharedData.Health = std::make_shared<fp::Health>(_sharedData.MaxHealth);
+    return *_sharedData.Health;
+}
+
+void ComplexHittableCollider::Awake() {
+    Health().Resume();
+    _hittableColliders.clear();
+    for (HittableCollider* zone : GetGameObject().GetComponentsInChildren<HittableCollider>(true)) {
+        zone->SetSharedData(&_sharedData);
+        _hittableColliders.emplace_back(zone);
+    }
+}
+
+EventToken ComplexHittableCollider::SubscribeToDeathEvent(std::function<void()> callback) {
+    const EventToken mine = Health().OnDie.Attach(std::move(callback));
+    _deathPairs.emplace_back(mine, Health().OnDie.Attach([this] { OnDie(); }));
+    return mine;
+}
+
+void ComplexHittableCollider::UnsubscribeToDeathEvent(EventToken token) {
+    Health().OnDie.Detach(token);
+    std::erase_if(_deathPairs, [&](const auto& p) {
+        if (p.first.id != token.id) return false;
+        Health().OnDie.Detach(p.second);
+        return true;
+    });
+}
+
+float ComplexHittableCollider::GetNormalizedHealth() const { return _sharedData.Health ? _sharedData.Health->RelativeHealth() : 1.0f; }
+float ComplexHittableCollider::GetAbsoluteHealth() const { return _sharedData.Health ? _sharedData.Health->CurrentValue() : _sharedData.MaxHealth; }
+float ComplexHittableCollider::GetMaxHealth() const { return _sharedData.Health ? _sharedData.Health->GetMaxHealth() : _sharedData.MaxHealth; }
+
+EventToken ComplexHittableCollider::SubscribeToHealthChangeEvent(std::function<void(float)> callback) {
+    return Health().OnChange.Attach(std::move(callback));
+}
+void ComplexHittableCollider::UnsubscribeToHealthChangeEvent(EventToken token) { Health().OnChange.Detach(token); }
+
+void ComplexHittableCollider::OnInteraction(IWeapon* weapon, const Vector3& shotPosition, Transform* hitPoint, Transform* bullet, GameObject* attacker) {
+    Hit(MakeHit(weapon, shotPosition, hitPoint, bullet, attacker));
+}
+
+void ComplexHittableCollider::Hit(const HitData& hitData) {
+    Health().DecreaseHealth(hitData.Damage);
+    _onHit.Raise(hitData);
+}
+
+void ComplexHittableCollider::ClearEvents() {
+    Health().ClearEvents();
+    _deathPairs.clear();
+}
+
+void ComplexHittableCollider::OnDie() {
+    for (const Handle<HittableCollider>& zone : _hittableColliders)
+        if (zone) zone->Break();
+}
+
+// One zone.
+
+void HittableCollider::Describe(TypeBuilder<HittableCollider>& t) {
+    t.Field("_damageModifier", &HittableCollider::_damageModifier)
+        .Field("_raycastCollider", &HittableCollider::_raycastCollider)
+        .Field("IsAlive", &HittableCollider::_isAlive);
+}
+
+void HittableCollider::Awake() {
+    if (!_raycastCollider) _raycastCollider = GetComponent<Collider>();
+}
+
+void HittableCollider::OnInteraction(IWeapon* weapon, const Vector3& shotPosition, Transform* hitPoint, Transform* bullet, GameObject* attacker) {
+    Hit(MakeHit(weapon, shotPosition, hitPoint, bullet, attacker));
+}
+
+void HittableCollider::Hit(const HitData& hitData) {
+    if (hitData.HitPoint) _lastForcePos = hitData.HitPoint->Position();
+    if (!_sharedData || !_sharedData->Health) {
+        Log::Warning("There is no shared data!");
+        return;
+    }
+    _sharedData->Health->DecreaseHealth(_damageModifier * hitData.Damage);
+    _onHit.Raise(hitData);
+}
+
+void HittableCollider::Break() {
+    if (!_isAlive) return;
+    _isAlive = false;
+    if (const TimeSystem* clock = TimeSystem::Instance()) _data.HourOfDestroy = clock->GetHoursSinceStart();
+    if (_raycastCollider) _raycastCollider->SetEnabled(false);
+}
+
+} // namespace fp
