@@ -1,11 +1,16 @@
 #include "items/CraftWindow.h"
 
 #include "economy/AnalyticsSystem.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/localization/Localization.h"
 #include "engine/runner/Services.h"
 #include "engine/services/OutsideServices.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/Graphic.h"
+#include "foundation/BraskLibrary.h"
 #include "foundation/GameController.h"
 #include "foundation/Initializer.h"
 #include "foundation/SaveSystem.h"
@@ -15,11 +20,14 @@
 #include "items/InventoryManager.h"
 #include "items/InventoryView.h"
 #include "items/Item.h"
+#include "items/ItemKinds.h"
 #include "player/CollisionHandler.h"
 #include "player/PlayerManager.h"
 #include "progression/QuestSystem.h"
 #include "screens/TimeSkipUI.h"
 #include "world/BuildingHandler.h"
+
+#include <algorithm>
 
 namespace fp {
 
@@ -32,6 +40,23 @@ void CraftWindow::Describe(TypeBuilder<CraftWindow>& t) {
         .Field("_smallCraftedContainer", &CraftWindow::_smallCraftedContainer)
         .Field("_largeCraftedContainer", &CraftWindow::_largeCraftedContainer)
         .Field("_craftItemTutorialFinger", &CraftWindow::_craftItemTutorialFinger)
+        .Field("_receiptPanelContainer", &CraftWindow::_receiptPanelContainer)
+        .Field("_receiptPanel", &CraftWindow::_receiptPanel)
+        .Field("_receiptInfoPanel", &CraftWindow::_receiptInfoPanel)
+        .Field("_infoHeader", &CraftWindow::_infoHeader)
+        .Field("_infoDescription", &CraftWindow::_infoDescription)
+        .Field("_foodInfoPanel", &CraftWindow::_foodInfoPanel)
+        .Field("_healthInfoGroup", &CraftWindow::_healthInfoGroup)
+        .Field("_temperatureInfoGroup", &CraftWindow::_temperatureInfoGroup)
+        .Field("_thirstInfoGroup", &CraftWindow::_thirstInfoGroup)
+        .Field("_hungerInfoGroup", &CraftWindow::_hungerInfoGroup)
+        .Field("_energyInfoGroup", &CraftWindow::_energyInfoGroup)
+        .Field("_healthText", &CraftWindow::_healthText)
+        .Field("_temperatureText", &CraftWindow::_temperatureText)
+        .Field("_thirstText", &CraftWindow::_thirstText)
+        .Field("_hungerText", &CraftWindow::_hungerText)
+        .Field("_energyText", &CraftWindow::_energyText)
+        .Field("_isInfoShow", &CraftWindow::_isInfoShow)
         .Field("_shownCategory", &CraftWindow::_shownCategory)
         .Field("_isCraftProcessActive", &CraftWindow::_isCraftProcessActive);
 }
@@ -60,6 +85,9 @@ void FirstTimeEvent(const char* marker, const char* eventName) {
 
 void CraftWindow::Init(InventoryManager& inventory) {
     _inventory = &inventory;
+    _infoWiring.Reset();
+    _infoWiring.Add(ReceiptPanel::OnInfoClicked, this, &CraftWindow::TryToShowInfoPanel);
+    _infoWiring.Add(ReceiptPanel::OnNeedInfoClicked, this, &CraftWindow::TryToShowReceiptNeedInfoPanel);
     if (CollisionHandler* sensor = CollisionHandler::Instance()) {
         _sensorWiring.Reset();
         _sensorWiring.Add(sensor->OnLosingBonfire, this, &CraftWindow::ClearBonfire);
@@ -100,11 +128,15 @@ void CraftWindow::ReadNearness() {
 void CraftWindow::CreateReceiptList(ReceiptCategoryFilter filter) {
     ReadNearness();
     _activeReceiptList.clear();
-    _activeReceiptPanels.clear();
+    _activeReceiptPanels.clear(); // the rows' counters go back to the pool first
+    GameObject* container = _receiptPanelContainer.Get();
+    if (container)
+        for (Transform* child : container->GetTransform().Children()) Object::Destroy(&child->GetGameObject());
     for (Receipt* receipt : _receiptCollection) {
         if (!receipt || receipt->CraftCategory != filter) continue;
         _activeReceiptList.push_back(receipt);
         auto row = std::make_unique<ReceiptPanel>();
+        if (container && !_receiptPanel.empty()) row->SetView(Engine::Current().Instantiate(_receiptPanel, &container->GetTransform()));
         row->InitReceiptPanel(*this, *receipt);
         _activeReceiptPanels.push_back(std::move(row));
     }
@@ -270,6 +302,79 @@ void CraftWindow::AddCraftedItem(const Receipt& receipt) {
         FirstTimeEvent("AnalyticFirstCraftWater", "First_Craft_Water");
 }
 
+// --- Info bubble ------------------------------------------------------------------------
+
+namespace {
+
+void SetText(const Handle<Text>& text, const std::string& value) {
+    if (Text* t = text.Get()) t->SetText(value);
+}
+
+void Show(const Handle<GameObject>& object, bool shown) {
+    if (GameObject* g = object.Get()) g->SetActive(shown);
+}
+
+} // namespace
+
+void CraftWindow::TryToShowInfoPanel(Receipt* receipt) {
+    if (_isInfoShow || !receipt) return;
+    _isInfoShow = true;
+    Item* product = receipt->CraftedItem;
+    SetText(_infoHeader, product ? Localize(product->LocalName) : std::string());
+    SetText(_infoDescription, Localize(receipt->LocalDesc));
+    const bool food = product && product->ItemType == ItemFilterType::Food && product->Is<Food>();
+    Show(_foodInfoPanel, food);
+    if (food) {
+        const Food& f = *product->GetFood();
+        // A restore worth showing is a whole percent or more.
+        const auto share = [this](const Handle<GameObject>& group, const Handle<Text>& text, float value) {
+            const int percent = static_cast<int>(value * 100);
+            Show(group, percent > 0);
+            if (percent > 0) SetText(text, std::to_string(percent) + "%");
+        };
+        share(_healthInfoGroup, _healthText, f.HealthValue());
+        share(_temperatureInfoGroup, _temperatureText, f.TemperatureValue());
+        share(_hungerInfoGroup, _hungerText, f.HungerValue());
+        share(_thirstInfoGroup, _thirstText, f.ThirstValue());
+        share(_energyInfoGroup, _energyText, f.EnergyValue());
+    }
+    ShowInfo(*receipt, -350, 0.2f, 0);
+}
+
+void CraftWindow::TryToShowReceiptNeedInfoPanel(Receipt* receipt, const std::string& headerCode, const std::string& descCode) {
+    if (_isInfoShow || !receipt) return;
+    _isInfoShow = true;
+    SetText(_infoHeader, Services::Localization().Get(headerCode));
+    SetText(_infoDescription, Services::Localization().Get(descCode));
+    Show(_foodInfoPanel, false);
+    ShowInfo(*receipt, -100, 1, -100);
+}
+
+void CraftWindow::ShowInfo(const Receipt& receipt, float x, float rowScale, float rowShift) {
+    if (_activeReceiptList.empty()) {
+        _isInfoShow = false;
+        return;
+    }
+    const auto found = std::find(_activeReceiptList.begin(), _activeReceiptList.end(), &receipt);
+    const size_t index = found == _activeReceiptList.end() ? 0 : static_cast<size_t>(found - _activeReceiptList.begin());
+    const GameObject* rowView = index < _activeReceiptPanels.size() ? _activeReceiptPanels[index]->View() : nullptr;
+    const float rowY = rowView ? rowView->GetTransform().LocalPosition().y : 0;
+    if (GameObject* bubble = _receiptInfoPanel.Get()) {
+        Transform& t = bubble->GetTransform();
+        t.SetLocalPosition({x, rowY * rowScale + rowShift, 0});
+        t.SetLocalScale(Vector3(0));
+        bubble->SetActive(true);
+        StartRoutine(BraskLibrary::PopScaleFromZero(Handle<Transform>(&t), 0.1f));
+        StartRoutine(BraskLibrary::LocalScaleWithDelay(InfoShowTime, Handle<Transform>(&t), Vector3(0), 0.1f));
+    }
+    Invoke("HideInfoPanel", InfoShowTime + 0.1f, [this] { HideInfoPanel(); });
+}
+
+void CraftWindow::HideInfoPanel() {
+    Show(_receiptInfoPanel, false);
+    _isInfoShow = false;
+}
+
 // --- Window and quest -------------------------------------------------------------------
 
 void CraftWindow::OnShowCraftWindow() {
@@ -314,6 +419,7 @@ void CraftWindow::ClearEvents() { _wiring.Reset(); }
 
 void CraftWindow::OnDestroy() {
     _wiring.Reset();
+    _infoWiring.Reset();
     _sensorWiring.Reset();
     _craftWiring.Reset();
 }

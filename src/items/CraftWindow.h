@@ -20,6 +20,7 @@ namespace fp {
 class InventoryManager;
 class Item;
 class Quest;
+class Text;
 
 class CraftWindow : public Component, public IPausable, public IEventable {
     FP_TYPE(CraftWindow, Component)
@@ -53,6 +54,13 @@ public:
     void ClearCraftProccess(bool status);
     // Hands a building recipe over to placement.
     void StartBuilding(const ReceiptPanel& row);
+
+    // The info bubble beside a row: the product and its description (with what a food restores),
+    // or what a requirement marker means. One bubble at a time, for InfoShowTime.
+    void TryToShowInfoPanel(Receipt* receipt);
+    void TryToShowReceiptNeedInfoPanel(Receipt* receipt, const std::string& headerCode, const std::string& descCode);
+    void HideInfoPanel();
+    bool IsInfoShown() const { return _isInfoShow; }
 
     void OnShowCraftWindow();
     void OnHideCraftWindow() { _isCraftWindowOpen = false; }
@@ -89,6 +97,8 @@ public:
 
 private:
     void FinishCraft();
+    // Shows the bubble at x, and at the chosen row's height scaled and shifted.
+    void ShowInfo(const Receipt& receipt, float x, float rowScale, float rowShift);
     // Takes every ingredient or none: a removal that fails gives back what was taken.
     bool RemoveCraftedResources(const Receipt& receipt);
     void AddCraftedItem(const Receipt& receipt);
@@ -102,6 +112,15 @@ private:
     Item* _smallCraftedContainer = nullptr;
     Item* _largeCraftedContainer = nullptr;
     Handle<GameObject> _craftItemTutorialFinger; // the hint pointer of a quest lock, may be absent
+    // Where rows are drawn, and the row template; without them the rows are not drawn.
+    Handle<GameObject> _receiptPanelContainer;
+    std::string _receiptPanel;
+    // The info bubble.
+    Handle<GameObject> _receiptInfoPanel;
+    Handle<Text> _infoHeader, _infoDescription;
+    Handle<GameObject> _foodInfoPanel;
+    Handle<GameObject> _healthInfoGroup, _temperatureInfoGroup, _thirstInfoGroup, _hungerInfoGroup, _energyInfoGroup;
+    Handle<Text> _healthText, _temperatureText, _thirstText, _hungerText, _energyText;
 
     InventoryManager* _inventory = nullptr;
     std::vector<Receipt*> _activeReceiptList;
@@ -113,6 +132,7 @@ private:
     EventConnections _wiring;
     EventConnections _sensorWiring;
     EventConnections _craftWiring;
+    EventConnections _infoWiring;
     int _shownCategory = -1;
     int _receiptUpdates = 0;
     bool _isNearBonfire = false;
@@ -121,6 +141,7 @@ private:
     bool _isQuestBlock = false;
     bool _isCraftWindowOpen = false;
     bool _isInBuilding = false;
+    bool _isInfoShow = false;
 };
 
 } // namespace fp

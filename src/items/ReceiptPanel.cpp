@@ -1,16 +1,33 @@
 #include "items/ReceiptPanel.h"
 
+#include "engine/core/Transform.h"
+#include "engine/pool/ObjectPool.h"
 #include "foundation/GameController.h"
 #include "foundation/VibrateSystem.h"
 #include "items/CraftRules.h"
 #include "items/CraftWindow.h"
 #include "items/Item.h"
 #include "items/Receipt.h"
+#include "items/ReceiptResourceItem.h"
 #include "items/ResourceCountHandler.h"
 #include "player/PlayerManager.h"
 #include "screens/SoundSystem.h"
 
 namespace fp {
+
+ReceiptPanel::~ReceiptPanel() { ReturnCounters(); }
+
+void ReceiptPanel::SetView(GameObject* view) {
+    _view = Handle<GameObject>(view);
+    Transform* resources = view ? view->GetTransform().Find("Resources") : nullptr;
+    _resourcesPanel = Handle<GameObject>(resources ? &resources->GetGameObject() : view);
+}
+
+void ReceiptPanel::ReturnCounters() {
+    for (const Handle<ReceiptResourceItem>& counter : _resourceItems)
+        if (ReceiptResourceItem* c = counter.Get()) ObjectPool::Get().Return(c->GetGameObject());
+    _resourceItems.clear();
+}
 
 void ReceiptPanel::InitReceiptPanel(CraftWindow& craftWindow, Receipt& receipt) {
     _craftWindow = &craftWindow;
@@ -18,6 +35,15 @@ void ReceiptPanel::InitReceiptPanel(CraftWindow& craftWindow, Receipt& receipt) 
     _itemName = receipt.CraftedItem ? Localize(receipt.CraftedItem->LocalName) : std::string();
     if (receipt.CraftItemCount > 1) _itemName += " x" + std::to_string(receipt.CraftItemCount);
     _haveCounts.assign(receipt.Resources.Items.size(), 0);
+    ReturnCounters();
+    if (GameObject* panel = _resourcesPanel.Get())
+        for (size_t i = 0; i < receipt.Resources.Items.size(); ++i) {
+            const Item* ingredient = receipt.Resources.Items[i];
+            GameObject* spawned = ObjectPool::Get().Spawn(ReceiptResourceItem::TemplateName, &panel->GetTransform());
+            auto* counter = spawned ? spawned->GetComponent<ReceiptResourceItem>() : nullptr;
+            if (counter && ingredient) counter->Init(*ingredient, 0, receipt.Resources.Counts[i]);
+            _resourceItems.emplace_back(counter); // one per ingredient, in ingredient order
+        }
     CheckInstrumentConditions();
     const GameController* controller = GameController::Instance();
     _craftTime = CraftRules::CraftTimeText(CraftRules::CraftMinutes(receipt.CraftMinutes, controller ? controller->CraftTimeKoef : 1));
@@ -27,6 +53,8 @@ void ReceiptPanel::UpdateCounters(const ResourceCountHandler& counter) {
     if (!_currentReceipt) return;
     for (size_t i = 0; i < _haveCounts.size(); ++i)
         _haveCounts[i] = CraftRules::HaveCount(counter, _currentReceipt->Resources.Items[i]);
+    for (size_t i = 0; i < _haveCounts.size() && i < _resourceItems.size(); ++i)
+        if (ReceiptResourceItem* c = _resourceItems[i].Get()) c->UpdateCounters(_haveCounts[i]);
     CheckInstrumentConditions();
     const CraftSituation where = _craftWindow->Situation();
     if (!ReadyToOpen() && where.QuestItem && _currentReceipt->CraftedItem == where.QuestItem && !CheckResourcesToOpenCraft())

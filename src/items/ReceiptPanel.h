@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "player/PlayerActionsTypes.h"
 
 #include <string>
@@ -12,6 +13,7 @@ namespace fp {
 
 class CraftWindow;
 class Receipt;
+class ReceiptResourceItem;
 class ResourceCountHandler;
 
 class ReceiptPanel {
@@ -19,6 +21,17 @@ public:
     static inline Event<PlayerActionsTypes> OnCraft;
     static inline Event<Receipt*> OnInfoClicked;
     static inline Event<Receipt*, const std::string&, const std::string&> OnNeedInfoClicked;
+
+    ReceiptPanel() = default;
+    ReceiptPanel(const ReceiptPanel&) = delete;
+    ReceiptPanel& operator=(const ReceiptPanel&) = delete;
+    // Hands its ingredient counters back to the pool.
+    ~ReceiptPanel();
+
+    // The row's drawn place, when the panel draws rows: its "Resources" child (or itself) holds
+    // the ingredient counters.
+    void SetView(GameObject* view);
+    GameObject* View() const { return _view.Get(); }
 
     void InitReceiptPanel(CraftWindow& craftWindow, Receipt& receipt);
     void UpdateCounters(const ResourceCountHandler& counter);
@@ -39,9 +52,15 @@ public:
     const std::vector<int>& HaveCounts() const { return _haveCounts; }
     const std::string& ItemName() const { return _itemName; }
     const std::string& CraftTime() const { return _craftTime; }
+    const std::vector<Handle<ReceiptResourceItem>>& ResourceItems() const { return _resourceItems; }
 
 private:
+    void ReturnCounters();
+
     CraftWindow* _craftWindow = nullptr;
+    Handle<GameObject> _view;
+    Handle<GameObject> _resourcesPanel;
+    std::vector<Handle<ReceiptResourceItem>> _resourceItems;
     Receipt* _currentReceipt = nullptr;
     std::vector<int> _haveCounts;
     std::string _itemName;

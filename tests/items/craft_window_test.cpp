@@ -4,10 +4,14 @@
 #include "items/CraftWindow.h"
 #include "items/InventoryManager.h"
 #include "items/ItemsList.h"
+#include "items/ReceiptResourceItem.h"
 #include "player/ItemUsageController.h"
 
 #include "economy/AnalyticsSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/localization/Localization.h"
+#include "engine/ui/Graphic.h"
 #include "engine/runner/Services.h"
 #include "engine/services/OutsideServices.h"
 #include "engine/storage/Preferences.h"
@@ -25,6 +29,36 @@
 namespace fp {
 namespace {
 
+// The info bubble: header, description and the food panel with a group and text per value.
+Json InfoBubbleJson() {
+    Json groups = Json::array();
+    for (const char* name : {"Health", "Temperature", "Thirst", "Hunger", "Energy"})
+        groups.push_back({{"name", name}, {"children", {{{"name", "Text"}, {"components", {{{"type", "Text"}}}}}}}});
+    return {{"name", "Bubble"},
+            {"active", false},
+            {"children",
+             {{{"name", "Header"}, {"components", {{{"type", "Text"}}}}},
+              {{"name", "Description"}, {"components", {{{"type", "Text"}}}}},
+              {{"name", "Food"}, {"children", groups}}}}};
+}
+
+Json CraftWindowFields() {
+    Json fields = {{"_receiptCollection", {"Receipt_Knife", "Receipt_Axe", "Receipt_ForestTea"}},
+                   {"_receiptPanelContainer", "Window/Rows"},
+                   {"_receiptPanel", "Receipt Row"},
+                   {"_receiptInfoPanel", "Window/Bubble"},
+                   {"_infoHeader", "Window/Bubble/Header"},
+                   {"_infoDescription", "Window/Bubble/Description"},
+                   {"_foodInfoPanel", "Window/Bubble/Food"}};
+    for (std::string name : {"health", "temperature", "thirst", "hunger", "energy"}) {
+        std::string group = name;
+        group[0] = static_cast<char>(std::toupper(group[0]));
+        fields["_" + name + "InfoGroup"] = "Window/Bubble/Food/" + group;
+        fields["_" + name + "Text"] = "Window/Bubble/Food/" + group + "/Text";
+    }
+    return fields;
+}
+
 Json CraftInventoryJson() {
     Json slots = Json::array(), hotbar = Json::array();
     for (int i = 0; i < 20; ++i) slots.push_back({{"name", fmt::format("Cell {}", i)}});
@@ -38,7 +72,8 @@ Json CraftInventoryJson() {
          {{{"name", "Slots"}, {"children", slots}},
           {{"name", "Hotbar"}, {"children", hotbar}},
           {{"name", "Window"},
-           {"components", {{{"type", "CraftWindow"}, {"fields", {{"_receiptCollection", {"Receipt_Knife", "Receipt_Axe"}}}}}}}}}},
+           {"components", {{{"type", "CraftWindow"}, {"fields", CraftWindowFields()}}}},
+           {"children", {{{"name", "Rows"}}, InfoBubbleJson()}}}}},
     };
 }
 
@@ -250,6 +285,75 @@ TEST_F(CraftFixture, ACraftQuestLocksThePanelToItsProductUntilItEnds) {
     QuestSystem::OnNewQuest.Raise(&craftAxe, 2);
     QuestSystem::OnNewQuest.Raise(&walk, 3);
     EXPECT_FALSE(craft->QuestBlocked()) << "a quest of another kind clears the lock";
+}
+
+// The rows are drawn under their container with one pooled counter per ingredient, "have/need"
+// in the colour of enough; refilling the list hands the counters back and takes them again.
+TEST_F(CraftFixture, EachRowShowsPooledIngredientCountersThatFollowTheBackpack) {
+    ReceiptPanel& row = KnifeRow();
+    ASSERT_NE(row.View(), nullptr);
+    ASSERT_EQ(row.ResourceItems().size(), 2u);
+    const auto counterText = [](const ReceiptResourceItem& c) {
+        return c.GetTransform().Find("Counter")->GetGameObject().GetComponent<Text>();
+    };
+    const ReceiptResourceItem& stones = *row.ResourceItems()[0].Get();
+    EXPECT_EQ(counterText(stones)->text, "0/2");
+    const float shortRed = counterText(stones)->color.r;
+    inventory->Add(stone, 3);
+    EXPECT_EQ(counterText(stones)->text, "3/2");
+    EXPECT_TRUE(stones.IsOpen());
+    EXPECT_NE(counterText(stones)->color.r, shortRed) << "enough is drawn in another colour";
+    EXPECT_FALSE(row.ResourceItems()[1].Get()->IsOpen()) << "no branches yet";
+
+    const auto counters = [&] { return static_cast<int>(engine.FindAll<ReceiptResourceItem>(true).size()); };
+    const int made = counters();
+    EXPECT_EQ(made, 2) << "the weapons list: the knife's two ingredients";
+    for (int i = 0; i < 3; ++i) {
+        craft->CraftCategoryButton(static_cast<int>(ReceiptCategoryFilter::Food));
+        craft->CraftCategoryButton(static_cast<int>(ReceiptCategoryFilter::Weapons));
+        engine.Step(1.0f / 60);
+    }
+    EXPECT_EQ(counters(), made + 1) << "the tea's third counter is the only one ever added";
+    EXPECT_EQ(engine.FindByPath("Inventory/Window/Rows")->GetTransform().ChildCount(), 1) << "the old rows are gone";
+}
+
+// One bubble at a time beside its row for 2.6 s: the product's name and description, what a food
+// restores in whole percent, or what a requirement marker asks for.
+TEST_F(CraftFixture, TheInfoBubbleShowsOneRecipeAtATime) {
+    Services::Localization().LoadCsv(std::string(FROSTPATH_SOURCE_CONTENT) + "/Localization.csv");
+    const auto text = [&](const char* path) { return engine.FindByPath(std::string("Inventory/Window/Bubble/") + path)->GetComponent<Text>()->text; };
+    const auto shown = [&](const char* path) { return engine.FindByPath(std::string("Inventory/Window/Bubble/") + path)->ActiveSelf(); };
+    GameObject* bubble = engine.FindByPath("Inventory/Window/Bubble");
+    KnifeRow().OnInfoCraftButtonClick();
+    EXPECT_TRUE(bubble->ActiveSelf());
+    EXPECT_EQ(text("Header"), Localize(LocalizationIDs::Item_Knife_Name));
+    EXPECT_EQ(text("Description"), Localize(LocalizationIDs::Receipt_Knife_Desc));
+    EXPECT_FALSE(shown("Food"));
+    EXPECT_FLOAT_EQ(bubble->GetTransform().LocalPosition().x, -350);
+
+    craft->CraftCategoryButton(static_cast<int>(ReceiptCategoryFilter::Food));
+    Receipt* tea = engine.GetContent().Find<Receipt>("Receipt_ForestTea");
+    craft->RowOf(tea)->OnInfoCraftButtonClick(); // a bubble shows: ignored
+    EXPECT_EQ(text("Header"), Localize(LocalizationIDs::Item_Knife_Name));
+    Seconds(2.7f);
+    EXPECT_FALSE(bubble->ActiveSelf());
+    EXPECT_FALSE(craft->IsInfoShown());
+
+    craft->RowOf(tea)->OnInfoCraftButtonClick();
+    EXPECT_TRUE(shown("Food"));
+    EXPECT_EQ(text("Food/Thirst/Text"), "10%");
+    EXPECT_EQ(text("Food/Temperature/Text"), "6%");
+    EXPECT_EQ(text("Food/Energy/Text"), "2%");
+    EXPECT_FALSE(shown("Food/Hunger"));
+    EXPECT_FALSE(shown("Food/Health"));
+    Seconds(2.7f);
+
+    craft->RowOf(tea)->OnReceiptNeedInfoClick("Bonfire");
+    EXPECT_EQ(text("Header"), Services::Localization().Get("Receipt_Need_Bonfire_Header"));
+    EXPECT_EQ(text("Description"), Services::Localization().Get("Receipt_Need_Bonfire_Desc"));
+    EXPECT_NE(text("Header"), "Receipt_Need_Bonfire_Header") << "the table has the text";
+    EXPECT_FALSE(shown("Food"));
+    EXPECT_FLOAT_EQ(bubble->GetTransform().LocalPosition().x, -100);
 }
 
 } // namespace
