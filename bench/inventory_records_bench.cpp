@@ -28,8 +28,8 @@ void BM_InventorySaveAndLoad130Cells(benchmark::State& state) {
         for (int i = 0; i < 4; ++i) hotbar.push_back(Json{{"name", fmt::format("Hotbar {}", i)}});
         const Json json = {
             {"name", "Inventory"},
-            {"components", {{{"type", "InventoryManager"},
-                             {"fields", {{"_maxWeight", 1000.0}, {"_slotHolder", "Slots"}, {"_hotbarSlotHolder", "Hotbar"}}}}}},
+            {"components", {{{"type", "InventoryManager"}, {"fields", {{"_maxWeight", 1000.0}, {"_hotbarSlotHolder", "Hotbar"}}}},
+                            {{"type", "InventorySlotView"}, {"fields", {{"_slotHolder", "Slots"}}}}}},
             {"children", {{{"name", "Slots"}, {"children", cells}}, {{"name", "Hotbar"}, {"children", hotbar}}}},
         };
         auto* inventory = engine.InstantiateJson(json, "bench")->GetComponent<InventoryManager>();

@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/services/OutsideServices.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "economy/InAppSystem.h"
 #include "foundation/BraskLibrary.h"
@@ -33,9 +35,12 @@ namespace fp {
 FP_REGISTER(InventoryManager);
 static const MoneySource containerCoins{InventoryManager::OnGettingMoney, MoneyKind::Containers};
 
-void InventoryManager::InventoryCellSizeStruct::Describe(TypeBuilder<InventoryCellSizeStruct>& t) {
-    t.Field("Count", &InventoryCellSizeStruct::Count).Field("Size", &InventoryCellSizeStruct::Size)
-        .Field("DeltaX", &InventoryCellSizeStruct::DeltaX).Field("DeltaY", &InventoryCellSizeStruct::DeltaY);
+InventoryManager::InventoryManager() {
+    constexpr const char* owner = "InventorySlotView";
+    _shownGridGroup = {[this] { return _cellView ? _cellView->Grid() : Handle<GridLayoutGroup>(); }, owner};
+    _shownSlotHolder = {[this] { return _cellView ? _cellView->SlotHolder() : Handle<GameObject>(); }, owner};
+    _shownCellsSizes = {[this] { return _cellView ? _cellView->CellsSizes() : std::vector<InventoryCellSizeStruct>(); }, owner};
+    _shownCellsSizeNumber = {[this] { return CellsSizeNumber(); }, owner};
 }
 
 void InventoryManager::Describe(TypeBuilder<InventoryManager>& t) {
@@ -47,8 +52,8 @@ void InventoryManager::Describe(TypeBuilder<InventoryManager>& t) {
         .Field("_maxWeight", &InventoryManager::_maxWeight)
         .Field("_maxOverWeight", &InventoryManager::_maxOverWeight)
         .Field("_weightView", &InventoryManager::_weightView)
-        .Field("_gridGroup", &InventoryManager::_gridGroup)
-        .Field("_slotHolder", &InventoryManager::_slotHolder)
+        .Field("_gridGroup", &InventoryManager::_shownGridGroup)
+        .Field("_slotHolder", &InventoryManager::_shownSlotHolder)
         .Field("_hotbarSlotHolder", &InventoryManager::_hotbarSlotHolder)
         .Field("_trashSlotHolder", &InventoryManager::_trashSlotHolder)
         .Field("_containerSlotsHolder", &InventoryManager::_containerSlotsHolder)
@@ -57,9 +62,9 @@ void InventoryManager::Describe(TypeBuilder<InventoryManager>& t) {
         .Field("_legsSlotHolder", &InventoryManager::_legsSlotHolder)
         .Field("_feetSlotHolder", &InventoryManager::_feetSlotHolder)
         .Field("_knife", &InventoryManager::_knife)
-        .Field("CellsSizes", &InventoryManager::_cellsSizes)
+        .Field("CellsSizes", &InventoryManager::_shownCellsSizes)
         .Field("_currentActiveSlotNumber", &InventoryManager::_currentActiveSlotNumber)
-        .Field("_lastCellsSizeNumber", &InventoryManager::_lastCellsSizeNumber)
+        .Field("_lastCellsSizeNumber", &InventoryManager::_shownCellsSizeNumber)
         .Field("_isLoadingInventory", &InventoryManager::_isLoadingInventory)
         .Field("_isOpenInventory", &InventoryManager::_isOpenInventory)
         .Field("_contents", &InventoryManager::_contents)
@@ -76,9 +81,9 @@ void InventoryManager::Awake() {
     _additionalBonus = self.GetComponent<AdditionalWeightBonus>();
     _inventoryView = self.GetComponentInChildren<InventoryView>(true);
     _craftWindow = self.GetComponentInChildren<CraftWindow>(true);
+    _cellView = self.GetComponent<InventorySlotView>();
 
     _weightHandler = std::make_unique<WeightHandler>(_weightView.Get(), _maxWeight);
-    _cellsSizes = {{35, 135, 5, 5}, {49, 112, 10, 5}, {88, 85, 4, 4}, {130, 70, 5, 3}};
     InitializeInventorySystem();
 }
 
@@ -90,17 +95,27 @@ static std::vector<Handle<GameObject>> ChildViews(const Handle<GameObject>& hold
 }
 
 void InventoryManager::InitializeInventorySystem() {
-    _slots = ChildViews(_slotHolder);
+    if (_cellView) _cellView->CollectCells();
+    else Log::Warning("Inventory: no cell view on '{}', so the backpack has no cells", GetGameObject().Name());
+    const size_t backpackCells = _cellView ? _cellView->CellViews().size() : 0;
     _hotbarSlots = ChildViews(_hotbarSlotHolder);
     _containerSlots = ChildViews(_containerSlotsHolder);
-    _backpack = Backpack(static_cast<int>(_slots.size()));
+    _backpack = Backpack(static_cast<int>(backpackCells));
     _viewedItems.clear();
-    for (size_t i = 0; i < _slots.size(); ++i) _viewedItems.push_back(std::make_shared<Slot>());
+    for (size_t i = 0; i < backpackCells; ++i) _viewedItems.push_back(std::make_shared<Slot>());
     _hotbarItems.clear();
     for (size_t i = 0; i < _hotbarSlots.size(); ++i) _hotbarItems.push_back(std::make_shared<HotbarSlot>());
     _containerItems.clear();
     for (size_t i = 0; i < _containerSlots.size(); ++i) _containerItems.push_back(std::make_shared<ContainerSlot>());
     _trashItem = std::make_shared<TrashSlot>();
+    // On the HUD a hotbar cell is a button that uses its item; in the window the drag handler has
+    // the cells.
+    _hotbarClicks.Reset();
+    for (size_t i = 0; i < _hotbarSlots.size(); ++i)
+        if (Button* button = _hotbarSlots[i] ? _hotbarSlots[i]->GetComponent<Button>() : nullptr)
+            _hotbarClicks.Add(button->onClick, [this, i] {
+                if (!_isOpenInventory) UseHotbarItem(static_cast<int>(i));
+            });
     _headItem = std::make_shared<HeadClothSlot>();
     _bodyItem = std::make_shared<BodyClothSlot>();
     _legsItem = std::make_shared<LegsClothSlot>();
@@ -150,7 +165,7 @@ bool InventoryManager::Add(Item* item, int count, int condition) {
     if (stored == Backpack::NoCell) return false; // a full backpack: nothing stored, nothing announced
     WeighCells();
 
-    if (_isOpenInventory) PopCellView(stored);
+    if (_isOpenInventory && _cellView) _cellView->PopCell(stored);
     RaiseWeight();
     RaiseCounters();
     UpdateReceipts();
@@ -161,6 +176,8 @@ bool InventoryManager::Add(Item* item, int count, int condition) {
         RefreshInventoryView();
         return true;
     }
+    UpdateHotbarView();
+    UpdateActiveSlotView();
     if (_weightHandler->WeightLoad() >= OverweightLoad && IsOverweightLongerThan(DelayBetweenOverweightThought)) {
         _lastOverweightThoughtTime = Now();
         ShowThought(LocalizationIDs::Thought_OnStartOverWeight);
@@ -223,43 +240,16 @@ void InventoryManager::DeleteItem(const SlotPtr& deletedItem, int count) {
 // ---- drawing ------------------------------------------------------------------------------------
 
 void InventoryManager::RefreshInventoryView() {
-    const int length = _backpack.OccupiedLength();
-
-    int chosen = 0;
-    for (int e = 0; e < static_cast<int>(_cellsSizes.size()); ++e) {
-        if (_cellsSizes[static_cast<size_t>(e)].Count >= length) {
-            chosen = e;
-            break;
-        }
-    }
-    if (chosen != _lastCellsSizeNumber) {
-        _lastCellsSizeNumber = chosen;
-        const InventoryCellSizeStruct& layout = _cellsSizes[static_cast<size_t>(chosen)];
-        if (GridLayoutGroup* grid = _gridGroup.Get()) {
-            grid->SetEnabled(true);
-            grid->cellSize = Vector2(static_cast<float>(layout.Size));
-            grid->spacing = Vector2(static_cast<float>(layout.DeltaX), static_cast<float>(layout.DeltaY));
-            // Off again a second later, so the grid does not re-lay out the cells every frame.
-            StartRoutine(BraskLibrary::GridLayourActivate(Handle<GridLayoutGroup>(grid), GridSettleSeconds, false));
-        }
-        for (size_t k = 0; k < _slots.size(); ++k)
-            if (GameObject* view = _slots[k].Get()) view->SetActive(static_cast<int>(k) < layout.Count);
-    }
-
+    if (_cellView) _cellView->FitLayout(_backpack.OccupiedLength());
     _viewedItems = _filter ? _filter->GetFilteredItems(_backpack.Cells()) : _backpack.Cells();
     if (!_filter) // never the backpack array itself
         for (SlotPtr& cell : _viewedItems) cell = cell->HasItem() ? cell : std::make_shared<Slot>();
     Backpack::CloseGaps(_viewedItems);
+    if (_cellView) _cellView->DrawGrid(_viewedItems);
     UpdateWeight();
     UpdateHotbarView();
     UpdateClothSlotsView();
     UpdateActiveSlotView();
-}
-
-void InventoryManager::PopCellView(int index) {
-    if (index < 0 || index >= static_cast<int>(_slots.size())) return;
-    if (GameObject* view = _slots[static_cast<size_t>(index)].Get())
-        StartRoutine(BraskLibrary::PopScale(Handle<Transform>(&view->GetTransform()), CellPopSeconds, true));
 }
 
 void InventoryManager::RefreshContents() {
@@ -466,16 +456,43 @@ void InventoryManager::UpdateHotbarView() {
         cell->IsLinkedSlot = false;
         cell->Clear();
     }
+    for (size_t i = 0; i < _hotbarItems.size() && i < _hotbarSlots.size(); ++i) DrawView(_hotbarSlots[i].Get(), *_hotbarItems[i]);
 }
 
+namespace {
+GameObject* FirstChild(const Handle<GameObject>& holder) {
+    Transform* child = holder ? holder->GetTransform().GetChild(0) : nullptr;
+    return child ? &child->GetGameObject() : nullptr;
+}
+} // namespace
+
 void InventoryManager::UpdateClothSlotsView() {
-    for (const SlotPtr& place : {_headItem, _bodyItem, _legsItem, _feetItem})
-        if (place->HasItem() && place->LinkedSlot()) place->UpdateConditionFromLinkedSlot();
+    const std::pair<const SlotPtr*, const Handle<GameObject>*> places[] = {
+        {&_headItem, &_headSlotHolder}, {&_bodyItem, &_bodySlotHolder}, {&_legsItem, &_legsSlotHolder}, {&_feetItem, &_feetSlotHolder}};
+    for (const auto& [place, holder] : places) {
+        if ((*place)->HasItem() && (*place)->LinkedSlot()) (*place)->UpdateConditionFromLinkedSlot();
+        GameObject* view = FirstChild(*holder);
+        DrawView(view, **place);
+        // A worn place keeps its frame: it marks the body part as dressed.
+        if (Transform* frame = view && view->GetTransform().ChildCount() > 0 ? view->GetTransform().GetChild(0) : nullptr)
+            if (auto* image = frame->GetGameObject().GetComponent<Image>()) image->SetEnabled((*place)->HasItem());
+    }
     _clothesHandler.UpdateClothes(_headItem, _bodyItem, _legsItem, _feetItem);
+    DrawView(FirstChild(_trashSlotHolder), *_trashItem);
 }
 
 void InventoryManager::UpdateActiveSlotView() {
-    if (_activeItem->HasItem() && _activeItem->LinkedSlot()) _activeItem->UpdateConditionFromLinkedSlot();
+    if (!_activeItem->HasItem()) return;
+    if (_activeItem->LinkedSlot()) _activeItem->UpdateConditionFromLinkedSlot();
+    // Over the hotbar drawing: the in-hand item's hotbar cell carries the chosen frame.
+    const int place = _currentActiveSlotNumber;
+    if (place >= 0 && place < static_cast<int>(_hotbarSlots.size()) && place < static_cast<int>(_hotbarItems.size()) &&
+        _hotbarItems[static_cast<size_t>(place)]->GetItem() == _activeItem->GetItem())
+        DrawView(_hotbarSlots[static_cast<size_t>(place)].Get(), *_activeItem, true);
+}
+
+void InventoryManager::DrawView(GameObject* view, const Slot& cell, bool chosen) const {
+    if (_cellView) _cellView->UpdateSlotView(view, cell, false, chosen);
 }
 
 // ---- saved records ------------------------------------------------------------------------------

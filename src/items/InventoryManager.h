@@ -13,6 +13,8 @@
 #include "items/Backpack.h"
 #include "items/ItemsList.h"
 #include "items/ClothesHandler.h"
+#include "items/ForwardedField.h"
+#include "items/InventorySlotView.h"
 #include "items/ResourceCountHandler.h"
 #include "items/ToolWear.h"
 #include "items/Slot.h"
@@ -35,20 +37,13 @@ class WeightView;
 class InventoryManager : public Component, public IPausable, public IEventable, public IInventoryRecords {
     FP_TYPE(InventoryManager, Component)
 public:
-    // One backpack grid layout: Count cells of Size x Size with spacing (DeltaX, DeltaY).
-    struct InventoryCellSizeStruct {
-        FP_RECORD(InventoryCellSizeStruct)
-        int Count = 0, Size = 0, DeltaX = 0, DeltaY = 0;
-        static void Describe(TypeBuilder<InventoryCellSizeStruct>& t);
-    };
+    using InventoryCellSizeStruct = InventorySlotView::InventoryCellSizeStruct;
+    InventoryManager();
     static constexpr float DelayBetweenOverweightThought = 10.0f;
     // A load at or over this (the carried weight over the maximum) is overweight.
     static constexpr float OverweightLoad = 1.0f;
     // The starting contents wait for the scene's other components to start.
     static constexpr float StartingContentsDelay = 0.2f;
-    // How long a cell that took units pops, and how long the grid lays out before it is still.
-    static constexpr float CellPopSeconds = 0.3f;
-    static constexpr float GridSettleSeconds = 1.0f;
 
     // Adds units (new items come at condition 100). Into a full backpack it stores nothing,
     // raises nothing and answers false, so the caller keeps what it tried to give.
@@ -115,8 +110,9 @@ public:
     ItemUsageController& Usage();
     InventoryView* View() const { return _inventoryView; }
     CraftWindow* Craft() const { return _craftWindow; }
-    int CellsSizeNumber() const { return _lastCellsSizeNumber; }
-    const std::vector<InventoryCellSizeStruct>& CellsSizes() const { return _cellsSizes; }
+    // The cell drawer that also lays out the backpack grid (none in a bare inventory).
+    InventorySlotView* CellView() const { return _cellView; }
+    int CellsSizeNumber() const { return _cellView ? _cellView->CellsSizeNumber() : 0; }
     bool IsOpen() const { return _isOpenInventory; }
     // Set by the save system when it restored the inventory: no starting preset then.
     void MarkLoaded() { _isLoadingInventory = true; }
@@ -145,7 +141,6 @@ public:
 private:
     void InitInventory();
     void InitializeInventorySystem();
-    void PopCellView(int index);
     // Hands the weight model what the cells weigh now.
     void WeighCells() { _weightHandler->UpdateWeight(_backpack.Weight()); }
     // The weight bar, the bonus button and the craft panel are wired along with the store.
@@ -174,6 +169,7 @@ private:
     void UpdateHotbarView();
     void UpdateClothSlotsView();
     void UpdateActiveSlotView();
+    void DrawView(GameObject* view, const Slot& cell, bool chosen = false) const;
     void OnNewHour(int hour) { _clothesHandler.OnNewHour(hour); }
     void OnClothDamage(float damage) { _clothesHandler.OnClothDamage(damage); }
 
@@ -186,8 +182,6 @@ private:
     float _maxWeight = 30;
     float _maxOverWeight = 40;
     Handle<WeightView> _weightView;
-    Handle<GridLayoutGroup> _gridGroup;
-    Handle<GameObject> _slotHolder;
     Handle<GameObject> _hotbarSlotHolder;
     Handle<GameObject> _trashSlotHolder;
     Handle<GameObject> _containerSlotsHolder;
@@ -208,6 +202,7 @@ private:
     InventoryDragHandler* _dragHandler = nullptr;
     InventoryFilter* _filter = nullptr;
     InventoryView* _inventoryView = nullptr;
+    InventorySlotView* _cellView = nullptr;
     CraftWindow* _craftWindow = nullptr;
     AdditionalWeightBonus* _additionalBonus = nullptr;
     std::unique_ptr<WeightHandler> _weightHandler;
@@ -215,13 +210,17 @@ private:
     ClothesHandler _clothesHandler{this};
     std::shared_ptr<ItemUsageController> _usage;
 
-    std::vector<InventoryCellSizeStruct> _cellsSizes;
     float _lastOverweightThoughtTime = 0;
     int _currentActiveSlotNumber = -1;
-    int _lastCellsSizeNumber = 0;
     bool _isLoadingInventory = false;
     bool _isOpenInventory = false;
     EventConnections _wiring;
+    EventConnections _hotbarClicks;
+    // The grid's layout belongs to the cell view; the dump keeps showing it here.
+    ForwardedField<Handle<GridLayoutGroup>> _shownGridGroup;
+    ForwardedField<Handle<GameObject>> _shownSlotHolder;
+    ForwardedField<std::vector<InventoryCellSizeStruct>> _shownCellsSizes;
+    ForwardedField<int> _shownCellsSizeNumber;
     // What the backpack holds ("Wood x2"), refreshed with the weight, for the state dump.
     std::vector<std::string> _contents;
 };

@@ -1,5 +1,6 @@
 // Frostpath: the inventory window. It is no modal window: it does not pause the game, and the
-// rest of the game switches itself off and on by its open and close events.
+// rest of the game switches itself off and on by its open and close events. Tab and I open and
+// close it on the desktop; Escape closes it.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -7,13 +8,24 @@
 
 namespace fp {
 
+class Canvas;
+class CanvasRaycaster;
+class GameUI;
+class Image;
 class InventoryManager;
 class ItemsContainer;
+class TemperatureController;
+class Text;
 
 class InventoryView : public Component {
     FP_TYPE(InventoryView, Component)
 public:
-    // Called by the inventory store when it starts.
+    static constexpr float BackgroundAlpha = 0.4f;
+    static constexpr float AnimationTime = 0.1f;
+    // Each child of the window pops in this much later than the one before it.
+    static constexpr float PopStagger = 0.02f;
+
+    // Called by the inventory store when it starts: the window starts closed.
     void Init(InventoryManager& inventory);
 
     // Nothing when already open (or closed); the gates let the tutorial hold the window.
@@ -34,12 +46,33 @@ public:
     static inline Event<> OnCloseInventory;
     static inline Event<> OnCloseInventoryAction;
 
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
     static void Describe(TypeBuilder<InventoryView>& t);
 
 private:
+    // The desktop keys open the window only where the HUD would offer its button.
+    bool KeysMayOpen() const;
+    void ShowOpen(bool open);
+    void UpdateMoney(int money);
+    void OnNewMinute(int minute);
+    void WriteTemperature();
+
+    // Designer data.
+    Handle<Canvas> _inventoryCanvas;
+    Handle<CanvasRaycaster> _inventoryRaycaster;
+    Handle<Image> _inventoryBackground;
+    Handle<Text> _moneyText;
+    Handle<Text> _temperatureText;
+    Handle<GameObject> _inventoryWindow;
+    Handle<GameObject> _closeInventoryButton;
+
     InventoryManager* _inventory = nullptr;
     ItemsContainer* _container = nullptr;
     bool _isInventoryOpen = false;
+    EventConnections _wiring;
 };
 
 } // namespace fp

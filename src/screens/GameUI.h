@@ -10,15 +10,22 @@ class GameUI : public Component {
     FP_TYPE(GameUI, Component)
 public:
     Handle<GameObject> _cookButton;
+    Handle<GameObject> _inventoryButton;
 
     // The player hub's calls: the HUD's buttons follow windows and building.
     void Init(class PlayerManager* player) { _player = player; }
     // Hides the inventory, shop and cook buttons; Show brings back the inventory and shop ones.
     void HideInventoryButton() {
         _inventoryButtonsShown = false;
+        if (_inventoryButton) _inventoryButton->SetActive(false);
         ShowCookButton(false);
     }
-    void ShowInventoryButton() { _inventoryButtonsShown = true; }
+    void ShowInventoryButton() {
+        _inventoryButtonsShown = true;
+        if (_inventoryButton) _inventoryButton->SetActive(true);
+    }
+    // The HUD's inventory button: opens the window through the player hub.
+    void OnInventoryButtonPressed();
     void OnOpenCofirmationWindow() {
         _buttonsShown = false;
         ShowCookButton(false);
@@ -38,7 +45,7 @@ public:
     // The HUD's pause button was pressed.
     static inline Event<> OnPauseClick;
 
-    static void Describe(TypeBuilder<GameUI>& t) { t.Field("_cookButton", &GameUI::_cookButton); }
+    static void Describe(TypeBuilder<GameUI>& t);
 
 private:
     bool _isCookButtonShown = false;

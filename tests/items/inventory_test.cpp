@@ -26,7 +26,8 @@ Json InventoryJson(int cells) {
         {"name", "Inventory"},
         {"components",
          {{{"type", "InventoryManager"},
-           {"fields", {{"_maxWeight", 30.0}, {"_maxOverWeight", 30.0}, {"_slotHolder", "Slots"}}}},
+           {"fields", {{"_maxWeight", 30.0}, {"_maxOverWeight", 30.0}}}},
+          {{"type", "InventorySlotView"}, {"fields", {{"_slotHolder", "Slots"}}}},
           {{"type", "InventoryFilter"}}}},
         {"children", {{{"name", "Slots"}, {"children", slots}}, {{"name", "Window"}, {"components", {{{"type", "InventoryView"}}}}}}},
     };

@@ -84,7 +84,8 @@ struct VisionFixture : ::testing::Test {
             {"children",
              {{{"name", "Camera"}, {"position", {0, 0, 0}}, {"components", {{{"type", "Camera"}}}}},
               {{"name", "Inventory"},
-               {"components", {{{"type", "InventoryManager"}, {"fields", {{"_maxWeight", 30.0}, {"_maxOverWeight", 40.0}, {"_slotHolder", "Inventory/Slots"}}}}}},
+               {"components", {{{"type", "InventoryManager"}, {"fields", {{"_maxWeight", 30.0}, {"_maxOverWeight", 40.0}}}},
+                               {{"type", "InventorySlotView"}, {"fields", {{"_slotHolder", "Inventory/Slots"}}}}}},
                {"children", {{{"name", "Slots"}, {"children", slots}}, {{"name", "Window"}, {"components", {{{"type", "InventoryView"}}}}}}}}}},
         };
         player = engine.InstantiateJson(playerJson, "test");

@@ -1,0 +1,121 @@
+// The inventory window in the first game scene, driven through the input script as a desktop
+// player drives it: the keys and the buttons open and close it, and it draws the carried stacks.
+#include "engine/core/TypeInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class InventoryWindowScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "fp-inventory-window-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+    }
+    void TearDown() override { fs::remove_all(root); }
+    void Play(const std::string& script) {
+        std::ofstream(root / "play.txt") << "wait 0.5\nclick \"UI/FTUE Panel/Accept Button\"\nwait 1.5\n" << script;
+        const std::string d = root.string() + "/";
+        const std::string command = std::string("'") + FROSTPATH_BINARY + "' --headless --seed 7 --data-dir '" + d +
+                                    "data' --scene SCENE_01 --script '" + d + "play.txt' >'" + d + "out.txt' 2>'" + d + "err.txt'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(root / "err.txt");
+    }
+    // A dump is written at the end of its frame, after every command of that frame: the wait keeps
+    // the next step out of it.
+    std::string DumpAt(const std::string& name) const { return "dump \"" + (root / (name + ".json")).string() + "\"\nwait 0.1\n"; }
+    fp::Json Dump(const std::string& name) const { return fp::Json::parse(Slurp(root / (name + ".json"))); }
+    static const fp::Json* Component(const fp::Json& dump, const std::string& path, const std::string& type) {
+        for (const auto& o : dump["objects"])
+            if (o["path"] == path)
+                for (const auto& c : o["components"])
+                    if (c["type"] == type) return &c;
+        return nullptr;
+    }
+    static bool Open(const fp::Json& dump) {
+        const fp::Json* view = Component(dump, "UI/Inventory Window", "InventoryView");
+        const fp::Json* canvas = Component(dump, "UI/Inventory Window", "Canvas");
+        EXPECT_TRUE(view && canvas);
+        if (!view || !canvas) return false;
+        EXPECT_EQ((*view)["fields"]["_isInventoryOpen"].get<bool>(), (*canvas)["enabled"].get<bool>()) << "the canvas follows the window";
+        return (*view)["fields"]["_isInventoryOpen"].get<bool>();
+    }
+    fs::path root;
+};
+
+std::string Tap(const std::string& key) { return "key down " + key + "\nwait 0.1\nkey up " + key + "\nwait 0.3\n"; }
+
+TEST_F(InventoryWindowScenario, KeysAndButtonsOpenAndCloseTheWindow) {
+    Play(DumpAt("closed") + Tap("Tab") + DumpAt("tab") + Tap("Tab") + DumpAt("tabAgain") + Tap("I") + DumpAt("i") +
+         Tap("Escape") + DumpAt("escape") + "click \"UI/Game UI/Inventory Button\"\nwait 0.3\n" + DumpAt("button") +
+         "click \"UI/Inventory Window/Close Button\"\nwait 0.3\n" + DumpAt("closeButton"));
+    struct Step { const char* dump; bool open; };
+    for (const Step s : {Step{"closed", false}, Step{"tab", true}, Step{"tabAgain", false}, Step{"i", true}, Step{"escape", false},
+                         Step{"button", true}, Step{"closeButton", false}})
+        EXPECT_EQ(Open(Dump(s.dump)), s.open) << s.dump;
+}
+
+TEST_F(InventoryWindowScenario, TheOpenWindowDrawsEveryStackWithIconCountAndCondition) {
+    Play(Tap("Tab") + "wait 0.5\n" + DumpAt("open"));
+    const fp::Json open = Dump("open");
+    ASSERT_TRUE(Open(open));
+    const fp::Json* inventory = Component(open, "Inventory", "InventoryManager");
+    ASSERT_NE(inventory, nullptr);
+    // The layout lives on the cell view; the store still shows it under its old keys.
+    const fp::Json* cellView = Component(open, "Inventory", "InventorySlotView");
+    ASSERT_NE(cellView, nullptr);
+    for (const char* key : {"CellsSizes", "_lastCellsSizeNumber", "_slotHolder", "_gridGroup"})
+        EXPECT_EQ((*inventory)["fields"][key], (*cellView)["fields"][key]) << key;
+    EXPECT_EQ((*inventory)["fields"]["CellsSizes"].size(), 4u);
+
+    const auto& contents = (*inventory)["fields"]["_contents"];
+    ASSERT_GE(contents.size(), 3u) << "the starting clothes at least";
+    const std::string cells = "UI/Inventory Window/Panels/Slots/Cell ";
+    size_t drawn = 0;
+    for (size_t k = 0; k < contents.size(); ++k) {
+        const std::string cell = cells + std::to_string(k);
+        const fp::Json* icon = Component(open, cell + "/Icon", "Image");
+        const fp::Json* count = Component(open, cell + "/Count", "Text");
+        const fp::Json* bar = Component(open, cell + "/Condition", "Image");
+        ASSERT_TRUE(icon && count && bar) << cell;
+        EXPECT_TRUE((*icon)["enabled"].get<bool>()) << cell;
+        EXPECT_FALSE((*icon)["fields"]["sprite"].get<std::string>().empty()) << cell;
+        // "Wood x3": a stackable stack shows its count; a worn item shows a full bar at the start.
+        const std::string entry = contents[k].get<std::string>();
+        const std::string quantity = entry.substr(entry.rfind('x') + 1);
+        const std::string shown = (*count)["fields"]["text"].get<std::string>();
+        EXPECT_TRUE(shown.empty() || shown == quantity) << cell << ": " << shown << " for " << entry;
+        if ((*bar)["enabled"].get<bool>()) {
+            EXPECT_FLOAT_EQ((*bar)["fields"]["fillAmount"].get<float>(), 1.0f) << cell;
+        }
+        ++drawn;
+    }
+    EXPECT_EQ(drawn, contents.size());
+    const fp::Json* emptyIcon = Component(open, cells + std::to_string(contents.size()) + "/Icon", "Image");
+    ASSERT_NE(emptyIcon, nullptr);
+    EXPECT_FALSE((*emptyIcon)["enabled"].get<bool>()) << "the first free cell draws nothing";
+    // The worn shirt shows in its clothes place, framed.
+    const fp::Json* body = Component(open, "UI/Inventory Window/Panels/Clothes/Body/Cell/Icon", "Image");
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE((*body)["enabled"].get<bool>());
+}
+
+} // namespace
