@@ -1,5 +1,373 @@
 #include "items/InventoryDragHandler.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Screen.h"
+#include "foundation/VibrateSystem.h"
+#include "items/InventoryManager.h"
+#include "items/InventorySlotView.h"
+#include "items/InventoryView.h"
+#include "items/Slot.h"
+#include "player/ItemUsageController.h"
+#include "player/PlayerManager.h"
+
 namespace fp {
+
 FP_REGISTER(InventoryDragHandler);
+
+void InventoryDragHandler::Describe(TypeBuilder<InventoryDragHandler>& t) {
+    t.Field("_draggedItem", &InventoryDragHandler::_draggedItem)
+        .Field("_characterZone", &InventoryDragHandler::_characterZone)
+        .Field("_isDraggingItem", &InventoryDragHandler::_isDraggingItem)
+        .Field("_isDragActive", &InventoryDragHandler::_isDragActive)
+        .Field("_dragDelayCoef", &InventoryDragHandler::_dragDelayCoef);
+}
+
+void InventoryDragHandler::Awake() {
+    _inventory = GetGameObject().GetComponent<InventoryManager>();
+    ShowDraggedImage(false);
+    _wiring.Reset();
+    _wiring.Add(InventoryView::OnOpenInventory, this, &InventoryDragHandler::OnOpenInventory);
+    _wiring.Add(InventoryView::OnCloseInventory, this, &InventoryDragHandler::OnCloseInventory);
+}
+
+void InventoryDragHandler::OnDestroy() { _wiring.Reset(); }
+
+void InventoryDragHandler::OnCloseInventory() {
+    CancelDrag();
+    _isDragActive = false;
+}
+
+void InventoryDragHandler::Update() {
+    if (!_isDragActive) return;
+    if (Input::GetMouseButtonDown(0)) InventorySlotMouseDown();
+    if (_isDraggingItem) PlaceDraggedImage();
+    if (Input::GetMouseButtonUp(0)) InventorySlotMouseUp();
+}
+
+// ---- cell kinds ---------------------------------------------------------------------------------
+
+bool InventoryDragHandler::IsInventorySlot(const SlotPtr& slot) {
+    return slot && !dynamic_cast<const HotbarSlot*>(slot.get()) && !IsWearSlot(slot) && !dynamic_cast<const ContainerSlot*>(slot.get());
+}
+
+bool InventoryDragHandler::IsWearSlot(const SlotPtr& slot) { return slot && dynamic_cast<const ClothSlot*>(slot.get()); }
+
+bool InventoryDragHandler::TryToWear(const SlotPtr& slot) const {
+    if (!slot || !_movingSlot || !_movingSlot->HasItem() || !_movingSlot->GetItem()->Is<Cloth>()) return false;
+    const ClothTypes place = static_cast<const Cloth*>(_movingSlot->GetItem())->ClothType;
+    switch (place) {
+    case ClothTypes::Head: return dynamic_cast<const HeadClothSlot*>(slot.get()) != nullptr;
+    case ClothTypes::Body: return dynamic_cast<const BodyClothSlot*>(slot.get()) != nullptr;
+    case ClothTypes::Legs: return dynamic_cast<const LegsClothSlot*>(slot.get()) != nullptr;
+    case ClothTypes::Shoes: return dynamic_cast<const FeetClothSlot*>(slot.get()) != nullptr;
+    }
+    return false;
+}
+
+bool InventoryDragHandler::CanBeStacked(const SlotPtr& slot) const {
+    return slot && slot->HasItem() && _movingSlot && slot->GetItem() == _movingSlot->GetItem() && slot->GetItem()->IsStackable;
+}
+
+bool InventoryDragHandler::IsInCharacterZone() const {
+    const RectTransform* zone = _characterZone.Get();
+    return zone && RectTransformUtility::RectangleContainsScreenPoint(*zone, Input::mousePosition());
+}
+
+// ---- press and drag start -----------------------------------------------------------------------
+
+void InventoryDragHandler::InventorySlotMouseDown() {
+    if (!_isDragActive || !_inventory) return;
+    _closestSlot = _inventory->GetClosestSlot(DistanceToApproveDragged);
+    _lastMouseTime = Time::time();
+    if (_isDraggingItem) return;
+    _mouseDownPos = Input::mousePosition();
+    Invoke("CheckToBeginDragged", DraggedTimeDelay * _dragDelayCoef, [this] { CheckToBeginDragged(); });
+}
+
+bool InventoryDragHandler::MayDrag(const SlotPtr& slot) const {
+    if (!slot || !slot->HasItem()) return false;
+    if (_isCheckingTutorailItem && slot->GetItem() != _tutorialItem) return false;
+    const ItemFilterType category = slot->GetItem()->ItemType;
+    return category != ItemFilterType::QuestItems && category != ItemFilterType::Note;
+}
+
+void InventoryDragHandler::CheckToBeginDragged() {
+    const Vector2 moved = Input::mousePosition() - _mouseDownPos;
+    if (moved.x * moved.x + moved.y * moved.y >= DistanceToStartDragged) return;
+    // A release in between moved the last press time on: that press was a tap.
+    if (Time::time() - _lastMouseTime < 0.85f * DraggedTimeDelay * _dragDelayCoef) return;
+    if (_isDraggingItem) return;
+    BeginMoving(_closestSlot);
+}
+
+bool InventoryDragHandler::BeginMoving(const SlotPtr& origin) {
+    if (_isDraggingItem || !MayDrag(origin)) return false;
+    _originalSlot = origin;
+    _movingSlot = std::make_shared<Slot>(*origin);
+    origin->Clear();
+    const Item* item = _movingSlot->GetItem();
+    if (item->ItemType == ItemFilterType::Repair && item->Is<Repair>()) {
+        if (_inventory) _inventory->UpdateRepairableSlots(static_cast<const Repair*>(item)->WhatICanRepair);
+        _offset = RepairOffsetHeightPercentage;
+    } else {
+        _offset = OffsetHeightPercentage;
+    }
+    _isDraggingItem = true;
+    PlaceDraggedImage();
+    if (_inventory && _inventory->CellView()) _inventory->CellView()->UpdateSlotView(_draggedItem.Get(), *_movingSlot, false, false);
+    ShowDraggedImage(true);
+    if (VibrateSystem* haptics = VibrateSystem::Instance()) haptics->TryToPulse(HapticPulseTypes::Light);
+    OnStartDrag.Raise();
+    return true;
+}
+
+void InventoryDragHandler::PlaceDraggedImage() {
+    GameObject* image = _draggedItem.Get();
+    if (!image) return;
+    const Vector2 pointer = Input::mousePosition();
+    image->GetTransform().SetPosition(Vector3(pointer.x, pointer.y + static_cast<float>(Screen::Height()) * _offset, 0.0f));
+}
+
+void InventoryDragHandler::ShowDraggedImage(bool show) {
+    if (GameObject* image = _draggedItem.Get()) image->SetActive(show);
+}
+
+// ---- release ------------------------------------------------------------------------------------
+
+void InventoryDragHandler::InventorySlotMouseUp() {
+    const float now = Time::time();
+    _lastClickTime = now - _lastMouseTime;
+    _lastMouseTime = now;
+    if (_isDraggingItem && _inventory) ReleaseOn(_inventory->GetClosestSlot(DistanceToApproveDragged), IsInCharacterZone());
+    OnInventoryChanged.Raise();
+    OnFinishDrag.Raise();
+}
+
+void InventoryDragHandler::ReleaseOn(const SlotPtr& target, bool inCharacterZone) {
+    if (!_isDraggingItem || !_movingSlot) return;
+    const bool onAnotherCell = target && _originalSlot && target != _originalSlot;
+    if (onAnotherCell) DropOnCell(target);
+    else if (!inCharacterZone) {
+        // A hotbar entry dragged off every cell leaves the hotbar; the backpack keeps the item.
+        if (!target && dynamic_cast<const HotbarSlot*>(_originalSlot.get()) && _inventory) {
+            LeaveHotbar();
+            _originalSlot->Clear();
+            FinishDrop();
+        } else {
+            ReturnItemToOriginalSlot();
+        }
+    } else {
+        DropOnCharacter();
+    }
+    if (_isDraggingItem) ReturnItemToOriginalSlot(); // every path that kept the copy sends it home
+}
+
+// The first rule that applies decides.
+void InventoryDragHandler::DropOnCell(const SlotPtr& target) {
+    InventoryManager& inventory = *_inventory;
+    const SlotPtr origin = _originalSlot;
+    Item* item = _movingSlot->GetItem();
+    const bool fromBackpack = IsInventorySlot(origin);
+    const bool fromHotbar = dynamic_cast<const HotbarSlot*>(origin.get()) != nullptr;
+    const bool onContainer = dynamic_cast<const ContainerSlot*>(target.get()) != nullptr;
+
+    if (dynamic_cast<const ContainerSlot*>(origin.get())) { // taking out of the open container
+        ReturnItemToOriginalSlot();
+        return;
+    }
+    if (dynamic_cast<const TrashSlot*>(target.get()) && !_isCheckingTutorailItem) {
+        if (fromBackpack) {
+            const int count = _movingSlot->Quantity();
+            ReturnItemToOriginalSlot();
+            inventory.DeleteToTrash(origin, count, true);
+        } else if (fromHotbar) {
+            LeaveHotbar();
+            FinishDrop();
+        } else {
+            if (const SlotPtr& worn = _movingSlot->LinkedSlot()) worn->IsLinkedSlot = false;
+            FinishDrop();
+        }
+        return;
+    }
+    if (fromBackpack && TryToWear(target)) {
+        ReturnItemToOriginalSlot();
+        inventory.WearClothItem(origin, true);
+        return;
+    }
+    if (fromBackpack && item->ItemType == ItemFilterType::Repair && item->Is<Repair>()) {
+        const auto* kit = static_cast<const Repair*>(item);
+        if (target->HasItem() && !onContainer) {
+            const Item* repaired = target->GetItem();
+            const bool kindFits = repaired->ItemType == kit->WhatICanRepair ||
+                                  (kit->WhatICanRepair == ItemFilterType::Instrument && repaired->Is<Weapon>() &&
+                                   static_cast<const Weapon*>(repaired)->WeaponType == WeaponTypes::Knife);
+            if (repaired->HasCondition && target->Condition() <= 99 && kindFits) {
+                inventory.Usage().Repair(_movingSlot, target);
+                OnRepair.Raise(kit->WhatICanRepair);
+                if (_movingSlot->Condition() > 0) ReturnItemToOriginalSlot();
+                else FinishDrop(); // the worn-out kit is gone
+                return;
+            }
+        }
+        ReturnItemToOriginalSlot();
+        return;
+    }
+    if (dynamic_cast<const HotbarSlot*>(target.get())) {
+        if (fromHotbar) {
+            inventory.SetDefiniteHotbarSlot(target, _movingSlot, _movingSlot->LinkedSlot());
+            FinishDrop();
+        } else if (!_movingSlot->IsHotbarPlaceable()) {
+            ShowThought(LocalizationIDs::Thought_CantPlaceItInHorbar);
+            ReturnItemToOriginalSlot();
+        } else if (inventory.CheckHotbarContainsItem(item)) {
+            ShowThought(LocalizationIDs::Thought_AlreadyInHotbar);
+            ReturnItemToOriginalSlot();
+        } else {
+            ReturnItemToOriginalSlot();
+            inventory.SetDefiniteHotbarSlot(target, origin, origin);
+        }
+        return;
+    }
+    if (onContainer) { // no container open in the window yet: nothing takes it
+        ReturnItemToOriginalSlot();
+        return;
+    }
+    if (fromHotbar || IsWearSlot(origin)) {
+        if (fromHotbar) {
+            LeaveHotbar();
+        } else {
+            OnClearWearSlot.Raise(_movingSlot);
+            if (const SlotPtr& worn = _movingSlot->LinkedSlot()) worn->IsLinkedSlot = false;
+        }
+        origin->Clear();
+        FinishDrop();
+        return;
+    }
+    if (IsWearSlot(target)) {
+        ReturnItemToOriginalSlot();
+        return;
+    }
+    if (CanBeStacked(target)) {
+        target->AddQuantity(_movingSlot->Quantity());
+        FinishDrop();
+        inventory.MergeAndCloseGaps();
+        return;
+    }
+    // The grid has no free placement and no swapping.
+    ReturnItemToOriginalSlot();
+}
+
+void InventoryDragHandler::DropOnCharacter() {
+    InventoryManager& inventory = *_inventory;
+    const SlotPtr origin = _originalSlot;
+    Item* item = _movingSlot->GetItem();
+    const bool fromHotbar = dynamic_cast<const HotbarSlot*>(origin.get()) != nullptr;
+    if (dynamic_cast<const ContainerSlot*>(origin.get())) {
+        ReturnItemToOriginalSlot();
+        return;
+    }
+    if (fromHotbar) {
+        ReturnItemToOriginalSlot();
+        if (item->ItemType == ItemFilterType::Food) {
+            inventory.Usage().Use(origin);
+            OnDraggingItem.Raise(PlayerActionsTypes::PlacingFoodToCharZone);
+        }
+        return;
+    }
+    switch (item->ItemType) {
+    case ItemFilterType::Instrument:
+    case ItemFilterType::Weapon: {
+        const bool placeable = _movingSlot->IsHotbarPlaceable();
+        const bool inHotbar = placeable && inventory.CheckHotbarContainsItem(item);
+        ReturnItemToOriginalSlot();
+        if (!placeable) return;
+        if (inHotbar) inventory.UpdateActiveHotbarItem(item);
+        else if (SlotPtr free = inventory.GetFreeSlotInHotbar()) inventory.SetDefiniteHotbarSlot(free, origin, origin);
+        if (item->ItemType == ItemFilterType::Weapon) OnDraggingItem.Raise(PlayerActionsTypes::PlacingBowToCharZone);
+        else if (!inHotbar) OnDraggingItem.Raise(PlayerActionsTypes::PlacingAxeToCharZone);
+        return;
+    }
+    case ItemFilterType::Food:
+        ReturnItemToOriginalSlot();
+        inventory.Usage().Use(origin);
+        OnDraggingItem.Raise(PlayerActionsTypes::PlacingFoodToCharZone);
+        return;
+    case ItemFilterType::Cloth:
+        ReturnItemToOriginalSlot();
+        if (IsInventorySlot(origin)) inventory.WearClothItem(origin, true);
+        OnDraggingItem.Raise(PlayerActionsTypes::PlacingClothToCharZone);
+        return;
+    case ItemFilterType::Other:
+        if (item->Is<Consumable>() && static_cast<const Consumable*>(item)->ConsumableType == Consumable::ConsumableTypes::RawMeat)
+            ShowThought(LocalizationIDs::Thought_CantEatRawMeat);
+        ReturnItemToOriginalSlot();
+        return;
+    default:
+        ReturnItemToOriginalSlot();
+        return;
+    }
+}
+
+// The hand lets go of it when it was the item in hand; the backpack cell is no longer mirrored.
+void InventoryDragHandler::LeaveHotbar() {
+    _inventory->ClearHotbarItem(_movingSlot);
+    if (const SlotPtr& link = _movingSlot->LinkedSlot()) link->IsLinkedSlot = false;
+}
+
+void InventoryDragHandler::ReturnItemToOriginalSlot() {
+    if (_originalSlot && _movingSlot && _movingSlot->HasItem())
+        _originalSlot->AddLinkedItem(_movingSlot->GetItem(), _movingSlot->Quantity(), _movingSlot->Condition(), _movingSlot->LinkedSlot());
+    EmptyCopy();
+}
+
+void InventoryDragHandler::EmptyCopy() {
+    if (_movingSlot) _movingSlot->Clear();
+    _isDraggingItem = false;
+    ShowDraggedImage(false);
+}
+
+void InventoryDragHandler::CancelDrag() {
+    CancelInvoke("CheckToBeginDragged");
+    if (!_isDraggingItem) return;
+    ReturnItemToOriginalSlot();
+    OnInventoryChanged.Raise();
+    OnFinishDrag.Raise();
+}
+
+void InventoryDragHandler::OnCancelTakingFromContainer() {
+    ReturnItemToOriginalSlot();
+    OnInventoryChanged.Raise();
+}
+
+void InventoryDragHandler::OnCancelPlacingToContainer() {
+    ReturnItemToOriginalSlot();
+    OnInventoryChanged.Raise();
+}
+
+// ---- tutorial and helpers -----------------------------------------------------------------------
+
+void InventoryDragHandler::OnStartTutorial() {
+    _isCheckingTutorailItem = true;
+    _dragDelayCoef = TutorialDelayCoef;
+}
+
+void InventoryDragHandler::OnUpdateTutorialItem(Item* item) {
+    _tutorialItem = item;
+    _dragDelayCoef = TutorialDelayCoef;
+}
+
+void InventoryDragHandler::OnFinishTutorial() {
+    _isCheckingTutorailItem = false;
+    _dragDelayCoef = 1;
+}
+
+void InventoryDragHandler::ShowThought(LocalizationIDs key) const {
+    if (PlayerManager* player = PlayerManager::Instance()) player->Thought(Localize(key));
+}
+
 } // namespace fp

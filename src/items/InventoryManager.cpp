@@ -5,7 +5,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/services/OutsideServices.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Screen.h"
+#include "foundation/GameController.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "economy/InAppSystem.h"
@@ -30,18 +33,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace fp {
 
 FP_REGISTER(InventoryManager);
 static const MoneySource containerCoins{InventoryManager::OnGettingMoney, MoneyKind::Containers};
 
-InventoryManager::InventoryManager() {
-    constexpr const char* owner = "InventorySlotView";
-    _shownGridGroup = {[this] { return _cellView ? _cellView->Grid() : Handle<GridLayoutGroup>(); }, owner};
-    _shownSlotHolder = {[this] { return _cellView ? _cellView->SlotHolder() : Handle<GameObject>(); }, owner};
-    _shownCellsSizes = {[this] { return _cellView ? _cellView->CellsSizes() : std::vector<InventoryCellSizeStruct>(); }, owner};
-    _shownCellsSizeNumber = {[this] { return CellsSizeNumber(); }, owner};
-}
 
 void InventoryManager::Describe(TypeBuilder<InventoryManager>& t) {
     t.Field("_presetForTutorial", &InventoryManager::_presetForTutorial)
@@ -52,8 +51,8 @@ void InventoryManager::Describe(TypeBuilder<InventoryManager>& t) {
         .Field("_maxWeight", &InventoryManager::_maxWeight)
         .Field("_maxOverWeight", &InventoryManager::_maxOverWeight)
         .Field("_weightView", &InventoryManager::_weightView)
-        .Field("_gridGroup", &InventoryManager::_shownGridGroup)
-        .Field("_slotHolder", &InventoryManager::_shownSlotHolder)
+        .ReadOnly("_gridGroup", &InventoryManager::ShownGrid)
+        .ReadOnly("_slotHolder", &InventoryManager::ShownSlotHolder)
         .Field("_hotbarSlotHolder", &InventoryManager::_hotbarSlotHolder)
         .Field("_trashSlotHolder", &InventoryManager::_trashSlotHolder)
         .Field("_containerSlotsHolder", &InventoryManager::_containerSlotsHolder)
@@ -62,9 +61,9 @@ void InventoryManager::Describe(TypeBuilder<InventoryManager>& t) {
         .Field("_legsSlotHolder", &InventoryManager::_legsSlotHolder)
         .Field("_feetSlotHolder", &InventoryManager::_feetSlotHolder)
         .Field("_knife", &InventoryManager::_knife)
-        .Field("CellsSizes", &InventoryManager::_shownCellsSizes)
+        .ReadOnly("CellsSizes", &InventoryManager::ShownCellsSizes)
         .Field("_currentActiveSlotNumber", &InventoryManager::_currentActiveSlotNumber)
-        .Field("_lastCellsSizeNumber", &InventoryManager::_shownCellsSizeNumber)
+        .ReadOnly("_lastCellsSizeNumber", &InventoryManager::CellsSizeNumber)
         .Field("_isLoadingInventory", &InventoryManager::_isLoadingInventory)
         .Field("_isOpenInventory", &InventoryManager::_isOpenInventory)
         .Field("_contents", &InventoryManager::_contents)
@@ -86,6 +85,13 @@ void InventoryManager::Awake() {
     _weightHandler = std::make_unique<WeightHandler>(_weightView.Get(), _maxWeight);
     InitializeInventorySystem();
 }
+
+namespace {
+GameObject* FirstChild(const Handle<GameObject>& holder) {
+    Transform* child = holder ? holder->GetTransform().GetChild(0) : nullptr;
+    return child ? &child->GetGameObject() : nullptr;
+}
+} // namespace
 
 static std::vector<Handle<GameObject>> ChildViews(const Handle<GameObject>& holder) {
     std::vector<Handle<GameObject>> views;
@@ -252,6 +258,77 @@ void InventoryManager::RefreshInventoryView() {
     UpdateActiveSlotView();
 }
 
+void InventoryManager::MergeAndCloseGaps() {
+    _backpack.MergeStacks();
+    _backpack.CloseGaps();
+}
+
+void InventoryManager::DeleteToTrash(const SlotPtr& deletedItem, int count, bool /*needToConfirm*/) {
+    if (!deletedItem || !deletedItem->HasItem() || count < 1) return;
+    DeleteItem(deletedItem, count);
+    OnAddToTrash.Raise();
+}
+
+namespace {
+float SquaredDistance(const GameObject* view, Vector2 pointer, float unit) {
+    const Vector3 p = view->GetTransform().Position();
+    const float dx = (p.x - pointer.x) / unit, dy = (p.y - pointer.y) / unit;
+    return dx * dx + dy * dy;
+}
+} // namespace
+
+SlotPtr InventoryManager::GetClosestSlot(float distance) const { return ClosestSlotAt(Input::mousePosition(), distance); }
+
+SlotPtr InventoryManager::ClosestSlotAt(Vector2 screen, float distance) const {
+    const float unit = std::max(1.0f, static_cast<float>(Screen::Height())) / ScreenHeightUnits;
+    std::vector<std::pair<const GameObject*, SlotPtr>> candidates;
+    if (_cellView)
+        for (size_t k = 0; k < _cellView->CellViews().size() && k < _viewedItems.size(); ++k)
+            candidates.emplace_back(_cellView->CellViews()[k].Get(), _viewedItems[k]);
+    for (size_t k = 0; k < _containerSlots.size() && k < _containerItems.size(); ++k) candidates.emplace_back(_containerSlots[k].Get(), _containerItems[k]);
+    GameObject* trashView = FirstChild(_trashSlotHolder);
+    candidates.emplace_back(trashView, _trashItem);
+    const std::pair<const SlotPtr*, const Handle<GameObject>*> places[] = {
+        {&_headItem, &_headSlotHolder}, {&_bodyItem, &_bodySlotHolder}, {&_legsItem, &_legsSlotHolder}, {&_feetItem, &_feetSlotHolder}};
+    for (const auto& [place, holder] : places) candidates.emplace_back(FirstChild(*holder), *place);
+
+    constexpr float none = std::numeric_limits<float>::max();
+    float best = none, bestHotbar = none, trash = none;
+    SlotPtr bestCell, bestHotbarCell;
+    for (const auto& [view, cell] : candidates) {
+        if (!view || !view->ActiveInHierarchy()) continue;
+        const float d = SquaredDistance(view, screen, unit);
+        if (view == trashView) trash = d;
+        if (d < best) best = d, bestCell = cell;
+    }
+    for (size_t k = 0; k < _hotbarSlots.size() && k < _hotbarItems.size(); ++k) {
+        const GameObject* view = _hotbarSlots[k].Get();
+        if (!view || !view->ActiveInHierarchy()) continue;
+        const float d = SquaredDistance(view, screen, unit);
+        if (d < bestHotbar) bestHotbar = d, bestHotbarCell = _hotbarItems[k];
+    }
+    constexpr float HotbarReach = 1.35f, TrashReach = 1.6f;
+    if (best > distance && bestHotbar > HotbarReach * distance) return nullptr;
+    if (bestHotbar >= best) return bestCell;
+    const GameController* game = GameController::Instance();
+    const bool tutorial = game && game->IsTutorial;
+    if (bestHotbar <= HotbarReach * distance) return tutorial ? nullptr : bestHotbarCell;
+    if (trash <= TrashReach * distance && !tutorial) return _trashItem;
+    return nullptr;
+}
+
+void InventoryManager::UpdateRepairableSlots(ItemFilterType itemType) {
+    if (!_cellView) return;
+    const auto& views = _cellView->CellViews();
+    for (size_t k = 0; k < views.size() && k < _viewedItems.size(); ++k) {
+        const SlotPtr& cell = _viewedItems[k];
+        if (!cell->HasItem()) continue;
+        const Item* item = cell->GetItem();
+        const bool kind = item->ItemType == itemType || (itemType == ItemFilterType::Instrument && item == _knife);
+        _cellView->UpdateSlotView(views[k].Get(), *cell, kind && cell->Condition() < Slot::FullCondition, false);
+    }
+}
+
 void InventoryManager::RefreshContents() {
     _contents.clear();
     for (const SlotPtr& cell : _backpack.Cells())
@@ -380,6 +457,14 @@ bool InventoryManager::CheckHotbarContainsItem(const Item* itemToPlace) const {
     return false;
 }
 
+void InventoryManager::UpdateActiveHotbarItem(const Item* item) {
+    for (const SlotPtr& cell : _hotbarItems)
+        if (cell->HasItem() && cell->GetItem() == item) {
+            TakeActiveItem(cell);
+            return;
+        }
+}
+
 void InventoryManager::ClearHotbarItem(const SlotPtr& clearedSlot) {
     if (!clearedSlot || !_activeItem->HasItem() || _activeItem->GetItem() != clearedSlot->GetItem()) return;
     for (const SlotPtr& cell : _hotbarItems) {
@@ -459,13 +544,6 @@ void InventoryManager::UpdateHotbarView() {
     for (size_t i = 0; i < _hotbarItems.size() && i < _hotbarSlots.size(); ++i) DrawView(_hotbarSlots[i].Get(), *_hotbarItems[i]);
 }
 
-namespace {
-GameObject* FirstChild(const Handle<GameObject>& holder) {
-    Transform* child = holder ? holder->GetTransform().GetChild(0) : nullptr;
-    return child ? &child->GetGameObject() : nullptr;
-}
-} // namespace
-
 void InventoryManager::UpdateClothSlotsView() {
     const std::pair<const SlotPtr*, const Handle<GameObject>*> places[] = {
         {&_headItem, &_headSlotHolder}, {&_bodyItem, &_bodySlotHolder}, {&_legsItem, &_legsSlotHolder}, {&_feetItem, &_feetSlotHolder}};
@@ -491,6 +569,12 @@ void InventoryManager::UpdateActiveSlotView() {
         DrawView(_hotbarSlots[static_cast<size_t>(place)].Get(), *_activeItem, true);
 }
 
+Handle<GridLayoutGroup> InventoryManager::ShownGrid() const { return _cellView ? _cellView->Grid() : Handle<GridLayoutGroup>(); }
+Handle<GameObject> InventoryManager::ShownSlotHolder() const { return _cellView ? _cellView->SlotHolder() : Handle<GameObject>(); }
+std::vector<InventorySlotView::InventoryCellSizeStruct> InventoryManager::ShownCellsSizes() const {
+    return _cellView ? _cellView->CellsSizes() : std::vector<InventorySlotView::InventoryCellSizeStruct>();
+}
+
 void InventoryManager::DrawView(GameObject* view, const Slot& cell, bool chosen) const {
     if (_cellView) _cellView->UpdateSlotView(view, cell, false, chosen);
 }
@@ -498,6 +582,7 @@ void InventoryManager::DrawView(GameObject* view, const Slot& cell, bool chosen)
 // ---- saved records ------------------------------------------------------------------------------
 
 void InventoryManager::SaveInventoryData() {
+    if (_dragHandler) _dragHandler->CancelDrag(); // a stack in the hand of a drag is still the player's
     InventorySaveSystem::SaveInventory(_backpack.Cells());
     InventorySaveSystem::SaveHotbar(_hotbarItems);
     InventorySaveSystem::SaveHeadClothes(*_headItem);

@@ -13,7 +13,6 @@
 #include "items/Backpack.h"
 #include "items/ItemsList.h"
 #include "items/ClothesHandler.h"
-#include "items/ForwardedField.h"
 #include "items/InventorySlotView.h"
 #include "items/ResourceCountHandler.h"
 #include "items/ToolWear.h"
@@ -37,8 +36,6 @@ class WeightView;
 class InventoryManager : public Component, public IPausable, public IEventable, public IInventoryRecords {
     FP_TYPE(InventoryManager, Component)
 public:
-    using InventoryCellSizeStruct = InventorySlotView::InventoryCellSizeStruct;
-    InventoryManager();
     static constexpr float DelayBetweenOverweightThought = 10.0f;
     // A load at or over this (the carried weight over the maximum) is overweight.
     static constexpr float OverweightLoad = 1.0f;
@@ -60,6 +57,19 @@ public:
     void DeleteItem(const SlotPtr& deletedItem, int count);
     void RefreshInventoryView();
     void UpdateWeight();
+    // Joins equal stackable stacks into the earlier cell, then closes the grid's gaps.
+    void MergeAndCloseGaps();
+    // Drops units of a backpack stack into the trash (confirming a part of a larger stack first).
+    void DeleteToTrash(const SlotPtr& deletedItem, int count, bool needToConfirm);
+
+    // The cell under the pointer: the nearest cell view whose squared distance (in fifths of the
+    // screen height) is within the threshold; the hotbar answers within 1.35 times it and the
+    // trash, when the hotbar is nearest, within 1.6 times. None when nothing is near.
+    SlotPtr GetClosestSlot(float distance) const;
+    SlotPtr ClosestSlotAt(Vector2 screen, float distance) const;
+    static constexpr float ScreenHeightUnits = 5.0f;
+    // Marks the backpack cells a dragged repair kit can mend.
+    void UpdateRepairableSlots(ItemFilterType itemType);
 
     // Clothes and mirrors.
     void WearClothItem(const SlotPtr& clothSlot, bool shouldUpdateView);
@@ -75,6 +85,8 @@ public:
     int GetFreeHotbarSlotNumber() const;
     bool CheckHotbarContainsItem(const Item* itemToPlace) const;
     void ClearHotbarItem(const SlotPtr& clearedSlot);
+    // Takes in hand the hotbar cell that holds the item.
+    void UpdateActiveHotbarItem(const Item* item);
     // The first backpack cell with the same item and condition, or none.
     SlotPtr GetLinkedSlot(const SlotPtr& activeSlot) const;
     // Changes the in-hand item's condition by the signed value (negative wears); true when the
@@ -95,6 +107,8 @@ public:
     std::vector<SlotPtr>& BackpackCells() { return _backpack.Cells(); }
     const std::vector<SlotPtr>& ViewedItems() const { return _viewedItems; }
     const std::vector<SlotPtr>& HotbarItems() const { return _hotbarItems; }
+    const SlotPtr& TrashItem() const { return _trashItem; }
+    InventoryDragHandler* DragHandler() const { return _dragHandler; }
     const SlotPtr& ActiveSlot() const { return _activeItem; }
     const SlotPtr& HeadItem() const { return _headItem; }
     const SlotPtr& BodyItem() const { return _bodyItem; }
@@ -170,6 +184,10 @@ private:
     void UpdateClothSlotsView();
     void UpdateActiveSlotView();
     void DrawView(GameObject* view, const Slot& cell, bool chosen = false) const;
+    // The grid's layout belongs to the cell view; the state dump keeps showing it here.
+    Handle<GridLayoutGroup> ShownGrid() const;
+    Handle<GameObject> ShownSlotHolder() const;
+    std::vector<InventorySlotView::InventoryCellSizeStruct> ShownCellsSizes() const;
     void OnNewHour(int hour) { _clothesHandler.OnNewHour(hour); }
     void OnClothDamage(float damage) { _clothesHandler.OnClothDamage(damage); }
 
@@ -216,11 +234,6 @@ private:
     bool _isOpenInventory = false;
     EventConnections _wiring;
     EventConnections _hotbarClicks;
-    // The grid's layout belongs to the cell view; the dump keeps showing it here.
-    ForwardedField<Handle<GridLayoutGroup>> _shownGridGroup;
-    ForwardedField<Handle<GameObject>> _shownSlotHolder;
-    ForwardedField<std::vector<InventoryCellSizeStruct>> _shownCellsSizes;
-    ForwardedField<int> _shownCellsSizeNumber;
     // What the backpack holds ("Wood x2"), refreshed with the weight, for the state dump.
     std::vector<std::string> _contents;
 };

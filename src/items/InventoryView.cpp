@@ -13,6 +13,8 @@
 #include "foundation/SaveSystem.h"
 #include "foundation/TimeSystem.h"
 #include "foundation/WindowCursor.h"
+#include "items/InventoryDragHandler.h"
+#include "items/InventoryManager.h"
 #include "player/NeedController.h"
 #include "player/PlayerManager.h"
 #include "screens/GameUI.h"
@@ -85,6 +87,8 @@ void InventoryView::OpenInventoryButtonPressed() {
 
 void InventoryView::CloseInventoryButtonPressed() {
     if (!_isInventoryOpen || !TutorialAccessClose) return;
+    // A stack still held by a drag goes home before anyone hears of the closing.
+    if (InventoryDragHandler* drag = _inventory ? _inventory->DragHandler() : nullptr) drag->CancelDrag();
     _isInventoryOpen = false;
     if (WindowCursor* cursor = WindowCursor::Current()) cursor->DisableMouseCursor();
     OnCloseInventory.Raise();
