@@ -52,7 +52,7 @@ void InventoryManager::Describe(TypeBuilder<InventoryManager>& t) {
         .Field("_maxOverWeight", &InventoryManager::_maxOverWeight)
         .Field("_weightView", &InventoryManager::_weightView)
         .ReadOnly("_gridGroup", &InventoryManager::ShownGrid)
-        .ReadOnly("_slotHolder", &InventoryManager::ShownSlotHolder)
+        .Field("_slotHolder", &InventoryManager::_slotHolder)
         .Field("_hotbarSlotHolder", &InventoryManager::_hotbarSlotHolder)
         .Field("_trashSlotHolder", &InventoryManager::_trashSlotHolder)
         .Field("_containerSlotsHolder", &InventoryManager::_containerSlotsHolder)
@@ -81,6 +81,11 @@ void InventoryManager::Awake() {
     _inventoryView = self.GetComponentInChildren<InventoryView>(true);
     _craftWindow = self.GetComponentInChildren<CraftWindow>(true);
     _cellView = self.GetComponent<InventorySlotView>();
+    if (!_cellView && _slotHolder) _cellView = self.AddComponent<InventorySlotView>();
+    if (_cellView) {
+        if (!_cellView->SlotHolder()) _cellView->SetSlotHolder(_slotHolder);
+        _slotHolder = _cellView->SlotHolder();
+    }
 
     _weightHandler = std::make_unique<WeightHandler>(_weightView.Get(), _maxWeight);
     InitializeInventorySystem();
@@ -570,7 +575,6 @@ void InventoryManager::UpdateActiveSlotView() {
 }
 
 Handle<GridLayoutGroup> InventoryManager::ShownGrid() const { return _cellView ? _cellView->Grid() : Handle<GridLayoutGroup>(); }
-Handle<GameObject> InventoryManager::ShownSlotHolder() const { return _cellView ? _cellView->SlotHolder() : Handle<GameObject>(); }
 std::vector<InventorySlotView::InventoryCellSizeStruct> InventoryManager::ShownCellsSizes() const {
     return _cellView ? _cellView->CellsSizes() : std::vector<InventorySlotView::InventoryCellSizeStruct>();
 }

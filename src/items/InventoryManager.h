@@ -186,7 +186,6 @@ private:
     void DrawView(GameObject* view, const Slot& cell, bool chosen = false) const;
     // The grid's layout belongs to the cell view; the state dump keeps showing it here.
     Handle<GridLayoutGroup> ShownGrid() const;
-    Handle<GameObject> ShownSlotHolder() const;
     std::vector<InventorySlotView::InventoryCellSizeStruct> ShownCellsSizes() const;
     void OnNewHour(int hour) { _clothesHandler.OnNewHour(hour); }
     void OnClothDamage(float damage) { _clothesHandler.OnClothDamage(damage); }
@@ -200,6 +199,9 @@ private:
     float _maxWeight = 30;
     float _maxOverWeight = 40;
     Handle<WeightView> _weightView;
+    // The grid's holder for an inventory built without a cell view (a bare inventory gets one
+    // that lays out this holder); afterwards it names the holder the cell view uses.
+    Handle<GameObject> _slotHolder;
     Handle<GameObject> _hotbarSlotHolder;
     Handle<GameObject> _trashSlotHolder;
     Handle<GameObject> _containerSlotsHolder;

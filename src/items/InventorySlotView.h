@@ -49,6 +49,7 @@ public:
     const std::vector<InventoryCellSizeStruct>& CellsSizes() const { return _cellsSizes; }
     const Handle<GridLayoutGroup>& Grid() const { return _gridGroup; }
     const Handle<GameObject>& SlotHolder() const { return _slotHolder; }
+    void SetSlotHolder(const Handle<GameObject>& holder) { _slotHolder = holder; }
 
     static void Describe(TypeBuilder<InventorySlotView>& t);
 
