@@ -1,6 +1,7 @@
 // The inventory window in the first game scene, driven through the input script as a desktop
 // player drives it: the keys and the buttons open and close it, and it draws the carried stacks.
 #include "engine/core/TypeInfo.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,40 +10,31 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
+// The game runs as its own process on the real content; the test reads its dumps.
 class InventoryWindowScenario : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fp-inventory-window-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override { fs::remove_all(root); }
     void Play(const std::string& script) {
         std::ofstream(root / "play.txt") << "wait 0.5\nclick \"UI/FTUE Panel/Accept Button\"\nwait 1.5\n" << script;
         const std::string d = root.string() + "/";
         const std::string command = std::string("'") + FROSTPATH_BINARY + "' --headless --seed 7 --data-dir '" + d +
                                     "data' --scene SCENE_01 --script '" + d + "play.txt' >'" + d + "out.txt' 2>'" + d + "err.txt'";
         const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(root / "err.txt");
+        std::ifstream err(root / "err.txt");
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err.rdbuf();
     }
     // A dump is written at the end of its frame, after every command of that frame: the wait keeps
     // the next step out of it.
     std::string DumpAt(const std::string& name) const { return "dump \"" + (root / (name + ".json")).string() + "\"\nwait 0.1\n"; }
-    fp::Json Dump(const std::string& name) const { return fp::Json::parse(Slurp(root / (name + ".json"))); }
+    fp::Json Dump(const std::string& name) const {
+        std::ifstream in(root / (name + ".json"));
+        return fp::Json::parse(in);
+    }
     static const fp::Json* Component(const fp::Json& dump, const std::string& path, const std::string& type) {
         for (const auto& o : dump["objects"])
             if (o["path"] == path)
@@ -58,7 +50,8 @@ protected:
         EXPECT_EQ((*view)["fields"]["_isInventoryOpen"].get<bool>(), (*canvas)["enabled"].get<bool>()) << "the canvas follows the window";
         return (*view)["fields"]["_isInventoryOpen"].get<bool>();
     }
-    fs::path root;
+    fp::test::TempFolder folder{"fp-inventory-window"};
+    const fs::path& root = folder.Path();
 };
 
 std::string Tap(const std::string& key) { return "key down " + key + "\nwait 0.1\nkey up " + key + "\nwait 0.3\n"; }
