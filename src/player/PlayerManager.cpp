@@ -22,6 +22,7 @@
 #include "screens/SoundSystem.h"
 #include "foundation/VibrateSystem.h"
 #include "wildlife/DamageSenseTargetSupplier.h"
+#include "world/BuildingControlView.h"
 #include "world/BuildingHandler.h"
 #include "economy/ShopUI.h"
 #include "foundation/SaveHooks.h"
@@ -161,6 +162,8 @@ void PlayerManager::WireComponents() {
     if (_temperature) _temperature->Init(_inventory.Get());
     if (_handsView && _mobileFpsController) _handsView->SetRunController(_mobileFpsController->GetRunController());
     if (_vision) _vision->DisableVision(VisionTypes::Aim);
+    if (_buildHandler && _gameUI)
+        _buildHandler->SetView(_gameUI->GetGameObject().GetComponentInChildren<BuildingControlView>(true));
 }
 
 // --- Scene start ------------------------------------------------------------------------
@@ -295,22 +298,23 @@ void PlayerManager::OnStartBuilding(BuildingTypes type) {
     if (_vision) _vision->DisableAllExcept(VisionTypes::Building);
 }
 
+// Placing ended (built, cancelled or walked away from): every look-ray and the buttons come back.
 void PlayerManager::OnCancelBuilding() {
     if (_vision) _vision->Enable();
     if (_interaction) _interaction->SetInteractionType(InteractionTypes::Empty);
     if (_gameUI) _gameUI->ShowInventoryButton();
-    if (_buildHandler) _buildHandler->DisableBuildingMode();
     ClickAndPulse();
 }
 
-// A refused approval still gives back every look-ray and the buttons. An approved one starts the
-// building recipe's craft; the building is placed only when that craft completes.
+// An approved placement starts the building recipe's craft; the building is placed only when
+// that craft completes. A refused one keeps placing on, with only the building ray, until
+// placing ends.
 bool PlayerManager::OnApproveBuilding() {
-    if (_vision) _vision->Enable();
-    if (_gameUI) _gameUI->ShowInventoryButton();
     if (!_buildHandler || !_buildHandler->IsReadyToBuild()) return false;
     CraftWindow* craft = _inventory ? _inventory->Craft() : nullptr;
     if (!craft || !craft->TryCraftItem([this] { BuildCraftedItem(); })) return false;
+    if (_vision) _vision->Enable();
+    if (_gameUI) _gameUI->ShowInventoryButton();
     ClickAndPulse();
     return true;
 }

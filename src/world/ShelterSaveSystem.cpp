@@ -1,18 +1,99 @@
 #include "world/ShelterSaveSystem.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "foundation/GameRecords.h"
 #include "foundation/SaveParticipant.h"
 #include "foundation/SaveSystem.h"
+#include "foundation/TimeSystem.h"
+#include "world/ShelterManager.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
 
 namespace fp {
 
 FP_REGISTER(ShelterSaveSystem);
+FP_REGISTER(ShelterManager);
 static const SaveSystem::SceneInstance slot{"ShelterSaveSystem", &ShelterSaveSystem::ClearInstance};
 
 // On a scene's first visit its starting shelters become their stored state.
-static const SaveParticipant shelters{
-    SingletonSteps<ShelterSaveSystem>("Shelter", SaveOrder::Shelters, OnFirstVisit::Store, [] { DeleteSceneRecords("Shelter"); })};
+static const SaveParticipant shelters{SingletonSteps<ShelterSaveSystem>(ShelterManager::Suffix, SaveOrder::Shelters, OnFirstVisit::Store,
+                                                                        [] { DeleteSceneRecords(ShelterManager::Suffix); })};
 
-void ShelterSaveSystem::Save() {}
-void ShelterSaveSystem::Load() {}
+void ShelterSaveSystem::Describe(TypeBuilder<ShelterSaveSystem>& t) {
+    t.Field("_shelterTemplate", &ShelterSaveSystem::_shelterTemplate);
+}
+
+void ShelterSaveSystem::AfterInit() {
+    GameObject* holder = Engine::Current().CreateObject("Shelters Manager");
+    auto* manager = holder->AddComponent<ShelterManager>();
+    manager->Init(_shelterTemplate, SceneManager::ActiveSceneName() + ShelterManager::Suffix);
+    _shelterManager = manager;
+}
+
+void ShelterSaveSystem::Save() {
+    if (ShelterManager* manager = _shelterManager.Get()) manager->SaveShelters();
+}
+
+void ShelterSaveSystem::Load() {
+    if (ShelterManager* manager = _shelterManager.Get()) manager->LoadShelters();
+}
+
+// --- The list --------------------------------------------------------------------------
+
+void ShelterManager::Describe(TypeBuilder<ShelterManager>& t) {
+    t.Field("_shelterTemplate", &ShelterManager::_shelterTemplate)
+        .Field("_saveFilename", &ShelterManager::_saveFilename)
+        .ReadOnly("Count", &ShelterManager::CountForDump);
+}
+
+void ShelterManager::Init(std::string shelterTemplate, std::string saveFilename) {
+    _shelterTemplate = std::move(shelterTemplate);
+    _saveFilename = std::move(saveFilename);
+}
+
+std::string ShelterManager::RecordKey(const std::string& countKey, int index) { return fmt::format("{}{:04d}", countKey, index); }
+
+void ShelterManager::Add(std::shared_ptr<Shelter::ShelterData> record) {
+    if (record && std::find(_shelters.begin(), _shelters.end(), record) == _shelters.end()) _shelters.push_back(std::move(record));
+}
+
+void ShelterManager::Remove(const std::shared_ptr<Shelter::ShelterData>& record) { std::erase(_shelters, record); }
+
+void ShelterManager::SaveShelters() {
+    const TimeSystem* clock = TimeSystem::Instance();
+    const int hour = clock ? clock->GetHoursSinceStart() : 0;
+    for (int i = 0; i < static_cast<int>(_shelters.size()); ++i) {
+        _shelters[static_cast<size_t>(i)]->LastSavedHour = hour;
+        GameRecords::Save(RecordKey(_saveFilename, i), *_shelters[static_cast<size_t>(i)]);
+    }
+    GameRecords::SaveJson(_saveFilename, Json(static_cast<int>(_shelters.size())));
+}
+
+void ShelterManager::LoadShelters() {
+    if (!GameRecords::Exists(_saveFilename)) return;
+    Json stored;
+    if (!GameRecords::LoadJson(_saveFilename, stored)) return;
+    if (!stored.is_number_integer() || stored.get<long long>() < 0 || stored.get<long long>() > MaxShelters) {
+        Log::Error("Shelter count under '{}' is not a count of shelters ({}); none is loaded", _saveFilename, stored.dump());
+        return;
+    }
+    const int count = stored.get<int>();
+    _shelters.clear();
+    for (int i = 0; i < count; ++i) {
+        auto record = std::make_shared<Shelter::ShelterData>(GameRecords::Load<Shelter::ShelterData>(RecordKey(_saveFilename, i)));
+        GameObject* g = Engine::Current().Instantiate(_shelterTemplate);
+        Shelter* shelter = g ? g->GetComponent<Shelter>() : nullptr;
+        if (!shelter) {
+            Log::Error("Shelter template '{}' makes no shelter; saved shelter {} is skipped", _shelterTemplate, i);
+            if (g) Object::Destroy(g);
+            continue;
+        }
+        shelter->OnPreloadShelter(std::move(record));
+    }
+}
 
 } // namespace fp

@@ -1,19 +1,32 @@
 // Frostpath: the scene's shelters in the save cycle (a scene singleton, forgotten on scene exit).
+// It keeps the scene's list of shelter records on an object of its own.
 #pragma once
 
 #include "foundation/SingletonBehaviour.h"
 
+#include <string>
+
 namespace fp {
+
+class ShelterManager;
 
 class ShelterSaveSystem : public SingletonBehaviour<ShelterSaveSystem> {
     FP_TYPE(ShelterSaveSystem, Component)
 public:
-    // Called by the save system in its fixed order. The scene's objects of this kind register
-    // their records here as the world subsystem grows; a scene without them saves nothing.
+    // Called by the save system in its fixed order.
     void Save();
     void Load();
 
-    static void Describe(TypeBuilder<ShelterSaveSystem>&) {}
+    ShelterManager* Manager() const { return _shelterManager.Get(); }
+
+    static void Describe(TypeBuilder<ShelterSaveSystem>& t);
+
+protected:
+    void AfterInit() override;
+
+private:
+    std::string _shelterTemplate = "ShelterModel";
+    Handle<ShelterManager> _shelterManager;
 };
 
 } // namespace fp

@@ -32,6 +32,7 @@
 #include "screens/MessagesUI.h"
 #include "screens/TimeSkipUI.h"
 #include "wildlife/DamageSenseTargetSupplier.h"
+#include "world/BuildingDummy.h"
 #include "world/BuildingHandler.h"
 
 #include <gtest/gtest.h>
@@ -150,13 +151,18 @@ TEST_F(HubFixture, ABuildingIsPlacedOnceWhenTheTimeSkipAfterASuccessfulApprovalE
         hub->Inventory()->Add(recipe->Resources.Items[i], recipe->Resources.Counts[i]);
     craft->SetCraftedReceipt(craft->RowOf(recipe));
     hub->OnStartBuilding(BuildingTypes::Bonfire);
-    builder->SetPlaceValid(false);
+    // The preview stands on ground too steep to build on.
+    BuildingDummy* preview = builder->CurrentDummy();
+    ASSERT_NE(preview, nullptr);
+    preview->GetTransform().SetEulerAngles({40, 0, 0});
+    preview->RefreshAngleCondition();
     EXPECT_FALSE(hub->OnApproveBuilding());
     EXPECT_TRUE(hub->Vision()->IsActive());
     TimeSkipUI::OnFinishSkip.Raise();
     EXPECT_EQ(builder->BuiltCount(), 0);
 
-    builder->SetPlaceValid(true);
+    preview->GetTransform().SetEulerAngles({0, 0, 0});
+    preview->RefreshAngleCondition();
     EXPECT_TRUE(hub->OnApproveBuilding());
     EXPECT_EQ(builder->BuiltCount(), 0);
     TimeSkipUI::OnFinishSkip.Raise();
