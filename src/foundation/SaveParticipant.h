@@ -12,6 +12,10 @@
 //       OnFirstVisit::Restore, [] { GameRecords::DeleteIfExists(TaskSystem::DataKey); })};
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -96,5 +100,12 @@ SaveSteps SingletonSteps(std::string key, SaveOrder order, OnFirstVisit firstVis
 
 // Deletes one kind of per-scene record for every scene ("Bonfire": "SCENE_01Bonfire", ...).
 void DeleteSceneRecords(std::string_view kind);
+
+// A scene's list of world objects (bonfires, shelters) is a count under its key and one record
+// per object under the key followed by a four-digit index.
+std::string SceneListRecordKey(std::string_view countKey, int index);
+// The stored count; none when nothing is stored, or, with an error naming `what`, when the
+// stored value is not a count from 0 to maxCount.
+std::optional<int> LoadSceneListCount(std::string_view countKey, int maxCount, std::string_view what);
 
 } // namespace fp

@@ -62,7 +62,7 @@ void BonfiresManager::Init(std::string bonfireTemplate, std::string saveFilename
     _saveFilename = std::move(saveFilename);
 }
 
-std::string BonfiresManager::RecordKey(const std::string& countKey, int index) { return fmt::format("{}{:04d}", countKey, index); }
+std::string BonfiresManager::RecordKey(const std::string& countKey, int index) { return SceneListRecordKey(countKey, index); }
 
 void BonfiresManager::Add(Bonfire* bonfire) {
     if (!bonfire) return;
@@ -84,14 +84,9 @@ void BonfiresManager::SaveBonfires() {
 }
 
 void BonfiresManager::LoadBonfires() {
-    if (!GameRecords::Exists(_saveFilename)) return;
-    Json stored;
-    if (!GameRecords::LoadJson(_saveFilename, stored)) return;
-    if (!stored.is_number_integer() || stored.get<long long>() < 0 || stored.get<long long>() > MaxBonfires) {
-        Log::Error("Bonfire count under '{}' is not a count of bonfires ({}); none is loaded", _saveFilename, stored.dump());
-        return;
-    }
-    const int count = stored.get<int>();
+    const std::optional<int> stored = LoadSceneListCount(_saveFilename, MaxBonfires, "Bonfire");
+    if (!stored) return;
+    const int count = *stored;
     _bonfires.clear();
     for (int i = 0; i < count; ++i) {
         const auto record = GameRecords::Load<Bonfire::BonfireData>(RecordKey(_saveFilename, i), Bonfire::BonfireData{});

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
 
 namespace fp {
 
@@ -55,7 +54,7 @@ void ShelterManager::Init(std::string shelterTemplate, std::string saveFilename)
     _saveFilename = std::move(saveFilename);
 }
 
-std::string ShelterManager::RecordKey(const std::string& countKey, int index) { return fmt::format("{}{:04d}", countKey, index); }
+std::string ShelterManager::RecordKey(const std::string& countKey, int index) { return SceneListRecordKey(countKey, index); }
 
 void ShelterManager::Add(std::shared_ptr<Shelter::ShelterData> record) {
     if (record && std::find(_shelters.begin(), _shelters.end(), record) == _shelters.end()) _shelters.push_back(std::move(record));
@@ -74,14 +73,9 @@ void ShelterManager::SaveShelters() {
 }
 
 void ShelterManager::LoadShelters() {
-    if (!GameRecords::Exists(_saveFilename)) return;
-    Json stored;
-    if (!GameRecords::LoadJson(_saveFilename, stored)) return;
-    if (!stored.is_number_integer() || stored.get<long long>() < 0 || stored.get<long long>() > MaxShelters) {
-        Log::Error("Shelter count under '{}' is not a count of shelters ({}); none is loaded", _saveFilename, stored.dump());
-        return;
-    }
-    const int count = stored.get<int>();
+    const std::optional<int> stored = LoadSceneListCount(_saveFilename, MaxShelters, "Shelter");
+    if (!stored) return;
+    const int count = *stored;
     _shelters.clear();
     for (int i = 0; i < count; ++i) {
         auto record = std::make_shared<Shelter::ShelterData>(GameRecords::Load<Shelter::ShelterData>(RecordKey(_saveFilename, i)));

@@ -151,5 +151,15 @@ TEST_F(ShelterFixture, AShelterWornToNothingWhileAwayCollapsesAtTheNextHour) {
     EXPECT_FALSE(back.GetGameObject().ActiveSelf());
 }
 
+TEST_F(ShelterFixture, ADamagedCountLoadsNoShelterAndKeepsTheScenesOwn) {
+    Build({3, 0, 4});
+    for (const Json& damaged : {Json("three"), Json(-1), Json(1000000), Json(2.5)}) {
+        GameRecords::SaveJson(saver->Manager()->SaveFilename(), damaged);
+        saver->Load();
+        EXPECT_EQ(engine.FindAll<Shelter>().size(), 1u) << damaged.dump();
+        EXPECT_EQ(saver->Manager()->Count(), 1u) << damaged.dump();
+    }
+}
+
 } // namespace
 } // namespace fp
