@@ -2,6 +2,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/pool/ObjectPool.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/GameController.h"
 #include "foundation/VibrateSystem.h"
 #include "items/CraftRules.h"
@@ -17,10 +19,35 @@ namespace fp {
 
 ReceiptPanel::~ReceiptPanel() { ReturnCounters(); }
 
+namespace {
+
+template <class T> Handle<T> Part(GameObject* view, std::string_view name) {
+    Transform* t = view ? view->GetTransform().Find(name) : nullptr;
+    return Handle<T>(t ? t->GetGameObject().GetComponent<T>() : nullptr);
+}
+
+// The colours of a met and an unmet condition, on the craft button as on the markers.
+constexpr Color ReadyColor{0.45f, 0.8f, 0.4f, 1};
+constexpr Color NotReadyColor{0.55f, 0.55f, 0.55f, 1};
+
+} // namespace
+
 void ReceiptPanel::SetView(GameObject* view) {
     _view = Handle<GameObject>(view);
     Transform* resources = view ? view->GetTransform().Find("Resources") : nullptr;
     _resourcesPanel = Handle<GameObject>(resources ? &resources->GetGameObject() : view);
+    _itemIcon = Part<Image>(view, "Icon");
+    _itemNameText = Part<Text>(view, "Name");
+    _craftTimeText = Part<Text>(view, "Time");
+    _craftButtonImage = Part<Image>(view, "Craft Button");
+    _viewWiring.Reset();
+    if (Button* button = Part<Button>(view, "Craft Button").Get()) _viewWiring.Add(button->onClick, [this] { CraftButtonClick(); });
+}
+
+void ReceiptPanel::DrawRow() const {
+    if (Image* icon = _itemIcon.Get()) icon->sprite = _currentReceipt && _currentReceipt->CraftedItem ? _currentReceipt->CraftedItem->Icon : "";
+    if (Text* name = _itemNameText.Get()) name->SetText(_itemName);
+    if (Text* time = _craftTimeText.Get()) time->SetText(_craftTime);
 }
 
 void ReceiptPanel::ReturnCounters() {
@@ -47,6 +74,7 @@ void ReceiptPanel::InitReceiptPanel(CraftWindow& craftWindow, Receipt& receipt) 
     CheckInstrumentConditions();
     const GameController* controller = GameController::Instance();
     _craftTime = CraftRules::CraftTimeText(CraftRules::CraftMinutes(receipt.CraftMinutes, controller ? controller->CraftTimeKoef : 1));
+    DrawRow();
 }
 
 void ReceiptPanel::UpdateCounters(const ResourceCountHandler& counter) {
@@ -56,6 +84,7 @@ void ReceiptPanel::UpdateCounters(const ResourceCountHandler& counter) {
     for (size_t i = 0; i < _haveCounts.size() && i < _resourceItems.size(); ++i)
         if (ReceiptResourceItem* c = _resourceItems[i].Get()) c->UpdateCounters(_haveCounts[i]);
     CheckInstrumentConditions();
+    if (Image* button = _craftButtonImage.Get()) button->color = ReadyToOpen() ? ReadyColor : NotReadyColor;
     const CraftSituation where = _craftWindow->Situation();
     if (!ReadyToOpen() && where.QuestItem && _currentReceipt->CraftedItem == where.QuestItem && !CheckResourcesToOpenCraft())
         if (PlayerManager* player = PlayerManager::Instance())

@@ -12,9 +12,11 @@
 namespace fp {
 
 class CraftWindow;
+class Image;
 class Receipt;
 class ReceiptResourceItem;
 class ResourceCountHandler;
+class Text;
 
 class ReceiptPanel {
 public:
@@ -29,7 +31,8 @@ public:
     ~ReceiptPanel();
 
     // The row's drawn place, when the panel draws rows: its "Resources" child (or itself) holds
-    // the ingredient counters.
+    // the ingredient counters; "Icon", "Name", "Time" and "Craft Button" show the product, the
+    // craft time and whether the craft can start.
     void SetView(GameObject* view);
     GameObject* View() const { return _view.Get(); }
 
@@ -56,10 +59,14 @@ public:
 
 private:
     void ReturnCounters();
+    void DrawRow() const;
 
     CraftWindow* _craftWindow = nullptr;
     Handle<GameObject> _view;
     Handle<GameObject> _resourcesPanel;
+    Handle<Image> _itemIcon, _craftButtonImage;
+    Handle<Text> _itemNameText, _craftTimeText;
+    EventConnections _viewWiring; // the drawn craft button
     std::vector<Handle<ReceiptResourceItem>> _resourceItems;
     Receipt* _currentReceipt = nullptr;
     std::vector<int> _haveCounts;

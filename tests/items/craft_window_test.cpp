@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/localization/Localization.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/runner/Services.h"
 #include "engine/services/OutsideServices.h"
@@ -297,6 +298,9 @@ TEST_F(CraftFixture, EachRowShowsPooledIngredientCountersThatFollowTheBackpack) 
     const auto counterText = [](const ReceiptResourceItem& c) {
         return c.GetTransform().Find("Counter")->GetGameObject().GetComponent<Text>();
     };
+    const auto part = [&](const char* name) { return row.View()->GetTransform().Find(name)->GetGameObject().GetComponent<Text>(); };
+    EXPECT_EQ(part("Name")->text, row.ItemName());
+    EXPECT_EQ(part("Time")->text, "00:30");
     const ReceiptResourceItem& stones = *row.ResourceItems()[0].Get();
     EXPECT_EQ(counterText(stones)->text, "0/2");
     const float shortRed = counterText(stones)->color.r;
@@ -305,6 +309,13 @@ TEST_F(CraftFixture, EachRowShowsPooledIngredientCountersThatFollowTheBackpack) 
     EXPECT_TRUE(stones.IsOpen());
     EXPECT_NE(counterText(stones)->color.r, shortRed) << "enough is drawn in another colour";
     EXPECT_FALSE(row.ResourceItems()[1].Get()->IsOpen()) << "no branches yet";
+    // Ready, the drawn craft button starts the craft.
+    inventory->Add(branch, 2);
+    EXPECT_TRUE(row.ResourceItems()[1].Get()->IsOpen());
+    row.View()->GetTransform().Find("Craft Button")->GetGameObject().GetComponent<Button>()->onClick.Invoke();
+    EXPECT_TRUE(craft->IsCrafting());
+    Seconds(3.5f);
+    EXPECT_EQ(inventory->GetItemCount(knife), 1);
 
     const auto counters = [&] { return static_cast<int>(engine.FindAll<ReceiptResourceItem>(true).size()); };
     const int made = counters();
