@@ -178,13 +178,17 @@ TEST_F(RecordStoreTest, AFolderWhereNoRecordDecodesIsLeftAsItIs) {
     again.SetEncoder(std::make_shared<ReversingEncoder>());
     EXPECT_EQ(again.LoadJson("world"), std::nullopt);
     EXPECT_TRUE(Has("world.bad"));
+    // The preferences and the log share the game's data folder; they are not records.
     fs::remove_all(_folder);
     WriteRaw("lonely", "damaged");
+    WriteRaw("preferences.json", "{}");
+    WriteRaw("frostpath.log", "[error] a line");
     RecordStore single(_folder);
     single.SetEncoder(std::make_shared<ReversingEncoder>());
     EXPECT_FALSE(single.Unreadable());
     EXPECT_EQ(single.LoadJson("lonely"), std::nullopt);
     EXPECT_TRUE(Has("lonely.bad"));
+    EXPECT_TRUE(single.Keys().empty());
 }
 
 TEST_F(RecordStoreTest, BothCopiesDamagedGivesNothingAndKeepsBothAside) {

@@ -236,7 +236,7 @@ int Runner::Run() {
 
 void Runner::SetUpLog() {
     const std::filesystem::path folder = _options.dataDir ? *_options.dataDir : ResolveLogFolder();
-    if (EnsureFolder(folder)) Log::SetFile(folder / "frostpath.log");
+    if (EnsureFolder(folder)) Log::SetFile(folder / kLogFileName);
 }
 
 int Runner::PrintRecord() {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace fp {
 
@@ -10,6 +11,9 @@ namespace fp {
 // otherwise $XDG_DATA_HOME/frostpath, or ~/.local/share/frostpath when that is unset,
 // empty or relative (a relative XDG path would move with the working directory).
 std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& overrideDir = std::nullopt);
+
+// The game's log file in the log folder (with --data-dir, beside the saves).
+inline constexpr std::string_view kLogFileName = "frostpath.log";
 
 // Log files. The override is the log folder itself; otherwise $XDG_STATE_HOME/frostpath
 // under the same rules, else ~/.local/state/frostpath.

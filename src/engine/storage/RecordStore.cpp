@@ -2,6 +2,8 @@
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Preferences.h"
 
 #include <algorithm>
 #include <array>
@@ -263,6 +265,7 @@ std::vector<std::string> RecordStore::Keys() const {
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
         const std::string name = it->path().filename().string();
+        if (name == Preferences::kFileName || name == kLogFileName) continue;
         if (IsValidKey(name)) {
             keys.insert(name);
         } else if (name.ends_with(kBackupSuffix)) {

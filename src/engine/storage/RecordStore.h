@@ -53,8 +53,9 @@ public:
     // the folder completes or undoes a commit that was cut short.
     Batch BeginBatch();
 
-    // Stored record keys, sorted, for debug tools: backups and temporaries are not keys, but a
-    // record that survives only as its backup is listed under its own key.
+    // Stored record keys, sorted, for debug tools: backups and temporaries are not keys, nor are
+    // the preferences and the log that share the data folder, but a record that survives only as
+    // its backup is listed under its own key.
     std::vector<std::string> Keys() const;
     const std::filesystem::path& Folder() const { return _folder; }
 
