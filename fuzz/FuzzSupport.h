@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <unistd.h>
 
 namespace fp::fuzz {
@@ -19,11 +21,18 @@ inline void Quiet() {
     Log::SetMinLevel(LogLevel::Debug);
 }
 
-// A folder of this process's own, kept for the whole run.
+// A folder of this process's own for the whole run, removed when the run ends. Once per harness.
 inline std::filesystem::path WorkFolder(std::string_view name) {
-    auto folder = std::filesystem::temp_directory_path() / ("fp-fuzz-" + std::string(name) + "-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    return folder;
+    struct Removal {
+        std::filesystem::path folder;
+        ~Removal() {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        }
+    };
+    static const Removal removal{std::filesystem::temp_directory_path() / ("fp-fuzz-" + std::string(name) + "-" + std::to_string(::getpid()))};
+    std::filesystem::create_directories(removal.folder);
+    return removal.folder;
 }
 
 } // namespace fp::fuzz
