@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "player/IHaveHealth.h"
+#include "wildlife/FakeHealth.h"
 #include "wildlife/CombatActor.h"
 #include "wildlife/CombatActorRegistry.h"
 
@@ -10,22 +11,6 @@
 
 namespace fp::test {
 namespace {
-
-// A health bar the test sets by hand.
-class FakeHealth : public Component, public IHaveHealth {
-    FP_TYPE(FakeHealth, Component)
-public:
-    float normalized = 1;
-    Event<> death;
-    Event<float> changed;
-    EventToken SubscribeToDeathEvent(std::function<void()> f) override { return death.Attach(std::move(f)); }
-    void UnsubscribeToDeathEvent(EventToken t) override { death.Detach(t); }
-    float GetNormalizedHealth() const override { return normalized; }
-    float GetAbsoluteHealth() const override { return normalized * 100; }
-    float GetMaxHealth() const override { return 100; }
-    EventToken SubscribeToHealthChangeEvent(std::function<void(float)> f) override { return changed.Attach(std::move(f)); }
-    void UnsubscribeToHealthChangeEvent(EventToken t) override { changed.Detach(t); }
-};
 
 // The senses' three answers, set by hand.
 class FakeSenses : public Component, public ICombatTargetSupplier {

@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "player/HitData.h"
 #include "player/IHaveHealth.h"
+#include "wildlife/FakeHealth.h"
 #include "wildlife/AIVision.h"
 #include "wildlife/CombatActor.h"
 #include "wildlife/CombatActorRegistry.h"
@@ -16,21 +17,6 @@
 
 namespace fp::test {
 namespace {
-
-class TargetHealth : public Component, public IHaveHealth {
-    FP_TYPE(TargetHealth, Component)
-public:
-    float normalized = 1;
-    Event<> death;
-    Event<float> changed;
-    EventToken SubscribeToDeathEvent(std::function<void()> f) override { return death.Attach(std::move(f)); }
-    void UnsubscribeToDeathEvent(EventToken t) override { death.Detach(t); }
-    float GetNormalizedHealth() const override { return normalized; }
-    float GetAbsoluteHealth() const override { return normalized; }
-    float GetMaxHealth() const override { return 1; }
-    EventToken SubscribeToHealthChangeEvent(std::function<void(float)> f) override { return changed.Attach(std::move(f)); }
-    void UnsubscribeToHealthChangeEvent(EventToken t) override { changed.Detach(t); }
-};
 
 Json WolfTemplate(float hearRange) {
     return Json::parse(R"({
@@ -73,7 +59,7 @@ struct SensesFixture : ::testing::Test {
         GameObject* g = engine.CreateObject(name);
         g->GetTransform().SetPosition(at);
         g->AddComponent<BoxCollider>();
-        g->AddComponent<TargetHealth>();
+        g->AddComponent<FakeHealth>();
         CombatActor* a = g->AddComponent<CombatActor>();
         Threat(a, threat);
         return a;
@@ -164,13 +150,13 @@ TEST_F(SensesFixture, AnswersAreRememberedForTheirTimeUnlessTheTargetDied) {
     bear->GetTransform().SetPosition({0, 0, 5});
     vision->Evaluate();
     bear->GetTransform().SetPosition({0, 0, -8});
-    bear->GetComponent<TargetHealth>()->normalized = 0; // died out of sight within the memory
+    bear->GetComponent<FakeHealth>()->normalized = 0; // died out of sight within the memory
     engine.RunFrames(30, 1.0f / 60);
     vision->Evaluate();
     EXPECT_EQ(vision->GetDangerousTarget(), nullptr);
 
     // A destroyed target reads as gone from the memory.
-    bear->GetComponent<TargetHealth>()->normalized = 1;
+    bear->GetComponent<FakeHealth>()->normalized = 1;
     bear->GetTransform().SetPosition({0, 0, 5});
     vision->Evaluate();
     Object::Destroy(&bear->GetGameObject());
