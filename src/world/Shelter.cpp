@@ -61,29 +61,30 @@ Vector3 InnerAngles(const Transform& shelter) {
 } // namespace
 
 // A new shelter takes its record on waking, so a save in the frame it is built already holds
-// it; Start then takes the pose the builder gave it.
+// it; the pose is taken again at Start and at every save, after the builder placed it.
 void Shelter::SetUp() {
     if (ShelterView* view = GetComponent<ShelterView>()) {
         _view = view;
         view->Follow(*this);
     }
     _data = std::make_shared<ShelterData>();
+    StampPose();
+    Listen();
+    Register();
+}
+
+void Shelter::StampPose() {
+    if (!_data) return;
     _data->Position = GetTransform().Position();
     _data->Rotation = GetTransform().EulerAngles();
     _data->InnerRotation = InnerAngles(GetTransform());
-    Listen();
-    Register();
 }
 
 void Shelter::Awake() { SetUp(); }
 
 void Shelter::Start() {
     if (!_data) SetUp();
-    if (!_isPreloadedShelter) {
-        _data->Position = GetTransform().Position();
-        _data->Rotation = GetTransform().EulerAngles();
-        _data->InnerRotation = InnerAngles(GetTransform());
-    }
+    if (!_isPreloadedShelter) StampPose();
     // The scene's saver may have woken after this shelter.
     Register();
 }
@@ -98,7 +99,7 @@ void Shelter::Listen() {
 void Shelter::Register() {
     if (_isPredefinedShelter || !_data) return;
     ShelterSaveSystem* saver = ShelterSaveSystem::Instance();
-    if (ShelterManager* manager = saver ? saver->Manager() : nullptr) manager->Add(_data);
+    if (ShelterManager* manager = saver ? saver->Manager() : nullptr) manager->Add(_data, this);
 }
 
 // A shelter taken out of the world is no longer one of the scene's shelters.

@@ -41,6 +41,8 @@ public:
 
     // Builds the shelter from a saved record, with the hours spent elsewhere worn off.
     void OnPreloadShelter(std::shared_ptr<ShelterData> record);
+    // Writes where the shelter stands and how its inner part is turned into its record.
+    void StampPose();
     void OnSleep(bool isSleep, int recoveryMinutes);
     void OnNewHour(int hour);
 

@@ -19,8 +19,8 @@ public:
     static constexpr int MaxShelters = 10000;
 
     void Init(std::string shelterTemplate, std::string saveFilename);
-    // Nothing is written until the next save.
-    void Add(std::shared_ptr<Shelter::ShelterData> record);
+    // Nothing is written until the next save, which takes the shelter's pose as it stands then.
+    void Add(std::shared_ptr<Shelter::ShelterData> record, Shelter* shelter);
     void Remove(const std::shared_ptr<Shelter::ShelterData>& record);
     void SaveShelters();
     void LoadShelters();
@@ -34,7 +34,11 @@ public:
 
 private:
     std::string _shelterTemplate;
-    std::vector<std::shared_ptr<Shelter::ShelterData>> _shelters;
+    struct Entry {
+        std::shared_ptr<Shelter::ShelterData> record;
+        Handle<Shelter> shelter;
+    };
+    std::vector<Entry> _shelters;
     std::string _saveFilename;
 };
 

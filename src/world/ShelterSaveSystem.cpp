@@ -56,18 +56,25 @@ void ShelterManager::Init(std::string shelterTemplate, std::string saveFilename)
 
 std::string ShelterManager::RecordKey(const std::string& countKey, int index) { return SceneListRecordKey(countKey, index); }
 
-void ShelterManager::Add(std::shared_ptr<Shelter::ShelterData> record) {
-    if (record && std::find(_shelters.begin(), _shelters.end(), record) == _shelters.end()) _shelters.push_back(std::move(record));
+void ShelterManager::Add(std::shared_ptr<Shelter::ShelterData> record, Shelter* shelter) {
+    if (!record) return;
+    if (std::none_of(_shelters.begin(), _shelters.end(), [&](const Entry& e) { return e.record == record; }))
+        _shelters.push_back({std::move(record), shelter});
 }
 
-void ShelterManager::Remove(const std::shared_ptr<Shelter::ShelterData>& record) { std::erase(_shelters, record); }
+void ShelterManager::Remove(const std::shared_ptr<Shelter::ShelterData>& record) {
+    std::erase_if(_shelters, [&](const Entry& e) { return e.record == record; });
+}
 
 void ShelterManager::SaveShelters() {
     const TimeSystem* clock = TimeSystem::Instance();
     const int hour = clock ? clock->GetHoursSinceStart() : 0;
     for (int i = 0; i < static_cast<int>(_shelters.size()); ++i) {
-        _shelters[static_cast<size_t>(i)]->LastSavedHour = hour;
-        GameRecords::Save(RecordKey(_saveFilename, i), *_shelters[static_cast<size_t>(i)]);
+        Entry& entry = _shelters[static_cast<size_t>(i)];
+        // A shelter built this frame has its pose only now, after it woke.
+        if (Shelter* shelter = entry.shelter.Get()) shelter->StampPose();
+        entry.record->LastSavedHour = hour;
+        GameRecords::Save(RecordKey(_saveFilename, i), *entry.record);
     }
     GameRecords::SaveJson(_saveFilename, Json(static_cast<int>(_shelters.size())));
 }
