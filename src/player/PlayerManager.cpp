@@ -15,6 +15,7 @@
 #include "player/PlayerTemperature.h"
 #include "screens/GameOverUI.h"
 #include "screens/HudWindows.h"
+#include "screens/SleepUI.h"
 #include "screens/MessagesUI.h"
 #include "foundation/PlayerProgressData.h"
 #include "screens/TimeSkipUI.h"

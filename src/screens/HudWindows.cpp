@@ -4,6 +4,5 @@
 namespace fp {
 
 FP_REGISTER(PauseUI);
-FP_REGISTER(SleepUI);
 
 } // namespace fp

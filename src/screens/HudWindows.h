@@ -1,6 +1,6 @@
-// Frostpath: the pause and sleep windows the player hub creates (the game-over window has a
-// header of its own). They are filled in with the screens; the hub only needs them to exist and
-// to know the HUD.
+// Frostpath: the pause window the player hub creates (the game-over and sleep windows have
+// headers of their own). It is filled in with the screens; the hub only needs it to exist and to
+// know the HUD.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -26,12 +26,6 @@ public:
 
 private:
     GameUI* _gameUI = nullptr;
-};
-
-class SleepUI : public Component {
-    FP_TYPE(SleepUI, Component)
-public:
-    static void Describe(TypeBuilder<SleepUI>&) {}
 };
 
 } // namespace fp
