@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "player/IHaveHealth.h"
-#include "wildlife/FakeHealth.h"
+#include "wildlife/Fakes.h"
 #include "wildlife/CombatActor.h"
 #include "wildlife/CombatActorRegistry.h"
 
@@ -11,16 +11,6 @@
 
 namespace fp::test {
 namespace {
-
-// The senses' three answers, set by hand.
-class FakeSenses : public Component, public ICombatTargetSupplier {
-    FP_TYPE(FakeSenses, Component)
-public:
-    Handle<CombatActor> danger, victim, attacker;
-    CombatActor* GetDangerousTarget() const override { return danger.Get(); }
-    CombatActor* GetVictimTarget() const override { return victim.Get(); }
-    CombatActor* GetAttackerActor() const override { return attacker.Get(); }
-};
 
 struct CombatFixture : ::testing::Test {
     Engine engine;

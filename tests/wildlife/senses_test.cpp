@@ -5,7 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "player/HitData.h"
 #include "player/IHaveHealth.h"
-#include "wildlife/FakeHealth.h"
+#include "wildlife/Fakes.h"
 #include "wildlife/AIVision.h"
 #include "wildlife/CombatActor.h"
 #include "wildlife/CombatActorRegistry.h"

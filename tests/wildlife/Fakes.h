@@ -1,9 +1,10 @@
-// A health bar the test sets by hand, for fighters whose goal or memory depends on it.
+// Stand-ins the wildlife tests set by hand: a health bar, and the senses' three answers.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "player/IHaveHealth.h"
+#include "wildlife/CombatActor.h"
 
 namespace fp::test {
 
@@ -20,6 +21,15 @@ public:
     float GetMaxHealth() const override { return 100; }
     EventToken SubscribeToHealthChangeEvent(std::function<void(float)> f) override { return changed.Attach(std::move(f)); }
     void UnsubscribeToHealthChangeEvent(EventToken t) override { changed.Detach(t); }
+};
+
+class FakeSenses : public Component, public ICombatTargetSupplier {
+    FP_TYPE(FakeSenses, Component)
+public:
+    Handle<CombatActor> danger, victim, attacker;
+    CombatActor* GetDangerousTarget() const override { return danger.Get(); }
+    CombatActor* GetVictimTarget() const override { return victim.Get(); }
+    CombatActor* GetAttackerActor() const override { return attacker.Get(); }
 };
 
 } // namespace fp::test
