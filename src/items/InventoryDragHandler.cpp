@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Screen.h"
 #include "foundation/VibrateSystem.h"
+#include "items/InventoryItemContextMenu.h"
 #include "items/InventoryManager.h"
 #include "items/InventorySlotView.h"
 #include "items/InventoryView.h"
@@ -29,6 +30,7 @@ void InventoryDragHandler::Describe(TypeBuilder<InventoryDragHandler>& t) {
 
 void InventoryDragHandler::Awake() {
     _inventory = GetGameObject().GetComponent<InventoryManager>();
+    _contextMenu = GetGameObject().GetComponent<InventoryItemContextMenu>();
     ShowDraggedImage(false);
     _wiring.Reset();
     _wiring.Add(InventoryView::OnOpenInventory, this, &InventoryDragHandler::OnOpenInventory);
@@ -82,10 +84,14 @@ bool InventoryDragHandler::IsInCharacterZone() const {
 
 void InventoryDragHandler::InventorySlotMouseDown() {
     if (!_isDragActive || !_inventory) return;
+    // The item menu or the quantity chooser over the grid takes this press.
+    _pressBlocked = _contextMenu && _contextMenu->Blocking();
+    if (_pressBlocked) return;
     _closestSlot = _inventory->GetClosestSlot(DistanceToApproveDragged);
     _lastMouseTime = Time::time();
     if (_isDraggingItem) return;
     _mouseDownPos = Input::mousePosition();
+    _isPressHeld = true;
     Invoke("CheckToBeginDragged", DraggedTimeDelay * _dragDelayCoef, [this] { CheckToBeginDragged(); });
 }
 
@@ -97,6 +103,9 @@ bool InventoryDragHandler::MayDrag(const SlotPtr& slot) const {
 }
 
 void InventoryDragHandler::CheckToBeginDragged() {
+    // Only a press still held becomes a drag: a tap released within a frame or two would
+    // otherwise pass the time test below and lift the stack after the finger was gone.
+    if (!_isPressHeld) return;
     const Vector2 moved = Input::mousePosition() - _mouseDownPos;
     if (moved.x * moved.x + moved.y * moved.y >= DistanceToStartDragged) return;
     // A release in between moved the last press time on: that press was a tap.
@@ -140,12 +149,18 @@ void InventoryDragHandler::ShowDraggedImage(bool show) {
 // ---- release ------------------------------------------------------------------------------------
 
 void InventoryDragHandler::InventorySlotMouseUp() {
+    if (_pressBlocked) {
+        _pressBlocked = false;
+        return;
+    }
     const float now = Time::time();
+    _isPressHeld = false;
     _lastClickTime = now - _lastMouseTime;
     _lastMouseTime = now;
     if (_isDraggingItem && _inventory) ReleaseOn(_inventory->GetClosestSlot(DistanceToApproveDragged), IsInCharacterZone());
     OnInventoryChanged.Raise();
     OnFinishDrag.Raise();
+    if (_contextMenu) _contextMenu->InventoryItemClick();
 }
 
 void InventoryDragHandler::ReleaseOn(const SlotPtr& target, bool inCharacterZone) {

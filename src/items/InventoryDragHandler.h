@@ -13,6 +13,7 @@
 
 namespace fp {
 
+class InventoryItemContextMenu;
 class InventoryManager;
 class RectTransform;
 class Slot;
@@ -98,6 +99,7 @@ private:
     Handle<RectTransform> _characterZone;
 
     InventoryManager* _inventory = nullptr;
+    InventoryItemContextMenu* _contextMenu = nullptr;
     SlotPtr _movingSlot;
     SlotPtr _originalSlot;
     SlotPtr _closestSlot;
@@ -110,6 +112,8 @@ private:
     bool _isDraggingItem = false;
     bool _isCheckingTutorailItem = false;
     bool _isDragActive = false;
+    bool _pressBlocked = false;
+    bool _isPressHeld = false;
     EventConnections _wiring;
 };
 

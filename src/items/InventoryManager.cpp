@@ -1,5 +1,6 @@
 #include "items/InventoryManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -20,6 +21,7 @@
 #include "items/InventoryDragHandler.h"
 #include "items/InventoryFilter.h"
 #include "items/InventorySaveSystem.h"
+#include "items/InventorySliderView.h"
 #include "items/InventoryView.h"
 #include "items/ToolWear.h"
 #include "player/ItemUsageController.h"
@@ -268,11 +270,29 @@ void InventoryManager::MergeAndCloseGaps() {
     _backpack.CloseGaps();
 }
 
-void InventoryManager::DeleteToTrash(const SlotPtr& deletedItem, int count, bool /*needToConfirm*/) {
+void InventoryManager::DeleteToTrash(const SlotPtr& deletedItem, int count, bool needToConfirm) {
     if (!deletedItem || !deletedItem->HasItem() || count < 1) return;
+    InventorySliderView* chooser = needToConfirm && count > 1 ? Engine::Current().FindFirst<InventorySliderView>(true) : nullptr;
+    if (chooser) {
+        _chooserWiring.Reset();
+        _chooserWiring.Add(chooser->OnConfirm, this, &InventoryManager::ConfirmDropping);
+        _chooserWiring.Add(chooser->OnCancel, this, &InventoryManager::CancelDropping);
+        chooser->ShowPanel(deletedItem, GroupOperationTypes::Delete, deletedItem->Quantity());
+        return;
+    }
     DeleteItem(deletedItem, count);
     OnAddToTrash.Raise();
 }
+
+void InventoryManager::ConfirmDropping(const SlotPtr& slot, int count) {
+    _chooserWiring.Reset();
+    if (slot && slot->HasItem() && count >= 1) {
+        DeleteItem(slot, std::min(count, slot->Quantity()));
+        OnAddToTrash.Raise();
+    }
+}
+
+void InventoryManager::CancelDropping() { _chooserWiring.Reset(); }
 
 namespace {
 float SquaredDistance(const GameObject* view, Vector2 pointer, float unit) {

@@ -184,6 +184,8 @@ private:
     void UpdateClothSlotsView();
     void UpdateActiveSlotView();
     void DrawView(GameObject* view, const Slot& cell, bool chosen = false) const;
+    void ConfirmDropping(const SlotPtr& slot, int count);
+    void CancelDropping();
     // The grid's layout belongs to the cell view; the state dump keeps showing it here.
     Handle<GridLayoutGroup> ShownGrid() const;
     std::vector<InventorySlotView::InventoryCellSizeStruct> ShownCellsSizes() const;
@@ -236,6 +238,8 @@ private:
     bool _isOpenInventory = false;
     EventConnections _wiring;
     EventConnections _hotbarClicks;
+    // The quantity chooser's answer to a drop into the trash; wired only while it asks.
+    EventConnections _chooserWiring;
     // What the backpack holds ("Wood x2"), refreshed with the weight, for the state dump.
     std::vector<std::string> _contents;
 };

@@ -111,4 +111,34 @@ TEST_F(InventoryWindowScenario, TheOpenWindowDrawsEveryStackWithIconCountAndCond
     EXPECT_TRUE((*body)["enabled"].get<bool>());
 }
 
+// The berries of the starting contents, after an hour made the player hungry: a tap opens the
+// menu, Use eats one, Trash asks how many and drops the one the chooser starts at, and a double
+// tap eats one at once.
+TEST_F(InventoryWindowScenario, TheItemMenuUsesAndTrashesAndADoubleTapUses) {
+    const std::string cell = "\"UI/Inventory Window/Panels/Slots/Cell 4\"";
+    const std::string menu = "\"UI/Inventory Window/Context Menu/Panel/";
+    Play("wait 60\n" + Tap("Tab") + DumpAt("start") + "click " + cell + "\nwait 0.6\n" + DumpAt("menu") + "click " + menu + "Use Button\"\nwait 0.3\n" +
+         DumpAt("used") + "click " + cell + "\nwait 0.6\nclick " + menu + "Trash Button\"\nwait 0.3\n" + DumpAt("asked") +
+         "click \"UI/Inventory Window/Quantity Chooser/Panel/Confirm Button\"\nwait 0.3\n" + DumpAt("trashed") +
+         "click " + cell + "\nwait 0.1\nclick " + cell + "\nwait 0.6\n" + DumpAt("double"));
+    auto berries = [&](const std::string& name) {
+        const fp::Json dump = Dump(name);
+        for (const auto& entry : (*Component(dump, "Inventory", "InventoryManager"))["fields"]["_contents"])
+            if (entry.get<std::string>().rfind("Berries x", 0) == 0) return std::stoi(entry.get<std::string>().substr(9));
+        return 0;
+    };
+    auto open = [&](const std::string& name, const char* path, const char* type) {
+        return (*Component(Dump(name), path, type))["fields"]["_isOpen"].get<bool>();
+    };
+    const int start = berries("start");
+    ASSERT_GE(start, 3);
+    EXPECT_TRUE(open("menu", "UI/Inventory Window/Context Menu", "ContextMenuView"));
+    EXPECT_EQ(berries("used"), start - 1);
+    EXPECT_FALSE(open("used", "UI/Inventory Window/Context Menu", "ContextMenuView")) << "using closes the menu";
+    EXPECT_TRUE(open("asked", "UI/Inventory Window/Quantity Chooser", "InventorySliderView"));
+    EXPECT_EQ(berries("trashed"), start - 2);
+    EXPECT_EQ(berries("double"), start - 3);
+    EXPECT_FALSE(open("double", "UI/Inventory Window/Context Menu", "ContextMenuView")) << "a double tap opens no menu";
+}
+
 } // namespace

@@ -1,0 +1,96 @@
+#include "items/InventoryItemContextMenu.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "foundation/VibrateSystem.h"
+#include "items/ContextMenuView.h"
+#include "items/InventoryDragHandler.h"
+#include "items/InventoryManager.h"
+#include "items/InventorySliderView.h"
+#include "items/Slot.h"
+#include "player/ItemUsageController.h"
+#include "screens/SoundSystem.h"
+
+namespace fp {
+
+FP_REGISTER(InventoryItemContextMenu);
+
+void InventoryItemContextMenu::Describe(TypeBuilder<InventoryItemContextMenu>& t) {
+    t.Field("_contextMenuView", &InventoryItemContextMenu::_contextMenuView)
+        .Field("TutorialContextEnabled", &InventoryItemContextMenu::TutorialContextEnabled)
+        .Field("_isBlockContext", &InventoryItemContextMenu::_isBlockContext);
+}
+
+void InventoryItemContextMenu::Awake() {
+    _inventory = GetGameObject().GetComponent<InventoryManager>();
+    _dragHandler = GetGameObject().GetComponent<InventoryDragHandler>();
+    _chooser = Engine::Current().FindFirst<InventorySliderView>(true);
+    _wiring.Reset();
+    if (ContextMenuView* view = _contextMenuView.Get()) {
+        view->GetGameObject().SetActive(false);
+        _wiring.Add(view->OnUse, this, &InventoryItemContextMenu::OnUseButton);
+        _wiring.Add(view->OnDrop, this, &InventoryItemContextMenu::OnDropButton);
+        _wiring.Add(view->OnReplace, this, &InventoryItemContextMenu::OnReplaceButton);
+    }
+}
+
+void InventoryItemContextMenu::OnDestroy() { _wiring.Reset(); }
+
+bool InventoryItemContextMenu::Blocking() const {
+    const ContextMenuView* view = _contextMenuView.Get();
+    return (view && view->IsOpen()) || (_chooser && _chooser->IsOpen());
+}
+
+void InventoryItemContextMenu::InventoryItemClick() {
+    if (_isBlockContext || !_inventory || !_dragHandler) return;
+    if (_dragHandler->IsDraggingActive() || _dragHandler->ClickTime() > MaximumClickTime) return;
+    TapOn(_inventory->GetClosestSlot(InventoryDragHandler::DistanceToApproveDragged), Time::time());
+}
+
+void InventoryItemContextMenu::TapOn(const SlotPtr& cell, float now) {
+    if (_isBlockContext || !cell || !TutorialContextEnabled || !cell->HasItem()) return;
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
+    if (now - _lastClickTime < DoubleClickCheckDelay && cell == _checkedSlot) {
+        _lastClickTime = now;
+        CancelInvoke("CheckDoubleClick");
+        OnUseButton(cell, nullptr);
+        return;
+    }
+    _lastClickTime = now;
+    _checkedSlot = cell;
+    Invoke("CheckDoubleClick", DoubleClickCheckDelay, [this] { CheckDoubleClick(); });
+}
+
+void InventoryItemContextMenu::CheckDoubleClick() {
+    if (Time::time() - _lastClickTime < SingleTapSilence || !_checkedSlot || !_checkedSlot->HasItem()) return;
+    ContextMenuView* view = _contextMenuView.Get();
+    if (view) view->GetGameObject().SetActive(true);
+    if (view && view->GetGameObject().ActiveInHierarchy()) view->TryToShowContextMenu(_checkedSlot, false);
+    else Log::Info("Can't show context menu");
+    if (VibrateSystem* haptics = VibrateSystem::Instance()) haptics->TryToPulse(HapticPulseTypes::Light);
+}
+
+void InventoryItemContextMenu::OnUseButton(const SlotPtr& slot, ContextMenuView* contextView) {
+    if (_inventory) _inventory->Usage().Use(slot);
+    if (contextView) contextView->CloseButtonClick();
+    if (_inventory) _inventory->RefreshInventoryView();
+    ClickAndPulse();
+}
+
+void InventoryItemContextMenu::OnDropButton(const SlotPtr& slot, int count) {
+    if (_inventory) _inventory->DeleteToTrash(slot, count, false);
+    if (ContextMenuView* view = _contextMenuView.Get(); view && view->GetGameObject().ActiveInHierarchy()) view->CloseButtonClick();
+    ClickAndPulse();
+}
+
+// Moving between the backpack and an open container; with no container open there is nowhere to go.
+void InventoryItemContextMenu::OnReplaceButton(const SlotPtr& /*slot*/) { ClickAndPulse(); }
+
+void InventoryItemContextMenu::ClickAndPulse() const {
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
+    if (VibrateSystem* haptics = VibrateSystem::Instance()) haptics->TryToPulse(HapticPulseTypes::Light);
+}
+
+} // namespace fp
