@@ -16,6 +16,7 @@
 #include "items/InventoryView.h"
 #include "items/Receipt.h"
 #include "items/ReceiptPanel.h"
+#include "player/InteractionHandler.h"
 #include "player/PlayerHandsView.h"
 #include "player/PlayerManager.h"
 #include "player/Vision.h"
@@ -152,6 +153,10 @@ TEST_F(Scene01Build, CraftPlaceAndConfirmABonfireAndAShelterThatStandAndAreSaved
         placed.push_back(built->GetTransform().Position());
     }
     EXPECT_EQ(engine->FindAll<Bonfire>().size(), bonfiresBefore + 1);
+
+    // The camp's own shelter is a place to sleep: looking at it sets the context button to Sleep.
+    StandAndLookDown(*hub, {7, 0, 7.2f}, 0);
+    EXPECT_EQ(hub->Interaction()->CurrentInteractionType(), InteractionTypes::Sleep);
 
     // Saved with the scene after the craft, and standing again when the scene is entered anew.
     Json count;
