@@ -21,8 +21,9 @@ FP_REGISTER(BuildingHandler);
 void BuildingHandler::Describe(TypeBuilder<BuildingHandler>& t) {
     t.Field("_buildedObjectsTemplates", &BuildingHandler::_buildedObjectsTemplates)
         .Field("_buildedObjectsDummiesTemplates", &BuildingHandler::_buildedObjectsDummiesTemplates)
-        .Field("_currentBuildingType", &BuildingHandler::_currentBuildingType)
-        .Field("_isBuildingModeActive", &BuildingHandler::_isBuildingModeActive)
+        // The state dump's names from before the preview existed.
+        .Field("_type", &BuildingHandler::_currentBuildingType)
+        .Field("_isBuildingMode", &BuildingHandler::_isBuildingModeActive)
         .Field("_targetYaw", &BuildingHandler::_targetYaw)
         .Field("_isRotating", &BuildingHandler::_isRotating)
         .Field("_rotateSpeed", &BuildingHandler::_rotateSpeed)
