@@ -5,6 +5,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Enum.h"
+#include "wildlife/AttackSettings.h"
 #include "wildlife/CombatActorData.h"
 #include "wildlife/ISpawnable.h"
 
@@ -51,6 +52,7 @@ public:
     std::string Name;
     fp::DeathSettings DeathSettings;
     std::string Template;
+    fp::AttackSettings AttackSettings;
     fp::CombatActorData CombatActorData;
     fp::MovementSettings MovementSettings;
     Sound::SoundEventRegistry* SoundEventRegistry = nullptr;

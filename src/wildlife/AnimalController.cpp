@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "items/Item.h"
 #include "screens/SoundController.h"
+#include "wildlife/AttackHandler.h"
 #include "wildlife/CombatActor.h"
 #include "wildlife/ComplexHittableCollider.h"
 #include "wildlife/INonCombatGoalSelector.h"
@@ -35,6 +36,7 @@ void AnimalConfig::Describe(TypeBuilder<AnimalConfig>& t) {
     t.Field("Name", &AnimalConfig::Name)
         .Field("DeathSettings", &AnimalConfig::DeathSettings)
         .Field("Template", &AnimalConfig::Template)
+        .Field("AttackSettings", &AnimalConfig::AttackSettings)
         .Field("CombatActorData", &AnimalConfig::CombatActorData)
         .Field("MovementSettings", &AnimalConfig::MovementSettings)
         .Field("SoundEventRegistry", &AnimalConfig::SoundEventRegistry);
@@ -61,6 +63,7 @@ void AnimalController::Awake() {
     if (!_soundController) _soundController = g.GetComponentInChildren<SoundController>(true);
     _combatActor = g.GetComponent<CombatActor>();
     if (_combatActor && Config) _combatActor->SetCombatActorData(Config->CombatActorData);
+    if (auto* attack = g.GetComponentInChildren<AI::AttackHandler>(true); attack && Config) attack->Init(Config->AttackSettings);
     _nonCombatGoalSelector = g.GetComponentInChildren<INonCombatGoalSelector>(true);
     if (_soundController && Config) _soundController->SetRegistry(Config->SoundEventRegistry);
     // Nobody listens yet: the movement picks this first goal up once it is wired.
