@@ -37,6 +37,7 @@
 #include "player/Vision.h"
 #include "screens/GameUI.h"
 #include "world/BreakHandler.h"
+#include "world/BreakableView.h"
 
 namespace fp {
 
@@ -153,7 +154,7 @@ void PlayerManager::WireComponents() {
     if (_shopUI) _shopUI->input = _pcInputHelper.get();
     if (_gameUI) _gameUI->Init(this);
     if (_pauseUI) _pauseUI->SetGameUI(_gameUI.Get());
-    if (_breakHandler) _breakHandler->Init(_handsView.Get(), _inventory.Get());
+    if (_breakHandler) _breakHandler->Init(_mobileFpsController.Get(), _handsView.Get(), _inventory.Get());
     if (_handsView) _handsView->Init(_inventory.Get());
     if (_interaction) {
         InteractionView* view = _gameUI ? _gameUI->GetGameObject().GetComponentInChildren<InteractionView>(true) : nullptr;
@@ -379,6 +380,11 @@ void PlayerManager::PlaceAtArrival(const Vector3& position, const Vector3& euler
 
 void PlayerManager::LoadHealth(float health) {
     if (_health) _health->LoadHealth(health);
+}
+
+BreakableView* PlayerManager::BreakView() const {
+    const fp::GameUI* hud = _gameUI.Get();
+    return hud ? hud->GetGameObject().GetComponentInChildren<BreakableView>(true) : nullptr;
 }
 
 } // namespace fp

@@ -16,6 +16,7 @@
 namespace fp {
 
 class BreakHandler;
+class BreakableView;
 class BuildingHandler;
 class ControllerSettingsUI;
 class DamageSenseTargetSupplier;
@@ -70,6 +71,8 @@ public:
     fp::Vision* Vision() const { return _vision.Get(); }
     InteractionHandler* Interaction() const { return _interaction.Get(); }
     BreakHandler* Break() const { return _breakHandler.Get(); }
+    // The HUD's bar of the aimed breakable; none when the HUD has no bar.
+    BreakableView* BreakView() const;
     ShootHandler* Shoot() const { return _shoot.Get(); }
     PlayerHandsView* HandsView() const { return _handsView.Get(); }
     BuildingHandler* BuildHandler() const { return _buildHandler.Get(); }

@@ -1,7 +1,11 @@
 #include "world/BreakableObjectsSaveSystem.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "foundation/GameRecords.h"
 #include "foundation/SaveParticipant.h"
+#include "foundation/TimeSystem.h"
 #include "items/CollectableObjectsSaveSystem.h"
 
 namespace fp {
@@ -34,7 +38,7 @@ static const SaveParticipant breakables{{
     .save = &SaveBreakables,
     .load = [] { if (g_breakable) g_breakable->Load(); },
     .firstVisit = &SaveBreakables,
-    .newGame = [] { DeleteSceneRecords("BreakableObjectsData"); },
+    .newGame = [] { DeleteSceneRecords(BreakableObjectsSaveSystem::Suffix); },
 }};
 static const SaveParticipant collectables{{
     .key = "CollectableObjectsData",
@@ -45,7 +49,63 @@ static const SaveParticipant collectables{{
     .newGame = [] { DeleteSceneRecords("CollectableObjectsData"); },
 }};
 
-void BreakableObjectsSaveSystem::Save() {}
-void BreakableObjectsSaveSystem::Load() {}
+void BreakableObjectsSaveSystem::BreakableObjectsSaveClass::Describe(TypeBuilder<BreakableObjectsSaveClass>& t) {
+    t.Field("BreakableObjectsDataList", &BreakableObjectsSaveClass::BreakableObjectsDataList);
+}
+
+void BreakableObjectsSaveSystem::Describe(TypeBuilder<BreakableObjectsSaveSystem>& t) {
+    t.Field("_breakableObjectsList", &BreakableObjectsSaveSystem::_breakableObjectsList);
+}
+
+std::string BreakableObjectsSaveSystem::SaveKey() const { return SceneManager::ActiveSceneName() + Suffix; }
+
+// The list holds the breakables' own records, so a break is seen by the restore check at once.
+void BreakableObjectsSaveSystem::GatherRecords() {
+    _records.clear();
+    for (const Handle<BreakableObject>& b : _breakableObjectsList) _records.push_back(b ? b->Data() : nullptr);
+}
+
+void BreakableObjectsSaveSystem::Save() {
+    GatherRecords();
+    BreakableObjectsSaveClass wrapper;
+    for (const BreakableObject::DataPtr& r : _records) wrapper.BreakableObjectsDataList.push_back(r ? *r : BreakableObject::BreakableObjectData{});
+    GameRecords::Save(SaveKey(), wrapper);
+}
+
+void BreakableObjectsSaveSystem::Load() {
+    const std::string key = SaveKey();
+    if (!GameRecords::Exists(key)) {
+        GatherRecords();
+        return;
+    }
+    const auto stored = GameRecords::Load<BreakableObjectsSaveClass>(key, BreakableObjectsSaveClass{});
+    const size_t n = std::min(stored.BreakableObjectsDataList.size(), _breakableObjectsList.size());
+    if (stored.BreakableObjectsDataList.size() > _breakableObjectsList.size())
+        Log::Warning("'{}' holds {} breakables but the scene has {}; the extra entries are dropped at the next save", key,
+                     stored.BreakableObjectsDataList.size(), _breakableObjectsList.size());
+    for (size_t i = 0; i < n; ++i)
+        if (BreakableObject* b = _breakableObjectsList[i].Get())
+            b->InitializeData(std::make_shared<BreakableObject::BreakableObjectData>(stored.BreakableObjectsDataList[i]));
+    GatherRecords();
+}
+
+void BreakableObjectsSaveSystem::CheckRestoredObjects() {
+    GatherRecords();
+    for (size_t i = 0; i < _records.size(); ++i)
+        if (_records[i] && _records[i]->IsBroken)
+            if (BreakableObject* b = _breakableObjectsList[i].Get()) b->CheckToRestore();
+}
+
+void BreakableObjectsSaveSystem::SetEvents() {
+    if (_isEventsSet) return;
+    _isEventsSet = true;
+    TimeSystem::OnStartSkipping.Attach(this, &BreakableObjectsSaveSystem::CheckRestoredObjects);
+}
+
+void BreakableObjectsSaveSystem::ClearEvents() {
+    if (!_isEventsSet) return;
+    _isEventsSet = false;
+    TimeSystem::OnStartSkipping.Detach(this, &BreakableObjectsSaveSystem::CheckRestoredObjects);
+}
 
 } // namespace fp

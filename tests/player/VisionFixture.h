@@ -106,7 +106,7 @@ struct VisionFixture : ::testing::Test {
         view = hudObject->GetComponentInChildren<InteractionView>();
         ASSERT_TRUE(vision && handler && inventory && pickupView && view);
         handler->Init(PlayerManager::Instance(), view, player->GetComponent<BreakHandler>(), vision, hands, inventory);
-        player->GetComponent<BreakHandler>()->Init(hands, inventory);
+        player->GetComponent<BreakHandler>()->Init(nullptr, hands, inventory);
         handler->_bonfireFuelWood = &wood, handler->_bonfireFuelBranch = &branch, handler->_bonfireFuelCoal = &coal;
         engine.Step(dt);
         inventory->SetEvents();

@@ -134,12 +134,17 @@ TEST_F(VisionTest, TiersCastOnTheirIntervalsScaledByQuality) {
     }
 }
 
-struct Tree : Component, IBreakableObject {
-    FP_TYPE(Tree, Component)
+struct LookedAtTree : Component, IBreakableObject {
+    FP_TYPE(LookedAtTree, Component)
     int focus = 0, cleared = 0;
     void InitFocus() override { ++focus; }
     void ClearFocus() override { ++cleared; }
-    static void Describe(TypeBuilder<Tree>&) {}
+    const BreakableObjectSettings* GetSettings() const override { return nullptr; }
+    void GetHit(const Vector3&, float) override {}
+    bool IsAlive() const override { return true; }
+    Transform* GetBreakPoint() const override { return &GetTransform(); }
+    GameObject* GetSceneObject() override { return &GetGameObject(); }
+    static void Describe(TypeBuilder<LookedAtTree>&) {}
 };
 
 struct ReadyBreaker : BreakHandler {
@@ -158,7 +163,7 @@ TEST_F(VisionTest, ABreakableIsFocusedOncePerLookAndReleasedWhenLost) {
     engine.Step(dt);
     vision->Start(); // find the replacement
     GameObject* treeObject = Target("Tree", 3);
-    auto* tree = treeObject->AddComponent<Tree>();
+    auto* tree = treeObject->AddComponent<LookedAtTree>();
 
     Seconds(1.0f);
     EXPECT_EQ(tree->focus, 1);
