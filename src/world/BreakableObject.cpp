@@ -117,6 +117,11 @@ BreakableView* BreakableObject::View() {
     return player ? player->BreakView() : nullptr;
 }
 
+void BreakableObject::HideBarWhileAlive() {
+    if (!_isAlive) return;
+    if (BreakableView* view = View()) view->Hide();
+}
+
 void BreakableObject::InitFocus() { InitializeHealthView(); }
 void BreakableObject::ClearFocus() { Loss(); }
 

@@ -85,6 +85,8 @@ protected:
     Outline* GetOutline() const { return _outline.Get(); }
     Collider* OutlineCollider() const;
     static BreakableView* View();
+    // The aim left a standing breakable: its bar goes.
+    void HideBarWhileAlive();
     float SettingsHealth() const;
     void PlayRandom(const std::vector<AudioClip>& clips);
     // Sends "First_Breakable" once, outside the tutorial and after the tutorial's marker.

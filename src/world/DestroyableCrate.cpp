@@ -106,9 +106,6 @@ void DestroyableCrate::OnLoadRestored() {
     SetLootOpen(false);
 }
 
-void DestroyableCrate::Loss() {
-    if (!IsAlive()) return;
-    if (BreakableView* view = View()) view->Hide();
-}
+void DestroyableCrate::Loss() { HideBarWhileAlive(); }
 
 } // namespace fp

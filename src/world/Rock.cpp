@@ -125,9 +125,6 @@ void Rock::OnLoadRestored() {
     }
 }
 
-void Rock::Loss() {
-    if (!IsAlive()) return;
-    if (BreakableView* view = View()) view->Hide();
-}
+void Rock::Loss() { HideBarWhileAlive(); }
 
 } // namespace fp

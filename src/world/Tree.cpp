@@ -165,10 +165,7 @@ void Tree::OnLoadRestored() {
         if (lod) lod->SetActive(true);
 }
 
-void Tree::Loss() {
-    if (!IsAlive()) return;
-    if (BreakableView* view = View()) view->Hide();
-}
+void Tree::Loss() { HideBarWhileAlive(); }
 
 // The yield of a tree felled by another: its health's worth spread over its drops, no roll.
 void Tree::KnockDownBy(const Vector3& at) {
