@@ -105,10 +105,11 @@ TEST_F(DesktopWindow, FirstSceneShowsSkyGroundAndInterfaceAndExitsCleanly) {
     ASSERT_EQ(p.width, 1280) << err;
     ASSERT_EQ(p.height, 720);
 
-    // Sky above: the scene's blue, brighter in blue than in red. Ground below: lit snow, not sky.
+    // Sky above: the scene's blue, brighter in blue than in red. Ground below: lit snow, not sky,
+    // sampled between the hands and above the hotbar.
     const auto sky = p.At(640, 10);
     EXPECT_GT(sky[2], sky[0] + 20) << "sky pixel " << sky[0] << "," << sky[1] << "," << sky[2];
-    const auto ground = p.At(300, 700);
+    const auto ground = p.At(640, 560);
     EXPECT_GT(ground[0] + ground[1] + ground[2], 300) << "ground pixel " << ground[0] << "," << ground[1] << "," << ground[2];
     EXPECT_NE(ground, sky);
 
