@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "foundation/Settings.h"
 #include "player/CameraControlSettings.h"
+#include "screens/PauseUI.h"
 
 #include <cmath>
 
@@ -164,7 +165,8 @@ void MouseLook::LookRotation(Transform& character, Transform& camera, Transform*
     RecordSwayAngles(character, camera);
 
     if (_isRotationInputEnabled && _lockCursor) {
-        if (Input::GetKeyUp("Escape")) _isCursorLocked = false;
+        // Where Escape opens and closes the pause window, the window frees and takes the cursor.
+        if (Input::GetKeyUp("Escape") && !PauseUI::TakesEscape()) _isCursorLocked = false;
         else if (Input::GetMouseButtonUp(static_cast<int>(MouseButton::Left))) _isCursorLocked = true;
         if (_isCursorLocked) {
             Cursor::SetLockState(CursorLockMode::Locked);

@@ -14,7 +14,7 @@
 #include "player/PCInputHelper.h"
 #include "player/PlayerTemperature.h"
 #include "screens/GameOverUI.h"
-#include "screens/HudWindows.h"
+#include "screens/PauseUI.h"
 #include "screens/SleepUI.h"
 #include "screens/MessagesUI.h"
 #include "foundation/PlayerProgressData.h"

@@ -21,7 +21,7 @@
 #include "progression/LessonWindow.h"
 #include "progression/Quest.h"
 #include "progression/QuestSystem.h"
-#include "screens/HudWindows.h"
+#include "screens/PauseUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +49,8 @@ RigidbodyFirstPersonController::RigidbodyFirstPersonController()
 
 RigidbodyFirstPersonController::~RigidbodyFirstPersonController() = default;
 
+bool RigidbodyFirstPersonController::LookHoldsCursor() const { return Look && Look->IsCursorLocked(); }
+
 void RigidbodyFirstPersonController::Describe(TypeBuilder<RigidbodyFirstPersonController>& t) {
     t.Field("_movementSettings", &RigidbodyFirstPersonController::_movementSettings);
     t.Field("_lookSettings", &RigidbodyFirstPersonController::_lookSettings);
@@ -72,6 +74,7 @@ void RigidbodyFirstPersonController::Describe(TypeBuilder<RigidbodyFirstPersonCo
         .Field("_hasStair", &RigidbodyFirstPersonController::_hasStair)
         .Field("_isFalling", &RigidbodyFirstPersonController::_isFalling)
         .Field("_isElevatorMode", &RigidbodyFirstPersonController::_isElevatorMode)
+        .ReadOnly("_isCursorLocked", &RigidbodyFirstPersonController::LookHoldsCursor)
         .Method("EnableRotationAfterInteractionDelay", &RigidbodyFirstPersonController::EnableRotationAfterInteractionDelay)
         .Method("ClearTutorialLookTarget", &RigidbodyFirstPersonController::ClearTutorialLookTarget);
 }

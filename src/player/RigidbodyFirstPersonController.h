@@ -45,6 +45,8 @@ public:
 
     // The look model, created in Start over the look settings, this body and the camera.
     std::unique_ptr<MouseLook> Look;
+    // Whether the look holds the desktop cursor (for the state dump).
+    bool LookHoldsCursor() const;
     // Move input, written each frame by the touch glue: x sideways, y forward.
     Vector2 RunAxis{0.0f, 0.0f};
     // Straight ahead whatever RunAxis says.

@@ -1,5 +1,6 @@
 #include "screens/ConfirmationWindow.h"
 
+#include "engine/core/Log.h"
 #include "engine/localization/Localization.h"
 #include "engine/runner/Services.h"
 #include "engine/ui/Graphic.h"
@@ -17,14 +18,44 @@ void ConfirmationWindow::Describe(TypeBuilder<ConfirmationWindow>& t) {
     t.Method("Cancel", &ConfirmationWindow::Cancel);
 }
 
-void ConfirmationWindow::Init(ConfirmationTypes, const std::string& sceneName, bool) {
+namespace {
+
+struct Wording {
+    const char* header;
+    const char* question;
+};
+
+// Indexed by kind.
+constexpr Wording Wordings[] = {
+    {"Menu_ExitGameHeader", "Menu_ExitGame"},          {"Menu_StartNewGameHeader", "Menu_NewGame"},
+    {"Menu_SaveSettingsHeader", "Menu_SaveSettings"},  {"Menu_ClearAllDataHeader", "Menu_DeleteData"},
+    {"Menu_TravelToHeader", "Menu_LeaveLocation"},     {"Menu_GoToMainMenuHeader", "Menu_ExitToMenu"},
+    {"Menu_LoadLastSaveHeader", "Menu_LoadingNotSave"}, {"Menu_StuckHeader", "Menu_Stuck"},
+};
+
+} // namespace
+
+void ConfirmationWindow::Init(ConfirmationTypes type, const std::string& sceneName, bool) {
     Localization& texts = Services::Localization();
-    const std::string nameKey = sceneName + "_Name";
-    const std::string location = texts.Has(nameKey) ? texts.Get(nameKey) : sceneName;
-    if (_headerText) _headerText->SetText(texts.Get("Menu_TravelToHeader") + " " + location);
-    if (_descriptionText) _descriptionText->SetKey("Menu_LeaveLocation");
+    const auto index = static_cast<std::size_t>(type);
+    if (index >= std::size(Wordings)) {
+        Log::Warning("A yes/no question of unknown kind {} was asked; it is not shown", static_cast<int>(type));
+        return;
+    }
+    _type = type;
+    std::string header = texts.Get(Wordings[index].header);
+    if (type == ConfirmationTypes::SceneTransition) {
+        const std::string nameKey = sceneName + "_Name";
+        header += " " + (texts.Has(nameKey) ? texts.Get(nameKey) : sceneName);
+    }
+    if (_headerText) _headerText->SetText(header);
+    if (_descriptionText) _descriptionText->SetKey(Wordings[index].question);
     if (_panel) _panel->SetActive(true);
     _isOpen = true;
+}
+
+void ConfirmationWindow::Awake() {
+    if (!_isOpen && _panel) _panel->SetActive(false);
 }
 
 void ConfirmationWindow::Approve() {

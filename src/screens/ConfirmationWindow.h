@@ -1,7 +1,9 @@
-// Frostpath: the yes/no dialog. The travel zone asks with it before a trip; whoever opened it
-// attaches to its approve and cancel events and detaches when done.
+// Frostpath: the yes/no dialog. The travel zone asks with it before a trip, the pause window before
+// leaving for the menu or a stuck rescue; whoever opened it attaches to its approve and cancel
+// events and detaches when done.
 #pragma once
 
+#include "engine/core/Enum.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
@@ -11,7 +13,10 @@ namespace fp {
 
 class Text;
 
-enum class ConfirmationTypes : int { SceneTransition = 0 };
+enum class ConfirmationTypes : int {
+    ExitFromMainMenu = 0, NewGame = 1, SaveSettings = 2, ClearData = 3, SceneTransition = 4, ExitToMainMenu = 5,
+    LoadAfterGameOver = 6, Stuck = 7
+};
 
 class ConfirmationWindow : public Component {
     FP_TYPE(ConfirmationWindow, Component)
@@ -19,15 +24,18 @@ public:
     Event<> OnApprove;
     Event<> OnCancel;
 
-    // A scene-travel question names the location: its localized name when the table has the
-    // scene name followed by "_Name", else the scene name itself.
+    // Each kind has its own header and question. A scene-travel question names the location: its
+    // localized name when the table has the scene name followed by "_Name", else the scene name.
     void Init(ConfirmationTypes type, const std::string& sceneName, bool showTutorialToggle);
     // Bound to the yes and no buttons; each closes the dialog first.
     void Approve();
     void Cancel();
 
     bool IsOpen() const { return _isOpen; }
+    ConfirmationTypes Kind() const { return _type; }
 
+    // A dialog that belongs to a window starts closed.
+    void Awake() override;
     static void Describe(TypeBuilder<ConfirmationWindow>& t);
 
 private:
@@ -35,6 +43,10 @@ private:
     Handle<Text> _headerText;
     Handle<Text> _descriptionText;
     bool _isOpen = false;
+    ConfirmationTypes _type = ConfirmationTypes::SceneTransition;
 };
 
 } // namespace fp
+
+FP_ENUM_NAMES(fp::ConfirmationTypes, ExitFromMainMenu, NewGame, SaveSettings, ClearData, SceneTransition,
+              ExitToMainMenu, LoadAfterGameOver, Stuck)

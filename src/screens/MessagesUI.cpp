@@ -12,7 +12,7 @@
 #include "screens/CharacterThought.h"
 #include "screens/ExchangeResourceManager.h"
 #include "screens/GameUI.h"
-#include "screens/HudWindows.h"
+#include "screens/PauseUI.h"
 #include "screens/NewDayInformer.h"
 #include "world/MiniGame.h"
 

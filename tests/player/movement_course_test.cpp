@@ -7,7 +7,7 @@
 #include "player/InteractionView.h"
 #include "player/MouseLook.h"
 #include "progression/LessonWindow.h"
-#include "screens/HudWindows.h"
+#include "screens/PauseUI.h"
 
 #include <vector>
 

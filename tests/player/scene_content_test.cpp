@@ -11,7 +11,7 @@
 #include "player/CollisionHandler.h"
 #include "player/PlayerManager.h"
 #include "player/RigidbodyFirstPersonController.h"
-#include "screens/HudWindows.h"
+#include "screens/PauseUI.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

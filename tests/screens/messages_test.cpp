@@ -15,7 +15,7 @@
 #include "screens/ExchangeResourceManager.h"
 #include "screens/ExchangeResourceMessage.h"
 #include "screens/GameUI.h"
-#include "screens/HudWindows.h"
+#include "screens/PauseUI.h"
 #include "screens/NeedThought.h"
 #include "screens/NewDayInformer.h"
 #include "world/MiniGame.h"
