@@ -148,30 +148,25 @@ std::string PauseUI::SurvivedTime() const {
 
 // --- Switches and the slider ------------------------------------------------------------------
 
-void PauseUI::OnSoundButtonClick() {
-    Settings* settings = Settings::Instance();
-    if (!_isActive || !settings) return;
-    settings->Data.Sound = !settings->Data.Sound;
+void PauseUI::FlipSetting(bool& setting, bool soundChanged) {
+    if (!_isActive) return;
+    setting = !setting;
+    // The click and the pulse already obey the new value.
     Click();
     LightPulse();
-    OnChangeSound.Raise();
+    if (soundChanged) OnChangeSound.Raise();
+}
+
+void PauseUI::OnSoundButtonClick() {
+    if (Settings* settings = Settings::Instance()) FlipSetting(settings->Data.Sound, true);
 }
 
 void PauseUI::OnMusicButtonClick() {
-    Settings* settings = Settings::Instance();
-    if (!_isActive || !settings) return;
-    settings->Data.Music = !settings->Data.Music;
-    Click();
-    LightPulse();
-    OnChangeSound.Raise();
+    if (Settings* settings = Settings::Instance()) FlipSetting(settings->Data.Music, true);
 }
 
 void PauseUI::OnVibrateButtonClick() {
-    Settings* settings = Settings::Instance();
-    if (!_isActive || !settings) return;
-    settings->Data.Vibrate = !settings->Data.Vibrate;
-    Click();
-    LightPulse();
+    if (Settings* settings = Settings::Instance()) FlipSetting(settings->Data.Vibrate, false);
 }
 
 void PauseUI::OnSliderChanged() {
@@ -221,13 +216,17 @@ void PauseUI::OnShopButtonClick() {
     if (PlayerManager* player = PlayerManager::Instance()) player->TryOpenShop();
 }
 
-void PauseUI::ExitButtonClick() {
+void PauseUI::Ask(ConfirmationTypes question, void (PauseUI::*approve)(), void (PauseUI::*cancel)()) {
     if (!_isActive || !_confirmationWindow) return;
     _dialogWiring.Reset();
-    _confirmationWindow->Init(ConfirmationTypes::ExitToMainMenu, "", false);
-    _dialogWiring.Add(_confirmationWindow->OnApprove, this, &PauseUI::ApproveExitToMenu);
-    _dialogWiring.Add(_confirmationWindow->OnCancel, this, &PauseUI::CancelExitToMenu);
+    _confirmationWindow->Init(question, "", false);
+    _dialogWiring.Add(_confirmationWindow->OnApprove, this, approve);
+    _dialogWiring.Add(_confirmationWindow->OnCancel, this, cancel);
     Click();
+}
+
+void PauseUI::ExitButtonClick() {
+    Ask(ConfirmationTypes::ExitToMainMenu, &PauseUI::ApproveExitToMenu, &PauseUI::CancelExitToMenu);
 }
 
 void PauseUI::ApproveExitToMenu() {
@@ -241,14 +240,7 @@ void PauseUI::CancelExitToMenu() {
     Click();
 }
 
-void PauseUI::OnStuckButtonClick() {
-    if (!_isActive || !_confirmationWindow) return;
-    _dialogWiring.Reset();
-    _confirmationWindow->Init(ConfirmationTypes::Stuck, "", false);
-    _dialogWiring.Add(_confirmationWindow->OnApprove, this, &PauseUI::ApproveTeleport);
-    _dialogWiring.Add(_confirmationWindow->OnCancel, this, &PauseUI::CancelTeleport);
-    Click();
-}
+void PauseUI::OnStuckButtonClick() { Ask(ConfirmationTypes::Stuck, &PauseUI::ApproveTeleport, &PauseUI::CancelTeleport); }
 
 void PauseUI::ApproveTeleport() {
     _dialogWiring.Reset();

@@ -14,6 +14,7 @@ namespace fp {
 class Canvas;
 class CanvasRaycaster;
 class ConfirmationWindow;
+enum class ConfirmationTypes : int;
 class GameUI;
 class GameObject;
 class Slider;
@@ -84,9 +85,13 @@ private:
     // Continue and the shop leave the same way.
     void Leave();
     void TrySave();
+    // Each switch flips one live setting; only sound and music tell the players of sound.
+    void FlipSetting(bool& setting, bool soundChanged);
     void OnSoundButtonClick();
     void OnVibrateButtonClick();
     void OnMusicButtonClick();
+    // Opens the shared yes/no dialog with this window's handlers attached (and nothing else's).
+    void Ask(ConfirmationTypes question, void (PauseUI::*approve)(), void (PauseUI::*cancel)());
     void ApproveExitToMenu();
     void CancelExitToMenu();
     void ApproveTeleport();
