@@ -99,3 +99,57 @@ void BM_TriggerZones(benchmark::State& state) {
 BENCHMARK(BM_TriggerZones)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// The player's ground check: a sphere swept down from the middle of its own capsule, with
+// nothing below within reach. The first case sweeps from inside the capsule, the second from
+// beside it; both should cost about the same.
+void RunGroundSweep(benchmark::State& state, float sideways) {
+    Engine engine;
+    engine.NewEmptyScene("Bench");
+    GameObject* player = engine.CreateObject("Player");
+    player->GetTransform().SetPosition({0, 10, 0});
+    auto* capsule = player->AddComponent<CapsuleCollider>();
+    capsule->SetHeight(1.8f);
+    capsule->SetRadius(0.35f);
+    player->AddComponent<Rigidbody>()->SetUseGravity(false);
+    PhysicsWorld::Get().Sync();
+    int hits = 0;
+    for (auto _ : state) {
+        RaycastHit hit;
+        if (Physics::SphereCast({sideways, 10, 0}, 0.35f * 0.9f, {0, -1, 0}, hit, 0.6f, Physics::AllLayers, QueryTriggerInteraction::Ignore))
+            ++hits;
+    }
+    benchmark::DoNotOptimize(hits);
+}
+void BM_GroundSweepInsideOwnCapsule(benchmark::State& state) { RunGroundSweep(state, 0); }
+void BM_GroundSweepBesideCapsule(benchmark::State& state) { RunGroundSweep(state, 3); }
+BENCHMARK(BM_GroundSweepInsideOwnCapsule)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GroundSweepBesideCapsule)->Unit(benchmark::kMicrosecond);
+
+// One moving body over a large field of static props that never move: a fixed step.
+void BM_StepOneBodyOver32kStaticProps(benchmark::State& state) {
+    Engine engine;
+    engine.NewEmptyScene("Bench");
+    for (int i = 0; i < 32000; ++i) {
+        GameObject* g = engine.CreateObject("Prop");
+        g->GetTransform().SetPosition({static_cast<float>(i % 180) * 4 - 360, 0.5f, static_cast<float>(i / 180) * 4 - 360});
+        g->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    }
+    GameObject* ball = engine.CreateObject("Ball");
+    ball->GetTransform().SetPosition({1.5f, 3, 1.5f});
+    ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    auto* rb = ball->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    PhysicsWorld& world = PhysicsWorld::Get();
+    world.Sync();
+    int frame = 0;
+    for (auto _ : state) {
+        rb->SetVelocity({frame++ % 200 < 100 ? 2.0f : -2.0f, 0, 0});
+        world.FixedStep(0.02f);
+    }
+}
+BENCHMARK(BM_StepOneBodyOver32kStaticProps)->Unit(benchmark::kMicrosecond);
+
+} // namespace

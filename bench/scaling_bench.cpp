@@ -1,0 +1,88 @@
+// Costs that must grow no faster than the work: attaching and detaching many handlers, creating
+// and destroying many animators, destroying many root objects at once (a scene unload). Each runs
+// at a quarter and at the full size; the full size must cost at most four times the quarter.
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace fp {
+namespace {
+
+struct Handler {
+    long heard = 0;
+    void OnRaise(int n) { heard += n; }
+};
+
+// Attached one by one, then detached in the order attached (each detach finds the oldest match).
+void BM_EventAttachDetach(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    std::vector<Handler> handlers(n);
+    Event<int> event;
+    for (auto _ : state) {
+        for (auto& h : handlers) event.Attach(&h, &Handler::OnRaise);
+        for (auto& h : handlers) event.Detach(&h, &Handler::OnRaise);
+    }
+    benchmark::DoNotOptimize(event.Count());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_EventAttachDetach)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// The owned-connections way: every handler detached through the token it was given.
+void BM_EventConnectionsReset(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    std::vector<Handler> handlers(n);
+    Event<int> event;
+    for (auto _ : state) {
+        std::vector<EventConnections> wiring(n);
+        for (size_t i = 0; i < n; ++i) wiring[i].Add(event, &handlers[i], &Handler::OnRaise);
+        for (auto& w : wiring) w.Reset();
+    }
+    benchmark::DoNotOptimize(event.Count());
+}
+BENCHMARK(BM_EventConnectionsReset)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+void BM_AnimatorsCreateDestroy(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Engine engine;
+    engine.NewEmptyScene("Bench");
+    for (auto _ : state) {
+        std::vector<GameObject*> objects;
+        objects.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            GameObject* g = engine.CreateObject("Animated");
+            g->AddComponent<Animator>();
+            objects.push_back(g);
+        }
+        for (GameObject* g : objects) Object::Destroy(g);
+        engine.Step(1.0f / 60);
+    }
+}
+BENCHMARK(BM_AnimatorsCreateDestroy)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// Each root also carries a pending delayed call, as many game objects do.
+void BM_DestroyRootObjects(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Engine engine;
+    engine.NewEmptyScene("Bench");
+    std::vector<GameObject*> objects;
+    for (auto _ : state) {
+        state.PauseTiming();
+        objects.clear();
+        for (int i = 0; i < n; ++i) {
+            GameObject* g = engine.CreateObject("Root");
+            g->GetTransform().Invoke("Later", 1e6f, [] {});
+            objects.push_back(g);
+        }
+        state.ResumeTiming();
+        for (GameObject* g : objects) Object::Destroy(g);
+        engine.Step(1.0f / 60);
+    }
+}
+BENCHMARK(BM_DestroyRootObjects)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace fp

@@ -1,0 +1,64 @@
+// A frame of the first game scene as a player reaches it (boot, consent answered, the scene),
+// measured once the scene is active and settled: its game logic, and the heap allocations a
+// steady frame makes (none is the aim). The "busy" case adds 2,000 static props and 100 trigger
+// zones, whose cost must stay small against the plain frame.
+#include "AllocationCounter.h"
+#include "BootedGame.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace fp::bench {
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+constexpr int kSettleFrames = 60 * 5; // past the boot's one-off work (first saves, adverts' start)
+
+void RunSceneFrame(benchmark::State& state, bool busy) {
+    BootedGame game;
+    if (!game.ReachFirstScene(kDt)) {
+        state.SkipWithError("SCENE_01 was not reached");
+        return;
+    }
+    Engine& engine = game.GetEngine();
+    if (busy) AddStaticPropsAndZones(engine, 2000, 100);
+    engine.RunFrames(kSettleFrames, kDt);
+    const uint64_t before = AllocationCount();
+    for (auto _ : state) engine.Step(kDt);
+    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+}
+
+void BM_Scene01Frame(benchmark::State& state) { RunSceneFrame(state, false); }
+void BM_Scene01FrameBusy(benchmark::State& state) { RunSceneFrame(state, true); }
+BENCHMARK(BM_Scene01Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Scene01FrameBusy)->Unit(benchmark::kMicrosecond);
+
+// The slowest frame of the boot's first seconds in the scene, where one-off work (the first saves)
+// lands: the time per iteration is a whole boot; the counter is the worst frame.
+void BM_Scene01WorstEarlyFrame(benchmark::State& state) {
+    double worst = 0, worstAt = 0;
+    for (auto _ : state) {
+        BootedGame game;
+        if (!game.ReachFirstScene(kDt)) {
+            state.SkipWithError("SCENE_01 was not reached");
+            return;
+        }
+        Engine& engine = game.GetEngine();
+        for (int i = 0; i < 60 * 5; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            engine.Step(kDt);
+            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            if (us > worst) {
+                worst = us;
+                worstAt = engine.GetClock().unscaledTime;
+            }
+        }
+    }
+    state.counters["worst_frame_us"] = worst;
+    state.counters["worst_at_s"] = worstAt;
+}
+BENCHMARK(BM_Scene01WorstEarlyFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+} // namespace fp::bench
