@@ -33,6 +33,8 @@ public:
     // Nothing, never an exception, for text that isn't Base64, is too short or not whole blocks,
     // has bad padding (which is also what a wrong password usually gives) or doesn't decrypt to UTF-8.
     std::optional<std::string> Decode(std::string_view stored) override;
+    // Encoding reads only the password; OpenSSL's random bytes and key derivation are thread-safe.
+    bool ConcurrentEncode() const override { return true; }
 
 private:
     std::string _password;

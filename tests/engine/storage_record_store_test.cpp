@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,27 @@ public:
 
 private:
     std::string _tag;
+};
+
+// The reversing encoder, counting its decodes, optionally encoding on worker threads, and
+// refusing to encode any text that holds "refuse".
+class CountingEncoder final : public IRecordEncoder {
+public:
+    explicit CountingEncoder(bool concurrent) : _concurrent(concurrent) {}
+    std::string Encode(std::string_view text) override {
+        if (text.find("refuse") != std::string_view::npos) throw std::runtime_error("cannot encode");
+        return _inner.Encode(text);
+    }
+    std::optional<std::string> Decode(std::string_view stored) override {
+        ++decodes;
+        return _inner.Decode(stored);
+    }
+    bool ConcurrentEncode() const override { return _concurrent; }
+    std::atomic<int> decodes{0};
+
+private:
+    ReversingEncoder _inner;
+    bool _concurrent;
 };
 
 class RecordStoreTest : public ::testing::Test {
@@ -335,6 +358,71 @@ TEST_F(RecordStoreTest, UnfinishedOrSpoiledBatchChangesNothing) {
     }
     EXPECT_EQ(store.LoadJson("player"), _v1);
     EXPECT_EQ(NamesInFolder(), std::vector<std::string>{"player"});
+}
+
+// Checking the old file before it becomes the backup costs a key derivation: it is skipped only
+// for a file byte-identical to what this store last wrote or read successfully.
+TEST_F(RecordStoreTest, TheOldFileIsDecodedBeforeBecomingTheBackupUnlessThisStoreLastWroteOrReadIt) {
+    auto encoder = std::make_shared<CountingEncoder>(false);
+    {
+        RecordStore store(_folder);
+        store.SetEncoder(encoder);
+        ASSERT_TRUE(store.SaveJson("player", _v1));
+        ASSERT_TRUE(store.SaveJson("player", _v2));
+        auto batch = store.BeginBatch();
+        ASSERT_TRUE(batch.Save("player", _v3));
+        ASSERT_TRUE(batch.Commit());
+        EXPECT_EQ(encoder->decodes, 0);
+        EXPECT_EQ(ReadRaw("player.bak"), ReversingEncoder().Encode(_v2.dump()));
+    }
+    {
+        // A later run knows nothing it did not read itself.
+        RecordStore store(_folder);
+        store.SetEncoder(encoder);
+        encoder->decodes = 0;
+        EXPECT_EQ(store.LoadJson("player"), _v3);
+        ASSERT_TRUE(store.SaveJson("player", _v1));
+        EXPECT_EQ(encoder->decodes, 1) << "the load decodes, the save trusts what the load read";
+
+        // Changed on disk by anyone else: decoded again, here found good and kept as the backup.
+        const std::string rewritten = ReversingEncoder().Encode(_v2.dump());
+        WriteRaw("player", rewritten);
+        encoder->decodes = 0;
+        ASSERT_TRUE(store.SaveJson("player", _v3));
+        EXPECT_EQ(encoder->decodes, 1);
+        EXPECT_EQ(ReadRaw("player.bak"), rewritten);
+    }
+}
+
+// Records encoded and written aside on worker threads keep the batch's promises: the order of
+// saves (the last save of a key wins), backups, and all or nothing when one record fails.
+TEST_F(RecordStoreTest, BatchEncodedOnWorkersKeepsOrderBackupsAndAllOrNothing) {
+    RecordStore store(_folder);
+    store.SetEncoder(std::make_shared<CountingEncoder>(true));
+    ASSERT_TRUE(store.SaveJson("player", _v1));
+    {
+        auto batch = store.BeginBatch();
+        for (int i = 0; i < 8; ++i) ASSERT_TRUE(batch.Save("record" + std::to_string(i), {{"n", i}}));
+        ASSERT_TRUE(batch.Save("player", _v2));
+        ASSERT_TRUE(batch.Save("player", _v3));
+        ASSERT_TRUE(batch.Commit());
+    }
+    EXPECT_EQ(store.LoadJson("player"), _v3);
+    EXPECT_EQ(ReadRaw("player.bak"), ReversingEncoder().Encode(_v1.dump()));
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(store.LoadJson("record" + std::to_string(i)), json({{"n", i}}));
+    const auto before = NamesInFolder();
+
+    LogCapture log;
+    {
+        auto batch = store.BeginBatch();
+        for (int i = 0; i < 8; ++i) batch.Save("record" + std::to_string(i), {{"n", i + 100}});
+        batch.Save("player", {{"note", "refuse this one"}});
+        EXPECT_FALSE(batch.Commit());
+    }
+    EXPECT_TRUE(log.Contains("'player' could not be encoded", LogLevel::Error));
+    EXPECT_EQ(NamesInFolder(), before) << "no temporary left, no backup refreshed";
+    EXPECT_EQ(store.LoadJson("player"), _v3);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(store.LoadJson("record" + std::to_string(i)), json({{"n", i}}));
 }
 
 } // namespace

@@ -8,22 +8,26 @@
 namespace fp {
 
 void AnimationSystem::Add(Animator& animator) {
-    for (const auto& h : _animators)
-        if (h.Get() == &animator) return;
+    if (auto it = _slots.find(&animator); it != _slots.end() && _animators[it->second].Get() == &animator) return;
+    _slots[&animator] = _animators.size();
     _animators.emplace_back(&animator);
 }
 
 void AnimationSystem::Remove(Animator& animator) {
-    for (auto& h : _animators)
-        if (h.Raw() == &animator) {
-            // While stepping, the list is walked by index: leave a hole and close it afterwards.
-            h.Reset();
-            _holes = true;
-        }
-    if (!_stepping) {
-        std::erase_if(_animators, [](const Handle<Animator>& h) { return !h; });
-        _holes = false;
-    }
+    auto it = _slots.find(&animator);
+    if (it == _slots.end()) return;
+    // While stepping, the list is walked by index: leave a hole and close it afterwards.
+    _animators[it->second].Reset();
+    _slots.erase(it);
+    ++_holes;
+    if (!_stepping && _holes > _animators.size() / 2) Compact();
+}
+
+void AnimationSystem::Compact() {
+    std::erase_if(_animators, [](const Handle<Animator>& h) { return !h; });
+    _slots.clear();
+    for (size_t i = 0; i < _animators.size(); ++i) _slots[_animators[i].Raw()] = i;
+    _holes = 0;
 }
 
 int AnimationSystem::Count() const {
@@ -37,16 +41,13 @@ void AnimationSystem::AfterUpdate() {
     for (size_t i = 0; i < count; ++i) {
         Animator* a = _animators[i].Get();
         if (!a) {
-            _holes = true;
+            _holes = std::max<size_t>(_holes, 1);
             continue;
         }
         if (a->IsActiveAndEnabled()) a->Step(dt);
     }
     _stepping = false;
-    if (_holes) {
-        std::erase_if(_animators, [](const Handle<Animator>& h) { return !h; });
-        _holes = false;
-    }
+    if (_holes) Compact();
 }
 
 } // namespace fp

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace fp {
@@ -20,9 +21,15 @@ public:
     int Count() const;
 
 private:
+    // Closes the holes removals left, keeping the stepping order.
+    void Compact();
+
+    // In the order they joined; a removed animator leaves a hole until the next compaction, so
+    // joining and leaving cost the same however many animators there are.
     std::vector<Handle<Animator>> _animators;
+    std::unordered_map<const Animator*, size_t> _slots; // where each member sits in _animators
+    size_t _holes = 0;
     bool _stepping = false;
-    bool _holes = false;
 };
 
 } // namespace fp

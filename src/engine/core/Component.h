@@ -4,6 +4,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/TypeInfo.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,12 +37,14 @@ public:
     // Life cycle, called by the engine. Awake runs when the component first becomes part of an
     // active hierarchy (inside Instantiate or the scene load), OnEnable right after it; Start
     // before its first Update or FixedUpdate; OnDisable and OnDestroy on deactivation and destruction.
+    // The engine stops calling an Update, FixedUpdate or LateUpdate a component leaves to this
+    // base (the base notes it), so only the phases a type overrides cost a frame anything.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { _phasesLeftToBase |= kUpdatePhase; }
+    virtual void FixedUpdate() { _phasesLeftToBase |= kFixedUpdatePhase; }
+    virtual void LateUpdate() { _phasesLeftToBase |= kLateUpdatePhase; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -80,6 +83,10 @@ private:
     friend class GameObject;
     friend class Engine;
     void DestroyDeferred() override;
+
+    // Bits of the per-frame phases this component does not override (see Update).
+    enum : uint8_t { kUpdatePhase = 1, kFixedUpdatePhase = 2, kLateUpdatePhase = 4 };
+    uint8_t _phasesLeftToBase = 0;
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;

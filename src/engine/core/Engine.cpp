@@ -42,6 +42,7 @@ Engine::~Engine() {
     }
     _objects.clear();
     _components.clear();
+    for (PhaseList* list : {&_updates, &_fixedUpdates, &_lateUpdates}) list->members.clear();
     _systems.clear();
     if (g_current == this) g_current = nullptr;
     RunScope::End();
@@ -54,27 +55,36 @@ Engine& Engine::Current() {
 
 Engine* Engine::TryCurrent() { return g_current; }
 
-void Engine::SafeCall(Component& c, const char* what, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error("{} of {} on '{}' failed: {}", what, c.Type().name, c._gameObject ? c._gameObject->Path() : "?", e.what());
-    }
+void Engine::ReportFailure(Component& c, const char* what, const std::exception& e) {
+    Log::Error("{} of {} on '{}' failed: {}", what, c.Type().name, c._gameObject ? c._gameObject->Path() : "?", e.what());
 }
 
 // --- Queries ------------------------------------------------------------------------------
 
 std::vector<Scene*> Engine::LoadedScenes() const { return {_activeScene.get()}; }
 
+// Depth-first by an explicit stack: each object's children are taken as they are when it is
+// visited, so the callback may change the tree. The stacks are kept (one per nesting level, as
+// a callback may walk again), so a walk allocates nothing once they have grown.
 void Engine::ForEachObjectIn(const std::vector<GameObject*>& roots, const std::function<void(GameObject&)>& fn) const {
-    std::function<void(GameObject&)> visit = [&](GameObject& g) {
-        if (!g.Alive()) return;
-        fn(g);
-        const auto children = g.GetTransform().Children();
-        for (Transform* c : children) visit(c->GetGameObject());
-    };
-    const auto copy = roots;
-    for (GameObject* r : copy) visit(*r);
+    if (_walkDepth == _walkStacks.size()) _walkStacks.push_back(std::make_unique<std::vector<GameObject*>>());
+    std::vector<GameObject*>& stack = *_walkStacks[_walkDepth++];
+    stack.assign(roots.rbegin(), roots.rend());
+    try {
+        while (!stack.empty()) {
+            GameObject& g = *stack.back();
+            stack.pop_back();
+            if (!g.Alive()) continue;
+            fn(g);
+            const auto& children = g.GetTransform().Children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
+        }
+    } catch (...) {
+        stack.clear();
+        --_walkDepth;
+        throw;
+    }
+    --_walkDepth;
 }
 
 void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {

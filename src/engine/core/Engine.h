@@ -164,8 +164,16 @@ public:
     // A component that became enabled and has not started yet.
     void QueueStart(Component& c) { _pendingStart.push_back(&c); }
 
-    // Calls a component's life-cycle function, logging (not propagating) what it throws.
-    static void SafeCall(Component& c, const char* what, const std::function<void()>& fn);
+    // Calls a component's life-cycle function, logging (not propagating) what it throws. A
+    // template, so the call is not wrapped in a std::function (a heap allocation per call).
+    template <class F> static void SafeCall(Component& c, const char* what, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            ReportFailure(c, what, e);
+        }
+    }
+    static void ReportFailure(Component& c, const char* what, const std::exception& e);
 
 private:
     // Bookkeeping shared by the engine's source files (EngineInternal.h).
@@ -175,7 +183,9 @@ private:
 
     // Scheduling (EngineScheduling.cpp).
     void RunFixedSteps();
-    void RunUpdates(void (Component::*phase)(), const char* name);
+    // One per-frame phase over its dispatch list; see PhaseList.
+    struct PhaseList;
+    void RunUpdates(PhaseList& list, const char* name);
     void RunInvokes();
     void RunRoutines();
 
@@ -187,6 +197,7 @@ private:
     void DestroyComponentNow(Component& c);
     void DestroyObjectNow(GameObject& g);
     void FinishDestruction();
+    void DetachAll(const std::vector<GameObject*>& dead);
 
     // Scene building (EngineSceneBuilding.cpp).
     GameObject* BuildObject(const Json& j, Transform* parent, Scene* scene, ReadContext& ctx, std::vector<GameObject*>& created);
@@ -203,6 +214,17 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components; // every live component, creation order
+    // The components a per-frame phase still calls, in creation order: one that leaves the phase
+    // to Component's base drops out after its first call, so transforms and the many components
+    // without an Update cost nothing per frame.
+    struct PhaseList {
+        void (Component::*phase)();
+        uint8_t bit;
+        std::vector<Component*> members;
+    };
+    PhaseList _updates{&Component::Update, Component::kUpdatePhase, {}};
+    PhaseList _fixedUpdates{&Component::FixedUpdate, Component::kFixedUpdatePhase, {}};
+    PhaseList _lateUpdates{&Component::LateUpdate, Component::kLateUpdatePhase, {}};
     std::vector<Component*> _pendingStart;
     std::vector<Object*> _destroyQueue;
 
@@ -213,6 +235,11 @@ private:
     std::vector<std::unique_ptr<InvokeEntry>> _invokes;
     std::vector<std::unique_ptr<RoutineEntry>> _routines;
     uint64_t _nextInvokeSeq = 0;
+    double _nextInvokeDue = 0; // no pending call is due before this scaled time
+    // ForEachObjectIn's stacks, one per nesting level.
+    mutable std::vector<std::unique_ptr<std::vector<GameObject*>>> _walkStacks;
+    mutable size_t _walkDepth = 0;
+    std::vector<InvokeEntry*> _dueInvokes; // RunInvokes' list, kept so a frame allocates nothing
     uint64_t _nextRoutineId = 0;
 
     Clock _clock;

@@ -19,7 +19,9 @@ struct Engine::InvokeEntry {
     std::string name;
     double due;
     float period; // below 0: once
-    std::function<void()> call;
+    // Shared, so a run holds the call without copying it (a copy of a large capture allocates)
+    // while the call cancels, schedules or even clears entries.
+    std::shared_ptr<const std::function<void()>> call;
     bool cancelled = false;
 };
 

@@ -44,6 +44,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 
 void Engine::OnComponentAttached(Component& c) {
     _components.push_back(&c);
+    for (PhaseList* list : {&_updates, &_fixedUpdates, &_lateUpdates}) list->members.push_back(&c);
 }
 
 void Engine::RefreshActive(GameObject& g) {
@@ -96,7 +97,15 @@ void Engine::DisableComponent(Component& c) {
 }
 
 void Engine::DestroyComponentNow(Component& c) {
-    DisableComponent(c);
+    if (c.Alive()) {
+        DisableComponent(c);
+    } else if (c._onEnableCalled) {
+        // Destroyed components read as dead already, so their delayed calls and routines never
+        // run again and leave the lists in one pass below; a scan per component would make a
+        // scene unload quadratic.
+        c._onEnableCalled = false;
+        SafeCall(c, "OnDisable", [&c] { c.OnDisable(); });
+    }
     if (c._awoken) SafeCall(c, "OnDestroy", [&c] { c.OnDestroy(); });
     c._destroyQueued = true;
     _componentsRemoved = true;
@@ -109,6 +118,34 @@ void Engine::DestroyObjectNow(GameObject& g) {
     for (auto& c : g._components)
         if (!c->_destroyQueued) DestroyComponentNow(*c);
     g._destroyQueued = true;
+}
+
+// Takes destroyed objects out of their parents' child lists and their scenes' roots with one
+// pass over each list, however many siblings go at once.
+void Engine::DetachAll(const std::vector<GameObject*>& dead) {
+    std::vector<Transform*> parents;
+    std::vector<Scene*> scenes;
+    for (GameObject* g : dead) {
+        Transform& t = *g->_transform;
+        if (t._parent) parents.push_back(t._parent);
+        else if (g->_scene) scenes.push_back(g->_scene);
+    }
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    std::sort(scenes.begin(), scenes.end());
+    scenes.erase(std::unique(scenes.begin(), scenes.end()), scenes.end());
+    for (Transform* p : parents)
+        std::erase_if(p->_children, [](Transform* child) { return child->GetGameObject()._destroyQueued; });
+    for (Scene* s : scenes) std::erase_if(s->_roots, [](GameObject* root) { return root->_destroyQueued; });
+    for (GameObject* g : dead) {
+        Transform& t = *g->_transform;
+        if (t._parent) {
+            t._parent = nullptr;
+            t.Touch();
+        } else {
+            g->_scene = nullptr;
+        }
+    }
 }
 
 void Engine::FinishDestruction() {
@@ -127,11 +164,12 @@ void Engine::FinishDestruction() {
             }
         }
     }
-    for (GameObject* g : deadObjects)
-        if (g->_transform->Parent() || g->_scene) g->_transform->DetachFromParent();
+    DetachAll(deadObjects);
 
     // Drop every reference the engine holds before freeing memory.
     std::erase_if(_components, [](Component* c) { return c->_destroyQueued; });
+    for (PhaseList* list : {&_updates, &_fixedUpdates, &_lateUpdates})
+        std::erase_if(list->members, [](Component* c) { return c->_destroyQueued; });
     std::erase_if(_pendingStart, [](Component* c) { return c->_destroyQueued; });
     std::erase_if(_invokes, [](auto& e) { return e->owner->_destroyQueued; });
     std::erase_if(_routines, [](auto& e) { return e->owner->_destroyQueued && !e->running; });

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace fp {
 
@@ -27,11 +28,11 @@ void Engine::Step(float dt) {
     RunStarts();
     RunFixedSteps();
     RunStarts();
-    RunUpdates(&Component::Update, "Update");
+    RunUpdates(_updates, "Update");
     for (auto& s : _systems) s->AfterUpdate();
     RunInvokes();
     RunRoutines();
-    RunUpdates(&Component::LateUpdate, "LateUpdate");
+    RunUpdates(_lateUpdates, "LateUpdate");
     for (auto& s : _systems) s->AfterLateUpdate();
     FinishDestruction();
     ProcessSceneLoads();
@@ -49,20 +50,24 @@ void Engine::RunFixedSteps() {
         _clock.fixedAccumulator -= _clock.fixedDeltaTime;
         ++steps;
         _clock.inFixedStep = true;
-        RunUpdates(&Component::FixedUpdate, "FixedUpdate");
+        RunUpdates(_fixedUpdates, "FixedUpdate");
         for (auto& s : _systems) s->FixedStep(_clock.fixedDeltaTime);
         _clock.inFixedStep = false;
     }
     if (steps == kMaxFixedStepsPerFrame) _clock.fixedAccumulator = 0;
 }
 
-void Engine::RunUpdates(void (Component::*phase)(), const char* name) {
-    const size_t count = _components.size(); // components added now wait for the next frame
+void Engine::RunUpdates(PhaseList& list, const char* name) {
+    const auto phase = list.phase;
+    bool leftToBase = false;
+    const size_t count = list.members.size(); // components added now wait for the next frame
     for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
+        Component* c = list.members[i];
         if (!c->_started || !c->IsActiveAndEnabled()) continue;
         SafeCall(*c, name, [c, phase] { (c->*phase)(); });
+        leftToBase |= (c->_phasesLeftToBase & list.bit) != 0;
     }
+    if (leftToBase) std::erase_if(list.members, [bit = list.bit](Component* c) { return (c->_phasesLeftToBase & bit) != 0; });
 }
 
 // --- Delayed calls -----------------------------------------------------------------------
@@ -75,7 +80,8 @@ void Engine::ScheduleInvoke(Component& owner, std::string name, float delay, flo
     e->name = std::move(name);
     e->due = _clock.time + std::max(0.0f, delay);
     e->period = period;
-    e->call = std::move(call);
+    e->call = std::make_shared<const std::function<void()>>(std::move(call));
+    _nextInvokeDue = std::min(_nextInvokeDue, e->due);
     _invokes.push_back(std::move(e));
 }
 
@@ -91,7 +97,12 @@ bool Engine::HasInvoke(const Component& owner, std::optional<std::string_view> n
 }
 
 void Engine::RunInvokes() {
-    std::vector<InvokeEntry*> due;
+    // Nothing is due before the earliest pending call: no walk over the calls that wait (their
+    // cancelled and dead entries leave at that walk, or with their component).
+    if (_clock.time + 1e-9 < _nextInvokeDue) return;
+    _nextInvokeDue = std::numeric_limits<double>::infinity();
+    std::vector<InvokeEntry*>& due = _dueInvokes;
+    due.clear();
     for (auto& e : _invokes)
         if (!e->cancelled && e->due <= _clock.time + 1e-9) due.push_back(e.get());
     std::sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
@@ -99,10 +110,11 @@ void Engine::RunInvokes() {
         if (e->cancelled || !e->life->alive) continue;
         if (e->period >= 0) e->due += std::max(e->period, 1e-4f);
         else e->cancelled = true; // done
-        auto call = e->call;    // the call may cancel or schedule others
-        SafeCall(*e->owner, "Invoke", [&] { call(); });
+        const auto call = e->call; // the call may cancel or schedule others
+        SafeCall(*e->owner, "Invoke", [&] { (*call)(); });
     }
     std::erase_if(_invokes, [](auto& e) { return e->cancelled || !e->life->alive; });
+    for (auto& e : _invokes) _nextInvokeDue = std::min(_nextInvokeDue, e->due);
 }
 
 // --- Routines ----------------------------------------------------------------------------

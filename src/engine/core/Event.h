@@ -19,14 +19,16 @@
 #include "engine/core/Object.h"
 #include "engine/core/RunScope.h"
 
-#include <cstdint>
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace fp {
@@ -51,13 +53,13 @@ public:
     Event() = default;
     // A copy takes the handlers but not the identity: connections made to the original never
     // detach from the copy.
-    Event(const Event& other) : _entries(other._entries), _nextToken(other._nextToken) {
-        if (_entries) EnrolInRun();
+    Event(const Event& other) : _list(other._list), _nextToken(other._nextToken) {
+        if (_list) EnrolInRun();
     }
     Event& operator=(const Event& other) {
-        _entries = other._entries;
+        _list = other._list;
         _nextToken = other._nextToken;
-        if (_entries) EnrolInRun();
+        if (_list) EnrolInRun();
         return *this;
     }
     ~Event() {
@@ -75,8 +77,19 @@ public:
     }
     template <class T>
     void Detach(T* owner, void (T::*method)(Args...)) {
-        Entry probe = MakeEntry(owner, method);
-        Remove([&](const Entry& e) { return e.owner == probe.owner && e.method == probe.method; });
+        if (!_list) return;
+        const Entry probe = MakeEntry(owner, method);
+        auto it = _list->byOwner.find(probe.owner);
+        if (it == _list->byOwner.end()) return;
+        // The owner's tokens in attachment order: the most recent match is the last one.
+        const std::vector<uint64_t>& tokens = it->second;
+        for (size_t i = tokens.size(); i-- > 0;) {
+            const Entry* e = Lookup(tokens[i]);
+            if (e && e->method == probe.method) {
+                RemoveToken(tokens[i]);
+                return;
+            }
+        }
     }
 
     // A free handler; keep the token to detach it.
@@ -89,14 +102,14 @@ public:
         return token;
     }
     void Detach(EventToken token) {
-        if (token) Remove([&](const Entry& e) { return e.token == token.id; });
+        if (token && _list && Lookup(token.id)) RemoveToken(token.id);
     }
 
     void Raise(Args... args) const {
-        auto list = _entries; // the snapshot
+        auto list = _list; // the snapshot: a change during the raise copies the list first
         if (!list) return;
-        for (const Entry& e : *list) {
-            if (e.life && !e.life->alive) continue;
+        for (const Entry& e : list->entries) {
+            if (e.removed || (e.life && !e.life->alive)) continue;
             e.call(args...);
         }
     }
@@ -104,28 +117,31 @@ public:
     // Runs every handler even when one throws, and reports each failure.
     std::vector<EventFailure> RaiseIsolated(Args... args) const {
         std::vector<EventFailure> failures;
-        auto list = _entries;
+        auto list = _list;
         if (!list) return failures;
-        for (size_t i = 0; i < list->size(); ++i) {
-            const Entry& e = (*list)[i];
+        int index = -1;
+        for (const Entry& e : list->entries) {
+            if (e.removed) continue;
+            ++index;
             if (e.life && !e.life->alive) continue;
             try {
                 e.call(args...);
             } catch (const std::exception& ex) {
-                failures.push_back({static_cast<int>(i), e.ownerName, ex.what()});
+                failures.push_back({index, e.ownerName, ex.what()});
             } catch (...) {
-                failures.push_back({static_cast<int>(i), e.ownerName, "unknown error"});
+                failures.push_back({index, e.ownerName, "unknown error"});
             }
         }
         return failures;
     }
 
-    int Count() const { return _entries ? static_cast<int>(_entries->size()) : 0; }
+    int Count() const { return _list ? static_cast<int>(_list->live) : 0; }
     // The owner name of each handler in attachment order (empty for a free handler), for reports.
     std::vector<std::string> OwnerNames() const {
         std::vector<std::string> names;
-        if (_entries)
-            for (const Entry& e : *_entries) names.push_back(e.ownerName);
+        if (_list)
+            for (const Entry& e : _list->entries)
+                if (!e.removed) names.push_back(e.ownerName);
         return names;
     }
     bool Empty() const { return Count() == 0; }
@@ -135,14 +151,16 @@ public:
         if (!_alive) _alive = std::make_shared<char>(0);
         return _alive;
     }
-    void Clear() { _entries.reset(); }
+    void Clear() { _list.reset(); }
 
     template <class T>
     bool Contains(T* owner, void (T::*method)(Args...)) const {
-        if (!_entries) return false;
-        Entry probe = MakeEntry(owner, method);
-        for (auto& e : *_entries)
-            if (e.owner == probe.owner && e.method == probe.method) return true;
+        if (!_list) return false;
+        const Entry probe = MakeEntry(owner, method);
+        auto it = _list->byOwner.find(probe.owner);
+        if (it == _list->byOwner.end()) return false;
+        for (uint64_t token : it->second)
+            if (const Entry* e = Lookup(token); e && e->method == probe.method) return true;
         return false;
     }
 
@@ -155,6 +173,15 @@ private:
         std::shared_ptr<LifeToken> life;
         std::string ownerName;
         Function call;
+        bool removed = false; // detached; dropped when the list is next compacted
+    };
+    // Entries in attachment order, so ascending by token (a token is found by binary search);
+    // detached ones stay as holes until they outnumber the live ones, so attach and detach cost
+    // no copy of the list. byOwner holds each owner's live tokens in attachment order.
+    struct List {
+        std::vector<Entry> entries;
+        size_t live = 0;
+        std::unordered_map<const void*, std::vector<uint64_t>> byOwner;
     };
 
     template <class T>
@@ -170,12 +197,43 @@ private:
         return e;
     }
 
+    // The list to change: a raise in progress (or a copied event) shares the current one, and
+    // must keep seeing it as it was, so it is copied first.
+    List& Writable() {
+        if (!_list) _list = std::make_shared<List>();
+        else if (_list.use_count() > 1) _list = std::make_shared<List>(*_list);
+        return *_list;
+    }
+
+    const Entry* Lookup(uint64_t token) const {
+        const auto& entries = _list->entries;
+        auto it = std::lower_bound(entries.begin(), entries.end(), token, [](const Entry& e, uint64_t t) { return e.token < t; });
+        return it != entries.end() && it->token == token && !it->removed ? &*it : nullptr;
+    }
+
     void Add(Entry e) {
-        auto next = std::make_shared<std::vector<Entry>>();
-        if (_entries) *next = *_entries;
-        next->push_back(std::move(e));
-        _entries = std::move(next);
+        List& list = Writable();
+        if (e.owner) list.byOwner[e.owner].push_back(e.token);
+        list.entries.push_back(std::move(e));
+        ++list.live;
         EnrolInRun();
+    }
+
+    // The token must name a live entry.
+    void RemoveToken(uint64_t token) {
+        List& list = Writable();
+        auto it = std::lower_bound(list.entries.begin(), list.entries.end(), token, [](const Entry& e, uint64_t t) { return e.token < t; });
+        Entry& e = *it;
+        if (e.owner) {
+            auto owned = list.byOwner.find(e.owner);
+            std::erase(owned->second, token);
+            if (owned->second.empty()) list.byOwner.erase(owned);
+        }
+        e.removed = true;
+        e.call = nullptr;
+        e.life.reset();
+        --list.live;
+        if (list.entries.size() > 2 * list.live + 8) std::erase_if(list.entries, [](const Entry& x) { return x.removed; });
     }
 
     void EnrolInRun() {
@@ -184,24 +242,11 @@ private:
         RunScope::Enrol(this, [](void* what) {
             auto* event = static_cast<Event*>(what);
             event->_enrolled = false;
-            event->_entries.reset();
+            event->_list.reset();
         });
     }
 
-    template <class Pred>
-    void Remove(Pred match) {
-        if (!_entries) return;
-        for (size_t i = _entries->size(); i-- > 0;) {
-            if (match((*_entries)[i])) {
-                auto next = std::make_shared<std::vector<Entry>>(*_entries);
-                next->erase(next->begin() + static_cast<long>(i));
-                _entries = std::move(next);
-                return;
-            }
-        }
-    }
-
-    std::shared_ptr<const std::vector<Entry>> _entries;
+    std::shared_ptr<List> _list;
     uint64_t _nextToken = 0;
     mutable std::shared_ptr<void> _alive;
     bool _enrolled = false;

@@ -78,16 +78,17 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     if (!engine.Loading() && _activeInHierarchy) engine.RefreshActive(*this);
 }
 
+void GameObject::MarkTreeDead(GameObject& g) {
+    g._destroyQueued = true;
+    g.MarkDead();
+    for (auto& c : g._components) c->MarkDead();
+    for (Transform* child : g._transform->Children()) MarkTreeDead(child->GetGameObject());
+}
+
 void GameObject::DestroyDeferred() {
     if (_destroyQueued) return;
     // Every handle into the tree reads as empty from now on; removal waits for the frame's end.
-    std::function<void(GameObject&)> mark = [&](GameObject& g) {
-        g._destroyQueued = true;
-        g.MarkDead();
-        for (auto& c : g._components) c->MarkDead();
-        for (Transform* child : g._transform->Children()) mark(child->GetGameObject());
-    };
-    mark(*this);
+    MarkTreeDead(*this);
     Engine::Current().QueueDestroy(*this);
 }
 

@@ -97,6 +97,7 @@ private:
     GameObject();
     void Attach(std::unique_ptr<Component> c);
     void DestroyDeferred() override;
+    static void MarkTreeDead(GameObject& g);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy) return;
         for (T* t : GetComponents<T>()) out.push_back(t);

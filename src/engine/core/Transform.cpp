@@ -12,6 +12,33 @@ namespace fp {
 Vector3 Transform::LocalEulerAngles() const { return math::EulerAngles(_localRotation); }
 void Transform::SetLocalEulerAngles(const Vector3& d) { _localRotation = math::Euler(d); Touch(); }
 
+Transform::~Transform() {
+    if (_changedRound == s_changedRound && _changedIndex < s_changed.size() && s_changed[_changedIndex] == this)
+        s_changed[_changedIndex] = nullptr;
+}
+
+void Transform::NoteChanged() {
+    _changedRound = s_changedRound;
+    if (s_changed.size() >= kChangedListLimit) {
+        s_changedOverflow = true;
+        return;
+    }
+    _changedIndex = s_changed.size();
+    s_changed.push_back(this);
+}
+
+bool Transform::TakeChanged(std::vector<Transform*>& out) {
+    out.clear();
+    const bool complete = !s_changedOverflow;
+    if (complete)
+        for (Transform* t : s_changed)
+            if (t) out.push_back(t);
+    s_changed.clear();
+    s_changedOverflow = false;
+    ++s_changedRound;
+    return complete;
+}
+
 Quaternion Transform::Rotation() const {
     Quaternion q = _localRotation;
     for (const Transform* p = _parent; p; p = p->_parent) q = p->_localRotation * q;

@@ -79,6 +79,15 @@ public:
     // The newest change stamp of any transform: equal values mean nothing moved in between.
     static uint64_t LatestChangeStamp() { return s_lastStamp; }
 
+    // The transforms whose own pose or parent changed since the last call, each once, for the
+    // one system that mirrors poses (physics), so it need not look at what stayed put; their
+    // descendants moved with them. False when more changed than the list keeps: look at
+    // everything then. Destroyed transforms leave the list.
+    static bool TakeChanged(std::vector<Transform*>& out);
+    static constexpr size_t kChangedListLimit = 4096;
+
+    ~Transform() override;
+
     static void Describe(TypeBuilder<Transform>&) {}
 
 private:
@@ -92,10 +101,21 @@ private:
     Vector3 _localScale{1};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
-    void Touch() { _stamp = ++s_lastStamp; }
+    void Touch() {
+        _stamp = ++s_lastStamp;
+        if (_changedRound != s_changedRound) NoteChanged();
+    }
+    void NoteChanged();
     // Stamps come from one counter, so the newest change anywhere up the chain is the largest.
     static inline uint64_t s_lastStamp = 0;
     uint64_t _stamp = 0;
+    // The changed list of TakeChanged: this transform is in it when _changedRound is the
+    // current round, at _changedIndex.
+    static inline std::vector<Transform*> s_changed;
+    static inline uint64_t s_changedRound = 1;
+    static inline bool s_changedOverflow = false;
+    uint64_t _changedRound = 0;
+    size_t _changedIndex = 0;
 };
 
 } // namespace fp

@@ -24,7 +24,7 @@ bool PhysicsWorld::Impl::PairTracked(const ColliderSlot& a, const ColliderSlot& 
 
 PhysicsWorld::Impl::PairMap PhysicsWorld::Impl::CurrentTriggerPairs() {
     PairMap now;
-    for (auto& [id, sp] : colliders) {
+    for (ColliderSlot* sp : triggerSlots) {
         ColliderSlot& s = *sp;
         if (!s.isTrigger || !s.object) continue;
         auto* ghost = static_cast<btGhostObject*>(s.object.get());
@@ -75,6 +75,7 @@ void PhysicsWorld::Impl::SendTrigger(TriggerCall kind, Collider& a, Collider& b)
 }
 
 void PhysicsWorld::Impl::UpdateTriggers() {
+    if (triggerSlots.empty() && triggerPairs.empty()) return; // no trigger volumes, nothing to end
     auto now = CurrentTriggerPairs();
     struct Event { TriggerCall kind; uint64_t key; Handle<Collider> a, b; };
     std::vector<Event> events;

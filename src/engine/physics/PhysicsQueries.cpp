@@ -52,7 +52,21 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     ColliderSlot* hit = nullptr;
     btVector3 point, normal;
     SweepCallback(const Impl& i, Filter f, const std::vector<ColliderSlot*>& s) : impl(i), filter(f), skip(s) {}
-    bool needsCollision(btBroadphaseProxy* p) const override { return filter.Accepts(p); }
+    // What the sweep starts inside would be skipped below anyway; leaving it out here, before
+    // the narrow phase, spares a penetration solve (a probe from inside the player's own
+    // capsule costs a hundred times one from beside it).
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        if (!filter.Accepts(p)) return false;
+        return skip.empty() || !Skipped(static_cast<const btCollisionObject*>(p->m_clientObject));
+    }
+    bool Skipped(const btCollisionObject* o) const {
+        if (!o) return false;
+        auto skipped = [&](const ColliderSlot* s) { return std::find(skip.begin(), skip.end(), s) != skip.end(); };
+        if (o->getUserIndex() == kColliderTag) return skipped(static_cast<const ColliderSlot*>(o->getUserPointer()));
+        if (o->getUserIndex() != kBodyTag) return false;
+        const auto* body = static_cast<const BodySlot*>(o->getUserPointer());
+        return !body->parts.empty() && std::all_of(body->parts.begin(), body->parts.end(), skipped);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderSlot* s = impl.Resolve(r.m_hitCollisionObject, r.m_hitCollisionObject->getUserIndex() == kBodyTag ? child : -1);

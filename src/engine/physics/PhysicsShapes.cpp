@@ -113,6 +113,7 @@ void PhysicsWorld::Impl::Unplace(ColliderSlot& s) {
     if (s.object) {
         world.removeCollisionObject(s.object.get());
         s.object.reset();
+        triggerSlots.erase(&s);
     }
     if (s.body) {
         // The compound that holds a body's parts must not outlive a part's shape.
@@ -171,6 +172,7 @@ void PhysicsWorld::Impl::Place(ColliderSlot& s) {
     }
     world.addCollisionObject(o.get(), group, MaskFor(group));
     s.object = std::move(o);
+    if (s.isTrigger) triggerSlots.insert(&s);
 }
 
 } // namespace fp

@@ -26,6 +26,12 @@ void SetHingeLimits(btHingeConstraint& constraint, const HingeJoint& h) {
 
 } // namespace
 
+// The world that last read Transform::TakeChanged.
+const PhysicsWorld::Impl*& PhysicsWorld::Impl::ChangeListReader() {
+    static const Impl* reader = nullptr;
+    return reader;
+}
+
 void PhysicsWorld::Impl::RemoveNativeBody(BodySlot& b) {
     if (!b.body) return;
     for (auto& j : joints)
@@ -195,7 +201,12 @@ void PhysicsWorld::Impl::Sync() {
     }
     // Queries call this often; skip the walk over every collider when nothing moved.
     if (Transform::LatestChangeStamp() == syncedStamp) return;
-    PushTransforms();
+    // The list of changes is one for the process: only the world that took it last has seen
+    // every change before this one.
+    const bool listed = Transform::TakeChanged(changed) && ChangeListReader() == this && syncedStamp != ~0ull;
+    ChangeListReader() = this;
+    if (listed) PushChanged(changed);
+    else PushTransforms();
     syncedStamp = Transform::LatestChangeStamp();
 }
 
@@ -205,36 +216,82 @@ void PhysicsWorld::Impl::MoveTrigger(ColliderSlot& t) {
     world.updateSingleAabb(t.object.get());
 }
 
+void PhysicsWorld::Impl::Mirror(ColliderSlot& s, bool add) {
+    const Transform* t = &s.collider->GetTransform();
+    if (add) {
+        mirrors[t].colliders.push_back(&s);
+        return;
+    }
+    auto it = mirrors.find(t);
+    if (it == mirrors.end()) return;
+    std::erase(it->second.colliders, &s);
+    if (it->second.colliders.empty() && it->second.bodies.empty()) mirrors.erase(it);
+}
+
+void PhysicsWorld::Impl::Mirror(BodySlot& b, bool add) {
+    const Transform* t = &b.rb->GetTransform();
+    if (add) {
+        mirrors[t].bodies.push_back(&b);
+        return;
+    }
+    auto it = mirrors.find(t);
+    if (it == mirrors.end()) return;
+    std::erase(it->second.bodies, &b);
+    if (it->second.colliders.empty() && it->second.bodies.empty()) mirrors.erase(it);
+}
+
 // Scene code moved something: mirror it.
 void PhysicsWorld::Impl::PushTransforms() {
-    for (auto& [id, sp] : colliders) {
-        ColliderSlot& s = *sp;
-        if (!s.object || s.body) continue;
-        const uint64_t change = s.collider->GetTransform().HierarchyChangeCount();
-        if (change == s.seenChange) continue;
-        s.seenChange = change;
-        if (s.collider->GetTransform().LossyScale() != s.builtScale) {
-            Place(s);
-            continue;
+    for (auto& [id, sp] : colliders) PushCollider(*sp);
+    for (auto& bp : bodies) PushBody(*bp);
+}
+
+// Only what sits on or below a transform that changed; colliders before bodies, as above.
+void PhysicsWorld::Impl::PushChanged(const std::vector<Transform*>& moved) {
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Transform* root : moved) {
+            visit.assign(1, root);
+            while (!visit.empty()) {
+                const Transform* t = visit.back();
+                visit.pop_back();
+                if (auto it = mirrors.find(t); it != mirrors.end()) {
+                    if (pass == 0)
+                        for (ColliderSlot* s : it->second.colliders) PushCollider(*s);
+                    else
+                        for (BodySlot* b : it->second.bodies) PushBody(*b);
+                }
+                for (const Transform* child : t->Children()) visit.push_back(child);
+            }
         }
-        s.object->setWorldTransform(ShapePose(s));
-        world.updateSingleAabb(s.object.get());
     }
-    for (auto& bp : bodies) {
-        BodySlot& b = *bp;
-        if (!b.body) continue;
-        const Transform& t = b.rb->GetTransform();
-        const uint64_t change = t.HierarchyChangeCount();
-        if (change == b.seenChange) continue;
-        b.seenChange = change;
-        if (b.rb->_isKinematic) {
-            b.hasTarget = true;
-            b.targetPosition = t.Position();
-            b.targetRotation = t.Rotation();
-            continue;
-        }
-        Teleport(b, ObjectPose(t));
+}
+
+void PhysicsWorld::Impl::PushCollider(ColliderSlot& s) {
+    if (!s.object || s.body) return;
+    const uint64_t change = s.collider->GetTransform().HierarchyChangeCount();
+    if (change == s.seenChange) return;
+    s.seenChange = change;
+    if (s.collider->GetTransform().LossyScale() != s.builtScale) {
+        Place(s);
+        return;
     }
+    s.object->setWorldTransform(ShapePose(s));
+    world.updateSingleAabb(s.object.get());
+}
+
+void PhysicsWorld::Impl::PushBody(BodySlot& b) {
+    if (!b.body) return;
+    const Transform& t = b.rb->GetTransform();
+    const uint64_t change = t.HierarchyChangeCount();
+    if (change == b.seenChange) return;
+    b.seenChange = change;
+    if (b.rb->_isKinematic) {
+        b.hasTarget = true;
+        b.targetPosition = t.Position();
+        b.targetRotation = t.Rotation();
+        return;
+    }
+    Teleport(b, ObjectPose(t));
 }
 
 void PhysicsWorld::Impl::Teleport(BodySlot& b, const btTransform& pose) {

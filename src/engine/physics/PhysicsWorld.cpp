@@ -17,6 +17,7 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    if (ChangeListReader() == this) ChangeListReader() = nullptr;
     for (auto& j : joints) DestroyConstraint(*j);
     for (auto& b : bodies)
         if (b->body) world.removeRigidBody(b->body.get());
@@ -85,6 +86,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     s->collider = &c;
     c._slot = s.get();
     c._world = this;
+    _impl->Mirror(*s, true);
     _impl->colliders.emplace(s->id, std::move(s));
     _impl->structureDirty = true;
 }
@@ -98,6 +100,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     w.Unplace(*s);
     if (body) w.structureDirty = true;
     c._slot = nullptr;
+    w.Mirror(*s, false);
     w.colliders.erase(s->id);
     if (notify)
         for (auto& [a, b] : exits) w.SendTrigger(Impl::TriggerCall::Exit, *a, *b);
@@ -115,6 +118,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     b->rb = &rb;
     rb._slot = b.get();
     rb._world = this;
+    _impl->Mirror(*b, true);
     _impl->bodies.push_back(std::move(b));
     // Colliders below may now belong to it.
     for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>()) ColliderChanged(*c);
@@ -136,6 +140,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     for (ColliderSlot* s : parts) { w.Unplace(*s); s->dirty = true; }
     for (ColliderSlot* s : triggers) { w.Unplace(*s); s->dirty = true; }
     rb._slot = nullptr;
+    w.Mirror(*b, false);
     w.bodies.erase(std::remove_if(w.bodies.begin(), w.bodies.end(), [b](auto& p) { return p.get() == b; }), w.bodies.end());
     w.structureDirty = true;
 }

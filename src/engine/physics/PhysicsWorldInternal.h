@@ -153,6 +153,17 @@ struct PhysicsWorld::Impl {
     uint64_t nextId = 1;
     bool structureDirty = false;
     uint64_t syncedStamp = ~0ull;
+    // What mirrors each transform, so a sync looks only at the transforms that changed (and
+    // below them) and a static prop that never moves costs nothing per step.
+    struct Mirrors {
+        std::vector<ColliderSlot*> colliders;
+        std::vector<BodySlot*> bodies;
+    };
+    std::unordered_map<const Transform*, Mirrors> mirrors;
+    std::vector<Transform*> changed;      // Sync's scratch list
+    std::vector<const Transform*> visit;  // Sync's scratch stack
+    // The trigger volumes in the world (ghost objects), so finding trigger pairs walks them only.
+    std::set<ColliderSlot*> triggerSlots;
     float lastStep = 0.02f;
 
     // Tracked trigger pairs and touching solid pairs, by pair key. Ordered, so notifications
@@ -188,6 +199,12 @@ struct PhysicsWorld::Impl {
     void Sync();
     void MoveTrigger(ColliderSlot& t);
     void PushTransforms();
+    void PushChanged(const std::vector<Transform*>& changed);
+    static const Impl*& ChangeListReader();
+    void PushCollider(ColliderSlot& s);
+    void PushBody(BodySlot& b);
+    void Mirror(ColliderSlot& s, bool add);
+    void Mirror(BodySlot& b, bool add);
     void Teleport(BodySlot& b, const btTransform& pose);
     void BeforeStep(float step);
     void AfterStep();

@@ -153,12 +153,16 @@ bool SyncFolder(const std::filesystem::path& folder) {
 }
 
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes) {
+    return WriteFileAtomicUnsynced(target, bytes) && SyncFolder(FolderOf(target));
+}
+
+bool WriteFileAtomicUnsynced(const std::filesystem::path& target, std::string_view bytes) {
     if (!EnsureParentFolder(target)) return false;
     const auto temp = WriteTemp(target, bytes);
-    if (!temp) return false;
-    if (!RenameIntoPlace(*temp, target)) return false;
-    return SyncFolder(FolderOf(target));
+    return temp && RenameIntoPlace(*temp, target);
 }
+
+std::uint64_t ContentHash(std::string_view bytes) { return Fnv1a(bytes); }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -318,24 +322,32 @@ AtomicBatch& AtomicBatch::operator=(AtomicBatch&& other) noexcept {
 
 bool AtomicBatch::Stage(const std::filesystem::path& target, std::string_view bytes) {
     if (_failed) return false;
-    std::optional<std::filesystem::path> temp;
-    if (EnsureParentFolder(target)) temp = WriteTemp(target, bytes);
+    const std::optional<std::filesystem::path> temp = WriteAside(target, bytes);
     if (!temp) {
         _failed = true;
         return false;
     }
+    Adopt(target, *temp, bytes);
+    return true;
+}
+
+std::optional<std::filesystem::path> AtomicBatch::WriteAside(const std::filesystem::path& target, std::string_view bytes) {
+    if (!EnsureParentFolder(target)) return std::nullopt;
+    return WriteTemp(target, bytes);
+}
+
+void AtomicBatch::Adopt(const std::filesystem::path& target, const std::filesystem::path& temp, std::string_view bytes) {
     const auto same = std::find_if(_staged.begin(), _staged.end(), [&](const Staged& s) {
         return s.target.lexically_normal() == target.lexically_normal();
     });
     if (same != _staged.end()) {
         ::unlink(same->temp.c_str());
-        same->temp = *temp;
+        same->temp = temp;
         same->size = bytes.size();
         same->hash = Fnv1a(bytes);
     } else {
-        _staged.push_back({target, *temp, bytes.size(), Fnv1a(bytes)});
+        _staged.push_back({target, temp, bytes.size(), Fnv1a(bytes)});
     }
-    return true;
 }
 
 bool AtomicBatch::Commit() {

@@ -17,6 +17,14 @@ namespace fp {
 // an error naming the file (never its bytes, which may be a player's save) is logged.
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes);
 
+// WriteFileAtomic without the folder flush, for several files put in place together: the caller
+// flushes the folder once (SyncFolder) before anything relies on them.
+bool WriteFileAtomicUnsynced(const std::filesystem::path& target, std::string_view bytes);
+
+// A hash of file bytes, the same in every build and run, for telling whether a file still holds
+// what was written or read (not a defence against anyone forging it).
+std::uint64_t ContentHash(std::string_view bytes);
+
 // The whole file, or nothing when it does not exist. Other read failures are logged as errors.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
@@ -48,6 +56,11 @@ public:
 
     // Writes and flushes a temporary for the target; staging the same target again replaces it.
     bool Stage(const std::filesystem::path& target, std::string_view bytes);
+    // Stage in two halves, so several files can be written and flushed at once on worker
+    // threads (the disk then flushes them together): WriteAside touches no batch and is safe on
+    // any thread; Adopt, on the batch's thread, takes the temporary in as Stage would have.
+    static std::optional<std::filesystem::path> WriteAside(const std::filesystem::path& target, std::string_view bytes);
+    void Adopt(const std::filesystem::path& target, const std::filesystem::path& temp, std::string_view bytes);
     // Renames every staged file into place and flushes each folder once. The batch is empty after.
     // A crash between two renames leaves some files new and some old.
     bool Commit();

@@ -191,7 +191,10 @@ std::optional<nlohmann::json> RecordStore::LoadJson(std::string_view key) {
     if (mainPresent) {
         if (auto bytes = ReadFile(main)) {
             const char* problem = nullptr;
-            if (auto value = Decode(*bytes, problem)) return value;
+            if (auto value = Decode(*bytes, problem)) {
+                Remember(key, *bytes);
+                return value;
+            }
             const auto aside = KeepDamaged(main);
             Log::Warning("Record '{}' {}; {}, trying its backup", key, problem, KeptAsideNote(aside));
             mayRestore = aside.has_value();
@@ -222,8 +225,10 @@ std::optional<nlohmann::json> RecordStore::LoadJson(std::string_view key) {
     else Log::Warning("Record '{}' was missing; using its backup", key);
     // Put the good copy back as the record, so the next load is clean and the next save
     // keeps it as the backup.
-    if (mayRestore && !WriteFileAtomic(main, *bytes))
-        Log::Warning("Record '{}' could not be restored from its backup on disk; it will be on the next save", key);
+    if (mayRestore) {
+        if (WriteFileAtomic(main, *bytes)) Remember(key, *bytes);
+        else Log::Warning("Record '{}' could not be restored from its backup on disk; it will be on the next save", key);
+    }
     return value;
 }
 
@@ -232,7 +237,9 @@ bool RecordStore::SaveJson(std::string_view key, const nlohmann::json& value) {
     const auto bytes = Encode(key, value);
     if (!bytes) return Counted(false);
     KeepBackup(key);
-    return Counted(WriteFileAtomic(PathFor(key), *bytes));
+    const bool written = WriteFileAtomic(PathFor(key), *bytes);
+    if (written) Remember(key, *bytes);
+    return Counted(written);
 }
 
 bool RecordStore::Counted(bool written) {
@@ -242,6 +249,7 @@ bool RecordStore::Counted(bool written) {
 
 bool RecordStore::Delete(std::string_view key) {
     if (!CheckKey(key, "delete") || Unreadable()) return false;
+    _known.erase(std::string(key));
     const std::filesystem::path main = PathFor(key);
     // Backup first: a crash in between must not leave a lone backup that would load as the record.
     for (const auto& path : {WithSuffix(main, kBackupSuffix), main}) {
@@ -285,15 +293,18 @@ bool RecordStore::CheckKey(std::string_view key, std::string_view action) const 
     return false;
 }
 
-std::optional<std::string> RecordStore::Encode(std::string_view key, const nlohmann::json& value) {
-    std::string text;
+std::string RecordStore::JsonText(std::string_view key, const nlohmann::json& value) {
     try {
-        text = value.dump();
+        return value.dump();
     } catch (const nlohmann::json::type_error&) {
         // Losing one bad character beats refusing the whole save.
         Log::Warning("Record '{}' holds text that is not valid UTF-8; the bad bytes are saved as U+FFFD", key);
-        text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
+}
+
+std::optional<std::string> RecordStore::Encode(std::string_view key, const nlohmann::json& value) {
+    const std::string text = JsonText(key, value);
     try {
         return _encoder->Encode(text);
     } catch (const std::exception&) {
@@ -339,41 +350,98 @@ std::optional<nlohmann::json> RecordStore::Decode(std::string_view bytes, const 
     return value;
 }
 
-void RecordStore::KeepBackup(std::string_view key) {
+bool RecordStore::KnownGood(std::string_view key, std::string_view bytes) const {
+    auto it = _known.find(key);
+    return it != _known.end() && it->second.size == bytes.size() && it->second.hash == ContentHash(bytes);
+}
+
+void RecordStore::Remember(std::string_view key, std::string_view bytes) {
+    _known.insert_or_assign(std::string(key), Fingerprint{bytes.size(), ContentHash(bytes)});
+}
+
+std::optional<std::string> RecordStore::BackupBytes(std::string_view key) {
     const std::filesystem::path main = PathFor(key);
-    if (!PathExists(main)) return;
-    const auto bytes = ReadFile(main);
+    if (!PathExists(main)) return std::nullopt;
+    auto bytes = ReadFile(main);
     if (!bytes) {
         Log::Warning("Record '{}' could not be read before saving; its backup was left as it was", key);
-        return;
+        return std::nullopt;
     }
+    // Decoding costs a key derivation; a file that still holds exactly what this store wrote or
+    // read successfully is good without it. Anything else (changed on disk by anyone) is decoded.
     const char* problem = nullptr;
-    if (!Decode(*bytes, problem)) {
+    if (!KnownGood(key, *bytes) && !Decode(*bytes, problem)) {
         // A damaged record must never become the backup: the older backup is the better copy.
         Log::Warning("Record '{}' {} before saving; {}, its backup left as it was", key, problem, KeptAsideNote(KeepDamaged(main)));
-        return;
+        return std::nullopt;
     }
+    return bytes;
+}
+
+void RecordStore::KeepBackup(std::string_view key) {
     // A separate copy, never a hard link: with a shared inode, anything that damages the record
     // in place (bad blocks, a tool writing into the file) would damage the backup with it.
-    if (!WriteFileAtomic(WithSuffix(main, kBackupSuffix), *bytes))
+    if (const auto bytes = BackupBytes(key); bytes && !WriteFileAtomic(WithSuffix(PathFor(key), kBackupSuffix), *bytes))
         Log::Warning("Record '{}': its backup could not be refreshed", key);
 }
 
 bool RecordStore::Batch::Save(std::string_view key, const nlohmann::json& value) {
     if (_failed) return false;
-    std::optional<std::string> bytes;
-    if (_store->CheckKey(key, "save") && !_store->Unreadable()) bytes = _store->Encode(key, value);
-    if (!bytes || !_files.Stage(_store->PathFor(key), *bytes)) {
+    if (!_store->CheckKey(key, "save") || _store->Unreadable()) {
         _failed = true;
         _failedKey = Printable(key);
         return false;
+    }
+    if (_store->_encoder->ConcurrentEncode()) {
+        // Encoded and written aside on a worker: each record derives its own key, and flushes
+        // started together finish together. A record that fails still spoils the whole batch,
+        // at Commit.
+        _pending.push_back({std::string(key), std::async(std::launch::async, [encoder = _store->_encoder, path = _store->PathFor(key),
+                                                                               text = _store->JsonText(key, value)] {
+                                Prepared p;
+                                try {
+                                    p.bytes = encoder->Encode(text);
+                                } catch (const std::exception&) {
+                                    return p;
+                                }
+                                p.temp = AtomicBatch::WriteAside(path, *p.bytes);
+                                return p;
+                            })});
+    } else {
+        std::optional<std::string> bytes = _store->Encode(key, value);
+        if (!bytes || !_files.Stage(_store->PathFor(key), *bytes)) {
+            _failed = true;
+            _failedKey = Printable(key);
+            return false;
+        }
+        _written.emplace_back(std::string(key), std::move(*bytes));
     }
     if (std::find(_keys.begin(), _keys.end(), key) == _keys.end()) _keys.emplace_back(key);
     return true;
 }
 
+// Waits for the workers and takes their files into the batch, in the order they were saved.
+bool RecordStore::Batch::StageEncoded() {
+    auto pending = std::move(_pending);
+    _pending.clear();
+    for (Pending& p : pending) {
+        Prepared prepared = p.prepared.get();
+        // Adopted even when the batch is spoilt, so the refusal below removes the file.
+        if (prepared.temp) _files.Adopt(_store->PathFor(p.key), *prepared.temp, *prepared.bytes);
+        if (_failed) continue;
+        if (!prepared.bytes) Log::Error("Record '{}' could not be encoded; not saved", p.key);
+        if (!prepared.temp) {
+            _failed = true;
+            _failedKey = Printable(p.key);
+            continue;
+        }
+        _written.emplace_back(std::move(p.key), std::move(*prepared.bytes));
+    }
+    return !_failed;
+}
+
 bool RecordStore::Batch::Commit() {
-    if (_failed || _files.Failed()) {
+    if (!StageEncoded() || _files.Failed()) {
         if (_store->Unreadable())
             Log::Error("A batch save was refused: the saved records could not be decoded, and none is written over");
         else
@@ -381,13 +449,28 @@ bool RecordStore::Batch::Commit() {
                        _failedKey, _keys.size());
         _files.Discard();
         _keys.clear();
+        _written.clear();
         _failed = false;
         _failedKey.clear();
         return _store->Counted(false);
     }
-    for (const std::string& key : _keys) _store->KeepBackup(key);
+    // Each current record becomes its backup: the copies are written side by side, and their
+    // folder entries reach the disk with the commit marker's folder flush, before the first
+    // record is replaced.
+    std::vector<std::pair<std::string, std::future<bool>>> backups;
+    for (const std::string& key : _keys)
+        if (auto bytes = _store->BackupBytes(key))
+            backups.emplace_back(key, std::async(std::launch::async, [path = WithSuffix(_store->PathFor(key), kBackupSuffix), bytes = std::move(*bytes)] {
+                                     return WriteFileAtomicUnsynced(path, bytes);
+                                 }));
+    for (auto& [key, written] : backups)
+        if (!written.get()) Log::Warning("Record '{}': its backup could not be refreshed", key);
     _keys.clear();
-    return _store->Counted(_files.Commit(_store->_folder / std::string(kCommitMarker)));
+    const bool committed = _files.Commit(_store->_folder / std::string(kCommitMarker));
+    if (committed)
+        for (const auto& [key, bytes] : _written) _store->Remember(key, bytes);
+    _written.clear();
+    return _store->Counted(committed);
 }
 
 } // namespace fp

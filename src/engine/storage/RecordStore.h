@@ -11,10 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fp {
@@ -90,9 +93,23 @@ public:
         friend class RecordStore;
         explicit Batch(RecordStore& store) : _store(&store) {}
 
+        // A record encoded and written aside on a worker thread, when the encoder allows it
+        // (else both are done at once in Save).
+        struct Prepared {
+            std::optional<std::string> bytes; // nothing: it could not be encoded
+            std::optional<std::filesystem::path> temp; // nothing: it could not be written
+        };
+        struct Pending {
+            std::string key;
+            std::future<Prepared> prepared;
+        };
+        bool StageEncoded();
+
         RecordStore* _store;
         AtomicBatch _files;
         std::vector<std::string> _keys;
+        std::vector<Pending> _pending;
+        std::vector<std::pair<std::string, std::string>> _written; // key and file bytes, once staged
         bool _failed = false;
         std::string _failedKey;
     };
@@ -101,8 +118,17 @@ private:
     std::filesystem::path PathFor(std::string_view key) const;
     bool CheckKey(std::string_view key, std::string_view action) const;
     std::optional<std::string> Encode(std::string_view key, const nlohmann::json& value);
+    std::string JsonText(std::string_view key, const nlohmann::json& value);
     std::optional<nlohmann::json> Decode(std::string_view bytes, const char*& problem);
+    // Keeps the current record as its backup.
     void KeepBackup(std::string_view key);
+    // What the backup of the key is to hold: the current file when it is good; nothing when
+    // there is none or it is damaged (then kept aside, as the log says).
+    std::optional<std::string> BackupBytes(std::string_view key);
+    // Whether the bytes are what this store last wrote or read successfully as the key's file:
+    // such a file needs no decoding to be known good.
+    bool KnownGood(std::string_view key, std::string_view bytes) const;
+    void Remember(std::string_view key, std::string_view bytes);
 
     bool Counted(bool written);
 
@@ -110,6 +136,11 @@ private:
     std::shared_ptr<IRecordEncoder> _encoder;
     mutable std::optional<bool> _unreadable; // worked out on first use of each encoder
     SaveCounts _saves;
+    struct Fingerprint {
+        std::size_t size = 0;
+        std::uint64_t hash = 0;
+    };
+    std::map<std::string, Fingerprint, std::less<>> _known;
 };
 
 } // namespace fp

@@ -73,16 +73,28 @@ void Canvas::FitToScreen() {
     rect->pivot = {0.5f, 0.5f};
     rect->anchoredPosition = {0.0f, 0.0f};
     rect->sizeDelta = Screen::Size() / scale;
+    // Written only when they differ: every write is a move the physics and the layout would
+    // otherwise see each frame.
     Transform& t = GetTransform();
-    t.SetPosition({Screen::Width() * 0.5f, Screen::Height() * 0.5f, 0.0f});
-    t.SetRotation(Quaternion{1, 0, 0, 0});
-    t.SetLocalScale({scale, scale, scale});
+    const Vector3 centre{Screen::Width() * 0.5f, Screen::Height() * 0.5f, 0.0f};
+    if (t.Position() != centre) t.SetPosition(centre);
+    if (t.Rotation() != Quaternion{1, 0, 0, 0}) t.SetRotation(Quaternion{1, 0, 0, 0});
+    if (t.LocalScale() != Vector3{scale, scale, scale}) t.SetLocalScale({scale, scale, scale});
 }
 
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();
     if (Engine* engine = Engine::TryCurrent()) engine->GetOrAddSystem<EventSystem>();
     FitToScreen();
+}
+
+void Canvas::OnEnable() {
+    if (Engine* engine = Engine::TryCurrent()) engine->GetOrAddSystem<EventSystem>().AddCanvas(*this);
+}
+
+void Canvas::OnDisable() {
+    if (Engine* engine = Engine::TryCurrent())
+        if (auto* events = engine->GetSystem<EventSystem>()) events->RemoveCanvas(*this);
 }
 
 UiState UiState::Of(const GameObject& object) {

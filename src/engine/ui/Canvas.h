@@ -36,6 +36,10 @@ public:
     void FitToScreen();
 
     void Awake() override;
+    // An enabled canvas on an active object is in its event system's registry, which the
+    // layout pass walks instead of searching every object for canvases.
+    void OnEnable() override;
+    void OnDisable() override;
 
     static void Describe(TypeBuilder<Canvas>& t);
 };

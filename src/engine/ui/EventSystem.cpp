@@ -100,11 +100,26 @@ void EventSystem::UpdateLayout() {
     Engine* engine = Engine::TryCurrent();
     if (!engine) return;
     RelocalizeTexts(*engine);
-    for (Canvas* canvas : engine->FindAll<Canvas>()) {
-        if (!canvas->IsRootCanvas()) continue;
+    // By index: a layout that enables a canvas adds it at the end, laid out from the next pass.
+    const size_t count = _canvases.size();
+    for (size_t i = 0; i < count; ++i) {
+        Canvas* canvas = _canvases[i].Get();
+        if (!canvas || !canvas->IsRootCanvas() || !canvas->IsActiveAndEnabled()) continue;
         canvas->FitToScreen();
         RebuildLayout(canvas->GetGameObject());
     }
+    std::erase_if(_canvases, [](const Handle<Canvas>& h) { return !h; });
+}
+
+void EventSystem::AddCanvas(Canvas& canvas) {
+    for (const Handle<Canvas>& h : _canvases)
+        if (h.Get() == &canvas) return;
+    _canvases.emplace_back(&canvas);
+}
+
+void EventSystem::RemoveCanvas(Canvas& canvas) {
+    for (Handle<Canvas>& h : _canvases)
+        if (h.Raw() == &canvas) h.Reset();
 }
 
 void EventSystem::AfterLateUpdate() { UpdateLayout(); }

@@ -22,6 +22,7 @@
 
 namespace fp {
 
+class Canvas;
 class Graphic;
 
 struct UiRaycastHit {
@@ -66,6 +67,10 @@ public:
 
     // Lays out every canvas now, after giving keyed texts their current language's text.
     void UpdateLayout();
+    // The canvases the layout pass walks: every enabled canvas on an active object (Canvas
+    // joins on OnEnable and leaves on OnDisable).
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
 
     void AfterLateUpdate() override;
     void OnSceneUnloading(Scene&) override;
@@ -79,6 +84,7 @@ private:
     std::map<int, PointerEventData> _pointers;
     std::map<int, Handle<GameObject>> _lastPress; // for counting repeated clicks
     uint64_t _textsRevision = 0; // the localization table's revision the texts were last read in
+    std::vector<Handle<Canvas>> _canvases;
 };
 
 } // namespace fp

@@ -217,26 +217,46 @@ void ContentSizeFitter::ApplyFit() {
 
 namespace {
 
+// Every enabled component of type T on the object, by index: the pass runs every frame over the
+// whole interface, and a list of them would cost an allocation per object that has one.
+template <class T, class F>
+void ForEachEnabled(GameObject& g, F&& call) {
+    const auto& components = g.Components();
+    for (size_t i = 0; i < components.size(); ++i)
+        if (auto* t = dynamic_cast<T*>(components[i].get()); t && t->Enabled()) call(*t);
+}
+
 void FitSizes(GameObject& g) {
     if (!g.ActiveInHierarchy()) return;
     for (Transform* child : g.GetTransform().Children()) FitSizes(child->GetGameObject());
-    for (ContentSizeFitter* f : g.GetComponents<ContentSizeFitter>())
-        if (f->Enabled()) f->ApplyFit();
+    ForEachEnabled<ContentSizeFitter>(g, [](ContentSizeFitter& f) { f.ApplyFit(); });
 }
 
-void PlaceChildren(GameObject& g) {
+// Top-down, each widget placed once inside its parent's rectangle, which the walk just placed
+// (parentRect: null where the parent has no rectangle, as at the root).
+void PlaceChildren(GameObject& g, const Rect* parentRect) {
     if (!g.ActiveInHierarchy()) return;
-    for (LayoutGroup* group : g.GetComponents<LayoutGroup>())
-        if (group->Enabled()) group->ApplyLayout();
-    if (auto* rect = g.GetComponent<RectTransform>()) rect->Sync();
-    for (Transform* child : g.GetTransform().Children()) PlaceChildren(child->GetGameObject());
+    ForEachEnabled<LayoutGroup>(g, [](LayoutGroup& group) { group.ApplyLayout(); });
+    Rect own;
+    const Rect* childrensParent = nullptr;
+    if (auto* rect = g.GetComponent<RectTransform>()) {
+        if (parentRect) {
+            rect->SyncInParent(*parentRect);
+            own = rect->RectInParent(parentRect->Size());
+        } else {
+            rect->Sync();
+            own = rect->GetRect();
+        }
+        childrensParent = &own;
+    }
+    for (Transform* child : g.GetTransform().Children()) PlaceChildren(child->GetGameObject(), childrensParent);
 }
 
 } // namespace
 
 void RebuildLayout(GameObject& root) {
     FitSizes(root);
-    PlaceChildren(root);
+    PlaceChildren(root, nullptr);
 }
 
 } // namespace fp

@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
-#include <vector>
 
 namespace fp {
 
@@ -27,8 +26,10 @@ Vector2 RectTransform::ParentSize() const {
     return parent ? parent->GetRect().Size() : Vector2{0.0f, 0.0f};
 }
 
-Rect RectTransform::GetRect() const {
-    const Vector2 size = ParentSize() * (anchorMax - anchorMin) + sizeDelta;
+Rect RectTransform::GetRect() const { return RectInParent(ParentSize()); }
+
+Rect RectTransform::RectInParent(const Vector2& parentSize) const {
+    const Vector2 size = parentSize * (anchorMax - anchorMin) + sizeDelta;
     const Vector2 min = -size * pivot;
     return {min, min + size};
 }
@@ -38,10 +39,7 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     sizeDelta[axis] = size - ParentSize()[axis] * (anchorMax[axis] - anchorMin[axis]);
 }
 
-Vector2 RectTransform::AnchorReference() const {
-    const RectTransform* parent = ParentRect();
-    if (!parent) return {0.0f, 0.0f};
-    const Rect pr = parent->GetRect();
+Vector2 RectTransform::AnchorReference(const Rect& pr) const {
     const Vector2 boxMin = pr.min + pr.Size() * anchorMin;
     const Vector2 boxMax = pr.min + pr.Size() * anchorMax;
     return boxMin + (boxMax - boxMin) * pivot;
@@ -49,11 +47,14 @@ Vector2 RectTransform::AnchorReference() const {
 
 void RectTransform::SyncSelf() const {
     // Roots (canvases, world-space widgets) are placed by their Transform alone.
-    if (!ParentRect()) return;
+    if (const RectTransform* parent = ParentRect()) SyncInParent(parent->GetRect());
+}
+
+void RectTransform::SyncInParent(const Rect& parentRect) const {
     auto* self = const_cast<RectTransform*>(this);
     Transform& t = GetTransform();
     const Vector3 local = t.LocalPosition();
-    const Vector2 reference = AnchorReference();
+    const Vector2 reference = AnchorReference(parentRect);
     // Whoever changed last wins: a new anchored position moves the Transform; a Transform
     // moved by code (and an anchored position left alone) becomes the new anchored position.
     const bool transformMoved = _synced ? anchoredPosition == _syncedAnchored && Vector2(local) != _syncedLocal
@@ -66,11 +67,15 @@ void RectTransform::SyncSelf() const {
     _synced = true;
 }
 
+// Top-down from the outermost rectangle, the root canvas fitted to the screen first; by
+// recursion rather than a list of the chain, so a sync allocates nothing.
 void RectTransform::Sync() const {
-    std::vector<const RectTransform*> chain;
-    for (const RectTransform* r = this; r; r = r->ParentRect()) chain.push_back(r);
-    if (Canvas* root = chain.back()->GetGameObject().GetComponent<Canvas>(); root && root->IsRootCanvas()) root->FitToScreen();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncSelf();
+    if (const RectTransform* parent = ParentRect()) {
+        parent->Sync();
+    } else if (Canvas* root = GetGameObject().GetComponent<Canvas>(); root && root->IsRootCanvas()) {
+        root->FitToScreen();
+    }
+    SyncSelf();
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {

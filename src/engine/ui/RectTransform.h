@@ -46,6 +46,11 @@ public:
     // Brings the Transform and the anchored position into agreement (see above), for this
     // object and its ancestors. Layout and hit testing call it; so does everything above.
     void Sync() const;
+    // The same for this object alone, inside its parent's rectangle (GetRect), which must be
+    // current already: the layout pass, which walks a tree top-down, places each widget once.
+    void SyncInParent(const Rect& parentRect) const;
+    // GetRect for a parent rectangle of this size.
+    Rect RectInParent(const Vector2& parentSize) const;
 
     // Places the Transform at once, so code that moves a freshly built widget by its Transform
     // is seen as a move.
@@ -55,7 +60,7 @@ public:
 
 private:
     void SyncSelf() const;
-    Vector2 AnchorReference() const; // the anchor point in the parent's local space
+    Vector2 AnchorReference(const Rect& parentRect) const; // the anchor point in the parent's local space
     mutable Vector2 _syncedLocal{0.0f};
     mutable Vector2 _syncedAnchored{0.0f};
     mutable bool _synced = false;

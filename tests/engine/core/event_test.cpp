@@ -62,6 +62,39 @@ TEST(Event, IsolatedRaiseReportsFailingHandlerAndRunsTheRest) {
     EXPECT_EQ(after, 3);
 }
 
+// Detached handlers leave holes that later attaches, raises and reports must not see.
+TEST(Event, ManyAttachesAndDetachesKeepOrderCountsAndReportIndexes) {
+    Event<int> e;
+    std::vector<Listener> owners(300);
+    std::vector<EventToken> tokens;
+    for (auto& l : owners) tokens.push_back(e.Attach(&l, &Listener::On));
+    for (size_t i = 0; i < owners.size(); ++i) {
+        if (i % 3 == 0) e.Detach(&owners[i], &Listener::On);
+        else if (i % 3 == 1) e.Detach(tokens[i]);
+    }
+    e.Detach(tokens[0]); // gone already: nothing happens
+    e.Attach(&owners[0], &Listener::Other);
+    const Event<int> copy = e; // keeps these handlers whatever the original does next
+    EXPECT_EQ(e.Count(), 101);
+    EXPECT_TRUE(e.Contains(&owners[2], &Listener::On));
+    EXPECT_FALSE(e.Contains(&owners[1], &Listener::On));
+
+    e.Raise(5);
+    for (size_t i = 0; i < owners.size(); ++i)
+        EXPECT_EQ(owners[i].got, i % 3 == 2 ? std::vector<int>{5} : i == 0 ? std::vector<int>{-5} : std::vector<int>{}) << i;
+
+    // The last live handler throws: its index counts live handlers only.
+    e.Attach([](int) { throw std::runtime_error("last"); });
+    auto failures = e.RaiseIsolated(1);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].index, 101);
+    EXPECT_EQ(e.OwnerNames().size(), 102u);
+
+    for (size_t i = 2; i < owners.size(); i += 3) e.Detach(&owners[i], &Listener::On);
+    EXPECT_EQ(e.Count(), 2);
+    EXPECT_EQ(copy.Count(), 101);
+}
+
 TEST(Event, HandlersOfDestroyedComponentsAreSkipped) {
     EngineFixture f;
     Event<> e;

@@ -77,6 +77,39 @@ TEST(Lifecycle, DestroyEmptiesHandlesAtOnceAndRemovesAtFrameEnd) {
     EXPECT_EQ(GameObject::Find("A"), nullptr);
 }
 
+// A scene unload's worth of destruction in one frame: the survivors keep their order, their
+// children and their delayed calls; the destroyed ones' calls never run.
+TEST(Lifecycle, ManyObjectsDestroyedInOneFrameLeaveTheRestInOrder) {
+    EngineFixture f;
+    std::vector<GameObject*> roots;
+    int fired = 0;
+    for (int i = 0; i < 40; ++i) {
+        GameObject* root = GameObject::Create("R" + std::to_string(i));
+        GameObject::Create("first", &root->GetTransform());
+        GameObject::Create("second", &root->GetTransform())->AddComponent<Probe>();
+        root->GetTransform().Invoke("Later", 0.5f, [&fired] { ++fired; });
+        roots.push_back(root);
+    }
+    f.Frames(1);
+    for (int i = 0; i < 40; ++i) {
+        if (i % 2) Object::Destroy(roots[i]);
+        else Object::Destroy(roots[i]->GetTransform().GetChild(0)->GetGameObject());
+    }
+    f.Frames(60);
+    std::vector<std::string> names;
+    for (GameObject* root : f.engine.ActiveScene()->RootObjects()) {
+        names.push_back(root->Name());
+        ASSERT_EQ(root->GetTransform().ChildCount(), 1);
+        EXPECT_EQ(root->GetTransform().GetChild(0)->GetGameObject().Name(), "second");
+        EXPECT_EQ(root->GetTransform().GetChild(0)->GetGameObject().GetComponent<Probe>()->updates, 61);
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40; i += 2) expected.push_back("R" + std::to_string(i));
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(fired, 20);
+    EXPECT_EQ(f.engine.PendingInvokeCount(), 0);
+}
+
 TEST(Lifecycle, ExceptionInOneComponentIsLoggedAndOthersStillRun) {
     struct Thrower : Component {
         void Update() override { throw std::runtime_error("boom"); }

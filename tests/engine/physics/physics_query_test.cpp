@@ -91,6 +91,49 @@ TEST_F(QueryTest, CastsLeaveOutWhatTheyStartInsideButFindWhatIsBelow) {
     EXPECT_FALSE(Physics::SphereCast({5, 3, 0}, 0.5f, {0, 1, 0}, hit, 5, kAll, Q::Ignore));
 }
 
+// The same from inside a simulated body: only the body the cast starts in is left out.
+TEST_F(QueryTest, CastsFromInsideABodyLeaveOutOnlyThatBody) {
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* player = engine.CreateObject("Player");
+    player->GetTransform().SetPosition({0, 1, 0});
+    player->AddComponent<CapsuleCollider>()->SetHeight(1.8f);
+    player->AddComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* other = Ball("Other", {0, 1, 3}, 0.5f);
+    other->GetComponent<Rigidbody>()->SetUseGravity(false);
+    Frames(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0, 1, 0}, 0.3f, {0, -1, 0}, hit, 2, kAll, Q::Ignore));
+    EXPECT_EQ(hit.collider->GetGameObject().Name(), "Ground");
+    ASSERT_TRUE(Physics::SphereCast({0, 1, 0}, 0.3f, {0, 0, 1}, hit, 5, kAll, Q::Ignore));
+    EXPECT_EQ(hit.collider->GetGameObject().Name(), "Other");
+    ASSERT_TRUE(Physics::SphereCast({0, 4, 0}, 0.3f, {0, -1, 0}, hit, 5, kAll, Q::Ignore));
+    EXPECT_EQ(hit.collider->GetGameObject().Name(), "Player");
+}
+
+// Static colliders are mirrored only when they or an object above them moved; a move of a
+// parent, of a grandchild's collider, or after many quiet steps is still seen at once.
+TEST_F(QueryTest, StaticCollidersFollowMovesOfThemselvesAndTheirParentsWhileBodiesStep) {
+    GameObject* ball = Ball("Ball", {50, 5, 0}, 0.5f);
+    ball->GetComponent<Rigidbody>()->SetUseGravity(false);
+    ball->GetComponent<Rigidbody>()->SetVelocity({1, 0, 0});
+    GameObject* shelf = engine.CreateObject("Shelf");
+    GameObject* holder = engine.CreateObject("Holder", &shelf->GetTransform());
+    GameObject* crate = Box("Crate", {0, 0, 5}, {1, 1, 1});
+    crate->GetTransform().SetParent(&holder->GetTransform());
+    Frames(20);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10, kAll, Q::Ignore));
+    shelf->GetTransform().SetPosition({3, 0, 0});
+    Frames(1);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10, kAll, Q::Ignore));
+    EXPECT_TRUE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, 10, kAll, Q::Ignore));
+    Frames(20);
+    crate->GetTransform().SetLocalPosition({0, 0, 8});
+    EXPECT_TRUE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, 10, kAll, Q::Ignore));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, hit, 10, kAll, Q::Ignore));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+}
+
 TEST_F(QueryTest, TerrainAndMeshSurfacesAreHitWhereTheyAre) {
     // A field rising 0 -> 10 m along +Z over 100 m; the samples are normalised.
     GameObject* land = engine.CreateObject("Land");
