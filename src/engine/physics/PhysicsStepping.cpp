@@ -216,29 +216,26 @@ void PhysicsWorld::Impl::MoveTrigger(ColliderSlot& t) {
     world.updateSingleAabb(t.object.get());
 }
 
-void PhysicsWorld::Impl::Mirror(ColliderSlot& s, bool add) {
-    const Transform* t = &s.collider->GetTransform();
+namespace {
+
+// Adds or removes a slot in the list of what mirrors a transform; an empty entry goes.
+template <class Slot, class Map>
+void MirrorSlot(Map& mirrors, const Transform* t, std::vector<Slot*> Map::mapped_type::*list, Slot& slot, bool add) {
     if (add) {
-        mirrors[t].colliders.push_back(&s);
+        (mirrors[t].*list).push_back(&slot);
         return;
     }
     auto it = mirrors.find(t);
     if (it == mirrors.end()) return;
-    std::erase(it->second.colliders, &s);
+    std::erase(it->second.*list, &slot);
     if (it->second.colliders.empty() && it->second.bodies.empty()) mirrors.erase(it);
 }
 
-void PhysicsWorld::Impl::Mirror(BodySlot& b, bool add) {
-    const Transform* t = &b.rb->GetTransform();
-    if (add) {
-        mirrors[t].bodies.push_back(&b);
-        return;
-    }
-    auto it = mirrors.find(t);
-    if (it == mirrors.end()) return;
-    std::erase(it->second.bodies, &b);
-    if (it->second.colliders.empty() && it->second.bodies.empty()) mirrors.erase(it);
-}
+} // namespace
+
+void PhysicsWorld::Impl::Mirror(ColliderSlot& s, bool add) { MirrorSlot(mirrors, &s.collider->GetTransform(), &Mirrors::colliders, s, add); }
+
+void PhysicsWorld::Impl::Mirror(BodySlot& b, bool add) { MirrorSlot(mirrors, &b.rb->GetTransform(), &Mirrors::bodies, b, add); }
 
 // Scene code moved something: mirror it.
 void PhysicsWorld::Impl::PushTransforms() {
