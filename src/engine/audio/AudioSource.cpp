@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/EnabledComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -60,6 +61,24 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { Stop(); }
+
+namespace {
+EnabledComponents<AudioListener>& Listeners() {
+    static EnabledComponents<AudioListener> listeners;
+    return listeners;
+}
+} // namespace
+
+void AudioListener::OnEnable() { Listeners().Add(*this); }
+void AudioListener::OnDisable() { Listeners().Remove(*this); }
+
+AudioListener* AudioListener::Current() {
+    const auto& live = Listeners().Live();
+    if (live.empty()) return nullptr;
+    if (live.size() == 1) return live.front()->IsActiveAndEnabled() ? live.front().Get() : nullptr;
+    Engine* engine = Engine::TryCurrent();
+    return engine ? engine->FindFirst<AudioListener>() : nullptr;
+}
 
 float AudioListener::volume() { return AudioSystem::Current().MasterVolume(); }
 void AudioListener::SetVolume(float v) { AudioSystem::Current().SetMasterVolume(v); }

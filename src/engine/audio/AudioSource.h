@@ -45,6 +45,12 @@ public:
     // The master volume, 0 to 1, for every source.
     static float volume();
     static void SetVolume(float v);
+
+    // The enabled listener on an active object, the first in hierarchy order when there are
+    // several; none without one. Listeners are registered as they enable, so this is cheap.
+    static AudioListener* Current();
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace fp

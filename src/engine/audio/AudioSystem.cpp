@@ -77,8 +77,8 @@ void AudioSystem::AfterLateUpdate() {
     });
     Vector3 at{0, 0, 0};
     Quaternion facing{1, 0, 0, 0};
-    if (Engine* e = Engine::TryCurrent())
-        if (AudioListener* l = e->FindFirst<AudioListener>()) {
+    if (Engine::TryCurrent())
+        if (AudioListener* l = AudioListener::Current()) {
             at = l->GetTransform().Position();
             facing = l->GetTransform().Rotation();
         }

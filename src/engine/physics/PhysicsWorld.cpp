@@ -14,6 +14,10 @@ PhysicsWorld::Impl::Impl() {
     world.setGravity(btVector3(0, -9.81f, 0));
     // Static objects only move when we move them (and then we update their bounds).
     world.setForceUpdateAllAabbs(false);
+    // The tree of objects that stay put is settled once built; re-optimising a share of it every
+    // step costs in proportion to the scene.
+    broadphase.m_fupdates = 0;
+    world.bodies = &bodies;
 }
 
 PhysicsWorld::Impl::~Impl() {

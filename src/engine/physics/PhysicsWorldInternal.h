@@ -135,6 +135,30 @@ void HingeLimitsChanged(JointSlot* slot);
 
 } // namespace physics_detail
 
+namespace physics_detail {
+
+// Bullet's world, with the per-step passes that only concern bodies walking our bodies instead
+// of every collision object, so a static prop costs nothing per step. (Static objects sleep, so
+// their bounds never need refreshing, and are never kinematic; moving triggers have their bounds
+// refreshed where they are moved. Kinematic bodies are built static-flagged, so Bullet's own list
+// of non-static bodies misses them.)
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    const std::vector<std::unique_ptr<BodySlot>>* bodies = nullptr;
+
+    void updateAabbs() override {
+        for (const auto& b : *bodies)
+            if (b->body && b->body->isActive()) updateSingleAabb(b->body.get());
+    }
+    void saveKinematicState(btScalar timeStep) override {
+        for (const auto& b : *bodies)
+            if (b->body && b->body->getActivationState() != ISLAND_SLEEPING && b->body->isKinematicObject()) b->body->saveKinematicState(timeStep);
+    }
+};
+
+} // namespace physics_detail
+
 struct PhysicsWorld::Impl {
     using ColliderSlot = physics_detail::ColliderSlot;
     using BodySlot = physics_detail::BodySlot;
@@ -145,7 +169,7 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btGhostPairCallback ghostCallback;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    physics_detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::unordered_map<uint64_t, std::unique_ptr<ColliderSlot>> colliders;
     std::vector<std::unique_ptr<BodySlot>> bodies;

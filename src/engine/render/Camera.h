@@ -30,6 +30,10 @@ public:
     float NoiseGain() const { return _noiseGain; }
     void SetNoiseGain(float g) { _noiseGain = g; }
 
+    // Enabled cameras are registered, so Active need not search the scene every frame.
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Describe(TypeBuilder<Camera>& t) {
         t.Field("_fieldOfView", &Camera::_fieldOfView).Field("_nearClip", &Camera::_nearClip).Field("_farClip", &Camera::_farClip)
             .Field("_orthographic", &Camera::_orthographic).Field("_orthographicSize", &Camera::_orthographicSize)
