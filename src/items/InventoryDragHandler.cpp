@@ -8,7 +8,10 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Screen.h"
 #include "foundation/VibrateSystem.h"
+#include "engine/core/Engine.h"
+#include "items/ContainerItemsManager.h"
 #include "items/InventoryItemContextMenu.h"
+#include "items/InventorySliderView.h"
 #include "items/InventoryManager.h"
 #include "items/InventorySlotView.h"
 #include "items/InventoryView.h"
@@ -180,6 +183,7 @@ void InventoryDragHandler::ReleaseOn(const SlotPtr& target, bool inCharacterZone
         DropOnCharacter();
     }
     if (_isDraggingItem) ReturnItemToOriginalSlot(); // every path that kept the copy sends it home
+    if (!_awaitingChooser && _movingSlot) _movingSlot = std::make_shared<Slot>(); // a moved copy is never reused
 }
 
 // The first rule that applies decides.
@@ -192,7 +196,20 @@ void InventoryDragHandler::DropOnCell(const SlotPtr& target) {
     const bool onContainer = dynamic_cast<const ContainerSlot*>(target.get()) != nullptr;
 
     if (dynamic_cast<const ContainerSlot*>(origin.get())) { // taking out of the open container
-        ReturnItemToOriginalSlot();
+        if (item->ItemType == ItemFilterType::Money) {
+            OnGettingMoney.Raise(_movingSlot->Quantity());
+            FinishDrop();
+            ShowThought(LocalizationIDs::Thought_AboutShop);
+        } else if (IsInventorySlot(target)) {
+            HandOver();
+            const bool taken = inventory.TryToAddFromContainer(_movingSlot);
+            if (_awaitingChooser && !ChooserOpen()) {
+                if (taken) ForgetMovedStack();
+                else ReturnItemToOriginalSlot();
+            }
+        } else {
+            ReturnItemToOriginalSlot();
+        }
         return;
     }
     if (dynamic_cast<const TrashSlot*>(target.get()) && !_isCheckingTutorailItem) {
@@ -248,8 +265,25 @@ void InventoryDragHandler::DropOnCell(const SlotPtr& target) {
         }
         return;
     }
-    if (onContainer) { // no container open in the window yet: nothing takes it
-        ReturnItemToOriginalSlot();
+    if (onContainer) {
+        ContainerItemsManager* container = inventory.Containers();
+        const float unit = item->Weight;
+        const bool fitsOne = container && container->CheckFreeSpaceForWeight(unit);
+        const bool fitsAll = container && container->CheckFreeSpaceForWeight(unit * static_cast<float>(_movingSlot->Quantity()));
+        if (!container || !container->CheckContainerIsPlaceable()) {
+            ReturnItemToOriginalSlot();
+            ShowThought(LocalizationIDs::Thought_CantPlaceInShopContainer);
+        } else if ((_movingSlot->Quantity() <= 1 && !fitsAll) || !fitsOne) {
+            ReturnItemToOriginalSlot();
+            ShowThought(LocalizationIDs::Thought_NotEnoughSpaceInContainer);
+        } else if (fromBackpack) {
+            HandOver();
+            inventory.TryToAddToContainer(_movingSlot);
+            if (_awaitingChooser && !ChooserOpen()) ReturnItemToOriginalSlot(); // no chooser to ask
+        } else {
+            ReturnItemToOriginalSlot();
+            ShowThought(LocalizationIDs::Thought_CantPlaceFromHotbar);
+        }
         return;
     }
     if (fromHotbar || IsWearSlot(origin)) {
@@ -282,8 +316,15 @@ void InventoryDragHandler::DropOnCharacter() {
     const SlotPtr origin = _originalSlot;
     Item* item = _movingSlot->GetItem();
     const bool fromHotbar = dynamic_cast<const HotbarSlot*>(origin.get()) != nullptr;
-    if (dynamic_cast<const ContainerSlot*>(origin.get())) {
-        ReturnItemToOriginalSlot();
+    if (dynamic_cast<const ContainerSlot*>(origin.get())) { // taken from the container and used
+        if (!inventory.HasFreeWeightToAdd(item, _movingSlot->Quantity()) ||
+            !inventory.Add(item, _movingSlot->Quantity(), _movingSlot->Condition())) {
+            ReturnItemToOriginalSlot();
+            return;
+        }
+        FinishDrop();
+        inventory.UseAfterAddFromContainer(item);
+        OnDraggingItem.Raise(PlayerActionsTypes::PlacingClothToCharZone);
         return;
     }
     if (fromHotbar) {
@@ -334,7 +375,26 @@ void InventoryDragHandler::LeaveHotbar() {
     if (const SlotPtr& link = _movingSlot->LinkedSlot()) link->IsLinkedSlot = false;
 }
 
+// The quantity chooser has the stack now: the drag is over, and the chooser's answer either moves
+// the stack or sends it home.
+void InventoryDragHandler::HandOver() {
+    _awaitingChooser = true;
+    _isDraggingItem = false;
+    ShowDraggedImage(false);
+}
+
+bool InventoryDragHandler::ChooserOpen() const {
+    const InventorySliderView* chooser = Engine::Current().FindFirst<InventorySliderView>(true);
+    return chooser && chooser->IsOpen();
+}
+
+void InventoryDragHandler::ForgetMovedStack() {
+    _awaitingChooser = false;
+    EmptyCopy();
+}
+
 void InventoryDragHandler::ReturnItemToOriginalSlot() {
+    _awaitingChooser = false;
     if (_originalSlot && _movingSlot && _movingSlot->HasItem())
         _originalSlot->AddLinkedItem(_movingSlot->GetItem(), _movingSlot->Quantity(), _movingSlot->Condition(), _movingSlot->LinkedSlot());
     EmptyCopy();
@@ -348,6 +408,13 @@ void InventoryDragHandler::EmptyCopy() {
 
 void InventoryDragHandler::CancelDrag() {
     CancelInvoke("CheckToBeginDragged");
+    if (_awaitingChooser) {
+        // A stack waiting on the chooser's answer is cancelled back to where it came from.
+        if (InventorySliderView* chooser = Engine::Current().FindFirst<InventorySliderView>(true)) chooser->CancelButtonClick();
+        if (_awaitingChooser) ReturnItemToOriginalSlot();
+        OnInventoryChanged.Raise();
+        return;
+    }
     if (!_isDraggingItem) return;
     ReturnItemToOriginalSlot();
     OnInventoryChanged.Raise();

@@ -49,6 +49,9 @@ public:
     void CancelDrag();
     void OnCancelTakingFromContainer();
     void OnCancelPlacingToContainer();
+    // The chooser moved the whole stack: the copy is spent.
+    void ForgetMovedStack();
+    bool AwaitingChooser() const { return _awaitingChooser; }
 
     bool IsDraggingActive() const { return _isDraggingItem; }
     float ClickTime() const { return _lastClickTime; }
@@ -89,6 +92,8 @@ private:
     void DropOnCharacter();
     void FinishDrop() { EmptyCopy(); }
     void LeaveHotbar();
+    void HandOver();
+    bool ChooserOpen() const;
     void EmptyCopy();
     void ShowThought(LocalizationIDs key) const;
     void OnOpenInventory() { _isDragActive = true; }
@@ -114,6 +119,7 @@ private:
     bool _isDragActive = false;
     bool _pressBlocked = false;
     bool _isPressHeld = false;
+    bool _awaitingChooser = false;
     EventConnections _wiring;
 };
 

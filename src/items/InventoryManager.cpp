@@ -17,6 +17,7 @@
 #include "foundation/MoneySource.h"
 #include "foundation/SaveSystem.h"
 #include "foundation/TimeSystem.h"
+#include "items/ContainerItemsManager.h"
 #include "items/CraftWindow.h"
 #include "items/InventoryDragHandler.h"
 #include "items/InventoryFilter.h"
@@ -36,6 +37,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace fp {
@@ -70,6 +72,7 @@ void InventoryManager::Describe(TypeBuilder<InventoryManager>& t) {
         .Field("_isOpenInventory", &InventoryManager::_isOpenInventory)
         .Field("_contents", &InventoryManager::_contents)
         .ReadOnly("CurrentWeight", &InventoryManager::CarriedWeight)
+        .Method("TakeAllFromContainer", &InventoryManager::TakeAllFromContainer)
         .ReadOnly("MaxWeight", &InventoryManager::CarriedWeightLimit);
 }
 
@@ -83,6 +86,7 @@ void InventoryManager::Awake() {
     _inventoryView = self.GetComponentInChildren<InventoryView>(true);
     _craftWindow = self.GetComponentInChildren<CraftWindow>(true);
     _cellView = self.GetComponent<InventorySlotView>();
+    _containerManager = self.GetComponent<ContainerItemsManager>();
     if (!_cellView && _slotHolder) _cellView = self.AddComponent<InventorySlotView>();
     if (_cellView) {
         if (!_cellView->SlotHolder()) _cellView->SetSlotHolder(_slotHolder);
@@ -263,6 +267,7 @@ void InventoryManager::RefreshInventoryView() {
     UpdateHotbarView();
     UpdateClothSlotsView();
     UpdateActiveSlotView();
+    UpdateContainerView();
 }
 
 void InventoryManager::MergeAndCloseGaps() {
@@ -340,6 +345,168 @@ SlotPtr InventoryManager::ClosestSlotAt(Vector2 screen, float distance) const {
     if (bestHotbar <= HotbarReach * distance) return tutorial ? nullptr : bestHotbarCell;
     if (trash <= TrashReach * distance && !tutorial) return _trashItem;
     return nullptr;
+}
+
+// ---- the open container ------------------------------------------------------------------------
+
+void InventoryManager::SetContainerSlots(const std::vector<SlotPtr>& containerSlots) {
+    for (size_t i = 0; i < _containerItems.size(); ++i)
+        _containerItems[i] = i < containerSlots.size() ? containerSlots[i] : std::make_shared<ContainerSlot>();
+    if (containerSlots.size() > _containerItems.size())
+        Log::Warning("Inventory: the container holds {} stacks for {} window cells; the rest stay in it unseen",
+                     containerSlots.size(), _containerItems.size());
+    UpdateContainerView();
+}
+
+std::vector<SlotPtr> InventoryManager::GetContainerSlots() const {
+    std::vector<SlotPtr> copies;
+    for (const SlotPtr& cell : _containerItems)
+        if (cell && cell->HasItem()) copies.push_back(std::make_shared<ContainerSlot>(*cell));
+    return copies;
+}
+
+float InventoryManager::ContainerCellsWeight() const {
+    float weight = 0;
+    for (const SlotPtr& cell : _containerItems)
+        if (cell) weight += cell->Weight();
+    return weight;
+}
+
+void InventoryManager::UpdateContainerView() {
+    for (size_t k = 0; k < _containerSlots.size() && k < _containerItems.size(); ++k) DrawView(_containerSlots[k].Get(), *_containerItems[k]);
+}
+
+bool InventoryManager::AddToContainer(const SlotPtr& addedSlot) {
+    if (!addedSlot || !addedSlot->HasItem()) return false;
+    Item* item = addedSlot->GetItem();
+    SlotPtr target;
+    if (item->IsStackable)
+        for (const SlotPtr& cell : _containerItems)
+            if (cell->HasItem() && cell->GetItem() == item) {
+                target = cell;
+                break;
+            }
+    if (target) {
+        target->AddQuantity(addedSlot->Quantity());
+    } else {
+        for (const SlotPtr& cell : _containerItems)
+            if (!cell->HasItem()) {
+                cell->AddItem(item, addedSlot->Quantity(), addedSlot->Condition());
+                target = cell;
+                break;
+            }
+    }
+    UpdateContainerView();
+    return target != nullptr;
+}
+
+InventorySliderView* InventoryManager::AskHowMany(const SlotPtr& slot, int maxValue, void (InventoryManager::*confirm)(const SlotPtr&, int),
+                                                  void (InventoryManager::*cancel)()) {
+    InventorySliderView* chooser = Engine::Current().FindFirst<InventorySliderView>(true);
+    if (!chooser || chooser->IsOpen()) return nullptr;
+    _chooserWiring.Reset();
+    _chooserWiring.Add(chooser->OnConfirm, this, confirm);
+    _chooserWiring.Add(chooser->OnCancel, this, cancel);
+    chooser->ShowPanel(slot, GroupOperationTypes::Move, maxValue);
+    return chooser;
+}
+
+bool InventoryManager::TryToAddToContainer(const SlotPtr& slot) {
+    if (!slot || !slot->HasItem()) return true;
+    if (slot->Quantity() <= 1) {
+        ConfirmAddToContainer(slot, slot->Quantity());
+        return true;
+    }
+    // An item of no weight fits whole: its stack is the limit, never a division by zero.
+    const float unit = slot->GetItem()->Weight;
+    const float free = _containerManager ? _containerManager->GetFreeSpace() : 0.0f;
+    const int fits = unit > 0 ? static_cast<int>(std::floor(free / unit + 1e-4f)) : slot->Quantity();
+    return AskHowMany(slot, std::max(1, std::min(slot->Quantity(), fits)), &InventoryManager::ConfirmAddToContainer,
+                      &InventoryManager::CancelAddToContainer) != nullptr;
+}
+
+void InventoryManager::ConfirmAddToContainer(const SlotPtr& slot, int count) {
+    _chooserWiring.Reset();
+    if (!slot || !slot->HasItem()) return;
+    count = std::clamp(count, 1, slot->Quantity());
+    Item* item = slot->GetItem();
+    const bool room = _containerManager && _containerManager->CheckFreeSpaceForWeight(item->Weight * static_cast<float>(count));
+    const auto moved = std::make_shared<ContainerSlot>(item, count, slot->Condition());
+    if (!room || !AddToContainer(moved)) {
+        if (_dragHandler) _dragHandler->OnCancelPlacingToContainer();
+        ShowThought(LocalizationIDs::Thought_NotEnoughSpaceInContainer);
+    } else {
+        ShowResourceThought(item, -count);
+        // The rest goes back to its own cell with its own condition.
+        slot->SubQuantity(count);
+        if (_dragHandler) {
+            if (slot->HasItem()) _dragHandler->OnCancelPlacingToContainer();
+            else _dragHandler->ForgetMovedStack();
+        }
+    }
+    WeighCells();
+    RaiseWeight();
+    RaiseCounters();
+    RefreshInventoryView();
+}
+
+void InventoryManager::CancelAddToContainer() {
+    _chooserWiring.Reset();
+    if (_dragHandler) _dragHandler->OnCancelPlacingToContainer();
+}
+
+bool InventoryManager::TryToAddFromContainer(const SlotPtr& slot) {
+    if (!slot || !slot->HasItem()) return false;
+    if (slot->Quantity() < 2) {
+        if (!HasFreeWeightToAdd(slot->GetItem(), slot->Quantity())) return false;
+        Add(slot->GetItem(), slot->Quantity(), slot->Condition());
+        return true;
+    }
+    return AskHowMany(slot, slot->Quantity(), &InventoryManager::ConfirmAddFromContainer, &InventoryManager::CancelAddFromContainer) != nullptr;
+}
+
+void InventoryManager::ConfirmAddFromContainer(const SlotPtr& slot, int count) {
+    _chooserWiring.Reset();
+    if (!slot || !slot->HasItem()) return;
+    count = std::clamp(count, 1, slot->Quantity());
+    if (HasFreeWeightToAdd(slot->GetItem(), count) && Add(slot->GetItem(), count, slot->Condition())) {
+        slot->SubQuantity(count);
+        if (_dragHandler) {
+            if (slot->HasItem()) _dragHandler->OnCancelTakingFromContainer(); // the rest stays in its container cell
+            else _dragHandler->ForgetMovedStack();
+        }
+    } else if (_dragHandler) {
+        _dragHandler->OnCancelTakingFromContainer();
+    }
+    RefreshInventoryView();
+}
+
+void InventoryManager::CancelAddFromContainer() {
+    _chooserWiring.Reset();
+    if (_dragHandler) _dragHandler->OnCancelTakingFromContainer();
+}
+
+void InventoryManager::UseAfterAddFromContainer(const Item* item) {
+    for (const SlotPtr& cell : _backpack.Cells())
+        if (cell->HasItem() && cell->GetItem() == item) {
+            Usage().Use(cell);
+            return;
+        }
+}
+
+void InventoryManager::TakeAllFromContainer() {
+    for (const SlotPtr& cell : _containerItems) {
+        if (!cell->HasItem()) continue;
+        Item* item = cell->GetItem();
+        if (item->ItemType == ItemFilterType::Money) {
+            OnGettingMoney.Raise(cell->Quantity());
+            cell->Clear();
+            ShowThought(LocalizationIDs::Thought_AboutShop);
+        } else if (HasFreeWeightToAdd(item, cell->Quantity()) && Add(item, cell->Quantity(), cell->Condition())) {
+            cell->Clear();
+        }
+    }
+    RefreshInventoryView();
 }
 
 void InventoryManager::UpdateRepairableSlots(ItemFilterType itemType) {
@@ -671,7 +838,10 @@ void InventoryManager::OnOpenInventory() {
     if (_craftWindow) _craftWindow->UpdateConditions();
 }
 
-void InventoryManager::OnCloseInventory() { _isOpenInventory = false; }
+void InventoryManager::OnCloseInventory() {
+    _isOpenInventory = false;
+    if (_containerManager) _containerManager->OnCloseInventory();
+}
 
 void InventoryManager::OnStartDrag() {
     RaiseCounters();

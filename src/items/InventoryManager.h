@@ -25,6 +25,8 @@
 namespace fp {
 
 class AdditionalWeightBonus;
+class ContainerItemsManager;
+class InventorySliderView;
 class CraftWindow;
 class GridLayoutGroup;
 class InventoryDragHandler;
@@ -68,6 +70,24 @@ public:
     SlotPtr GetClosestSlot(float distance) const;
     SlotPtr ClosestSlotAt(Vector2 screen, float distance) const;
     static constexpr float ScreenHeightUnits = 5.0f;
+    // The open container's cells in the window: the container's own cells, then empty ones.
+    void SetContainerSlots(const std::vector<SlotPtr>& containerSlots);
+    // Copies of the window's container cells that hold an item, in window order.
+    std::vector<SlotPtr> GetContainerSlots() const;
+    const std::vector<SlotPtr>& ContainerItems() const { return _containerItems; }
+    float ContainerCellsWeight() const;
+    ContainerItemsManager* Containers() const { return _containerManager; }
+    // Puts a stack into the open container: onto an equal stackable stack, else the first free
+    // cell; false (nothing stored) when there is neither.
+    bool AddToContainer(const SlotPtr& addedSlot);
+    // A stack dragged from the backpack onto the container, or back; a stack of two or more asks
+    // how many first. False when the stack may not go (the caller returns it).
+    bool TryToAddToContainer(const SlotPtr& slot);
+    bool TryToAddFromContainer(const SlotPtr& slot);
+    void UseAfterAddFromContainer(const Item* item);
+    // The take-all button: money becomes coins, every stack that fits the weight limit moves.
+    void TakeAllFromContainer();
+    void UpdateContainerView();
     // Marks the backpack cells a dragged repair kit can mend.
     void UpdateRepairableSlots(ItemFilterType itemType);
 
@@ -186,6 +206,12 @@ private:
     void DrawView(GameObject* view, const Slot& cell, bool chosen = false) const;
     void ConfirmDropping(const SlotPtr& slot, int count);
     void CancelDropping();
+    void ConfirmAddToContainer(const SlotPtr& slot, int count);
+    void CancelAddToContainer();
+    void ConfirmAddFromContainer(const SlotPtr& slot, int count);
+    void CancelAddFromContainer();
+    InventorySliderView* AskHowMany(const SlotPtr& slot, int maxValue, void (InventoryManager::*confirm)(const SlotPtr&, int),
+                                    void (InventoryManager::*cancel)());
     // The grid's layout belongs to the cell view; the state dump keeps showing it here.
     Handle<GridLayoutGroup> ShownGrid() const;
     std::vector<InventorySlotView::InventoryCellSizeStruct> ShownCellsSizes() const;
@@ -225,6 +251,7 @@ private:
     InventoryFilter* _filter = nullptr;
     InventoryView* _inventoryView = nullptr;
     InventorySlotView* _cellView = nullptr;
+    ContainerItemsManager* _containerManager = nullptr;
     CraftWindow* _craftWindow = nullptr;
     AdditionalWeightBonus* _additionalBonus = nullptr;
     std::unique_ptr<WeightHandler> _weightHandler;

@@ -29,6 +29,7 @@ public:
     void CancelButtonClick();
     void OnSliderChanged();
     bool IsOpen() const { return _isOpen; }
+    int MaxValue() const { return _maxValue; }
     // The chosen count: the slider's value cut to a whole number.
     int ChosenCount() const;
     Slider* ChooserSlider() const { return _slider.Get(); }

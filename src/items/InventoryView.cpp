@@ -13,6 +13,7 @@
 #include "foundation/SaveSystem.h"
 #include "foundation/TimeSystem.h"
 #include "foundation/WindowCursor.h"
+#include "items/ContainerItemsManager.h"
 #include "items/InventoryDragHandler.h"
 #include "items/InventoryManager.h"
 #include "player/NeedController.h"
@@ -33,6 +34,7 @@ void InventoryView::Describe(TypeBuilder<InventoryView>& t) {
         .Field("_temperatureText", &InventoryView::_temperatureText)
         .Field("_inventoryWindow", &InventoryView::_inventoryWindow)
         .Field("_closeInventoryButton", &InventoryView::_closeInventoryButton)
+        .Field("_characterZone", &InventoryView::_characterZone)
         .Field("_isInventoryOpen", &InventoryView::_isInventoryOpen)
         .Field("TutorialAccessOpen", &InventoryView::TutorialAccessOpen)
         .Field("TutorialAccessClose", &InventoryView::TutorialAccessClose)
@@ -80,6 +82,10 @@ void InventoryView::OpenInventoryButtonPressed() {
         }
     }
     if (_temperatureText && _temperatureText->text.empty()) WriteTemperature();
+    // The window opens on the container bound for this opening only.
+    if (ContainerItemsManager* containers = _inventory ? _inventory->Containers() : nullptr) containers->SetContainer(_containerPending ? _container : nullptr);
+    _containerPending = false;
+    if (GameObject* zone = _characterZone.Get()) zone->SetActive(!(_inventory && _inventory->Containers() && _inventory->Containers()->IsContainerOpen()));
     if (WindowCursor* cursor = WindowCursor::Current()) cursor->EnableMouseCursor();
     OnOpenInventory.Raise();
     OnOpenInventoryAction.Raise();

@@ -32,7 +32,10 @@ public:
     void OpenInventoryButtonPressed();
     void CloseInventoryButtonPressed();
     // Binds a world container before the window opens on it.
-    void SetContainer(ItemsContainer* container) { _container = container; }
+    void SetContainer(ItemsContainer* container) {
+        _container = container;
+        _containerPending = container != nullptr;
+    }
     ItemsContainer* Container() const { return _container; }
 
     bool IsOpen() const { return _isInventoryOpen; }
@@ -68,9 +71,12 @@ private:
     Handle<Text> _temperatureText;
     Handle<GameObject> _inventoryWindow;
     Handle<GameObject> _closeInventoryButton;
+    // The character drop zone gives way to the container panel while a container is open.
+    Handle<GameObject> _characterZone;
 
     InventoryManager* _inventory = nullptr;
     ItemsContainer* _container = nullptr;
+    bool _containerPending = false;
     bool _isInventoryOpen = false;
     EventConnections _wiring;
 };

@@ -1,22 +1,67 @@
-// Frostpath: a world item store (chest, box). Its cells and saved record grow with the world
-// containers; the context button opens it.
+// Frostpath: a world item store (chest, box, trash bag). Its cells hold items only; what it
+// carries is always the weight of its cells, so moving stacks in and out can never make the
+// weight drift. The context button opens it in the inventory window.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "items/Slot.h"
+
+#include <string>
+#include <vector>
 
 namespace fp {
+
+class Container;
+
+enum class ContainerType : int { Trash = 0, Predefined = 1, Shop = 2, Tutorial = 3, Random = 4, Crafted_Small = 5, Crafted_Large = 6 };
 
 class ItemsContainer : public Component {
     FP_TYPE(ItemsContainer, Component)
 public:
+    static constexpr float PredefinedMaxWeight = 5.0f;
+    static constexpr float CraftedMaxWeight = 5.0f;
+    static constexpr float LargeCraftedMaxWeight = 10.0f;
+
     virtual void OpenContainer() { ++_openCount; }
     int OpenCount() const { return _openCount; }
 
-    static void Describe(TypeBuilder<ItemsContainer>&) {}
+    ContainerType Kind() const { return _type; }
+    const std::string& Name() const { return _containerName; }
+    const std::vector<SlotPtr>& ContainerSlots() const { return _slots; }
+    // The cells the window hands back when it closes (only those that hold an item stay).
+    void SetSlots(std::vector<SlotPtr> slots);
+    float MaxWeight() const { return _maxWeight; }
+    float CurrentWeight() const;
+    // What it holds ("Wood x2"), for the state dump.
+    std::vector<std::string> Contents() const;
+    // The player may put stacks into chests, boxes and trash bags; shop, tutorial and random
+    // chests only give.
+    bool IsPlaceable() const;
+    // The kind's limit; the give-only kinds hold just what they were filled with.
+    static float KindMaxWeight(ContainerType type, float filledWeight);
+
+    // The saved record of the contents, and back.
+    Container Record() const;
+    void LoadRecord(const Container& record);
+
+    void Start() override;
+
+    static void Describe(TypeBuilder<ItemsContainer>& t);
 
 private:
+    void Fill(const std::vector<SlotPtr>& slots);
+
+    ContainerType _type = ContainerType::Predefined;
+    std::string _containerName;
+    std::vector<Slot> _predefinedSlots;
+    std::vector<SlotPtr> _slots;
+    float _maxWeight = 0;
+    bool _isFilled = false;
+    bool _isOverridedPredefined = false;
     int _openCount = 0;
 };
 
 } // namespace fp
+
+FP_ENUM_NAMES(fp::ContainerType, Trash, Predefined, Shop, Tutorial, Random, Crafted_Small, Crafted_Large)

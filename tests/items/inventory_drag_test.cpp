@@ -2,7 +2,10 @@
 // the window closes or the inventory saves.
 #include "items/InventoryDragHandler.h"
 #include "items/InventoryManager.h"
+#include "items/ContainerItemsManager.h"
+#include "items/InventorySliderView.h"
 #include "items/InventoryView.h"
+#include "items/ItemsContainer.h"
 #include "player/PlayerManager.h"
 
 #include "engine/core/Engine.h"
@@ -31,12 +34,16 @@ Json InventoryJson() {
         {"components",
          {{{"type", "InventoryManager"},
            {"fields", {{"_maxWeight", 100.0}, {"_maxOverWeight", 100.0}, {"_hotbarSlotHolder", "Hotbar"}, {"_trashSlotHolder", "Trash"},
-                       {"_headSlotHolder", "Head"}, {"_bodySlotHolder", "Body"}, {"_legsSlotHolder", "Legs"}, {"_feetSlotHolder", "Feet"}}}},
+                       {"_headSlotHolder", "Head"}, {"_bodySlotHolder", "Body"}, {"_legsSlotHolder", "Legs"}, {"_feetSlotHolder", "Feet"},
+                       {"_containerSlotsHolder", "Container"}}}},
           {{"type", "InventorySlotView"}, {"fields", {{"_slotHolder", "Slots"}}}},
-          {{"type", "InventoryDragHandler"}}}},
+          {{"type", "InventoryDragHandler"}},
+          {{"type", "ContainerItemsManager"}}}},
         {"children",
          {{{"name", "Slots"}, {"children", Cells("Cell", 20)}}, {{"name", "Hotbar"}, {"children", Cells("Hotbar", 4)}}, holder("Trash"),
-          holder("Head"), holder("Body"), holder("Legs"), holder("Feet"), {{"name", "Window"}, {"components", {{{"type", "InventoryView"}}}}}}},
+          holder("Head"), holder("Body"), holder("Legs"), holder("Feet"), {{"name", "Container"}, {"children", Cells("Box", 6)}},
+          {{"name", "Chooser"}, {"components", {{{"type", "InventorySliderView"}}}}},
+          {{"name", "Window"}, {"components", {{{"type", "InventoryView"}}}}}}},
     };
 }
 
@@ -173,9 +180,15 @@ TEST_F(DragFixture, AcceptedDropsMergeMirrorWearRepairAndTrash) {
     EXPECT_EQ(inventory->GetItemCount(&axe), 1);
     EXPECT_FALSE(axeCell->IsLinkedSlot);
 
-    // Into the trash.
+    // Into the trash: a stack asks how many first (the chooser starts at one), a single unit goes.
     Drop(Cell(0), inventory->TrashItem());
-    EXPECT_EQ(inventory->GetItemCount(&wood), 0);
+    EXPECT_EQ(inventory->GetItemCount(&wood), 5) << "nothing goes before the answer";
+    InventorySliderView* chooser = engine.FindFirst<InventorySliderView>(true);
+    ASSERT_TRUE(chooser && chooser->IsOpen());
+    chooser->ConfirmButtonClick();
+    EXPECT_EQ(inventory->GetItemCount(&wood), 4);
+    Drop(Put(7, &rawMeat, 1), inventory->TrashItem());
+    EXPECT_EQ(inventory->GetItemCount(&rawMeat), 0);
 }
 
 TEST_F(DragFixture, QuestItemsAndNotesNeverLift) {
@@ -198,6 +211,84 @@ TEST_F(DragFixture, AnOpenDragGoesHomeOnCloseAndBeforeASave) {
     InventoryView::OnCloseInventory.Detach(token);
     EXPECT_FALSE(heldAtClose) << "the stack was home before the window announced its closing";
     EXPECT_EQ(wood3->Quantity(), 3);
+}
+
+// A chest of 5 kg opened in the window, holding what each case needs.
+struct ContainerFixture : DragFixture {
+    ItemsContainer* chest = nullptr;
+    InventorySliderView* chooser = nullptr;
+    Consumable feather, coins;
+    void SetUp() override {
+        DragFixture::SetUp();
+        feather.Icon = "Feather", feather.IsStackable = true, feather.Weight = 0;
+        coins.Icon = "Money", coins.IsStackable = true, coins.ItemType = ItemFilterType::Money;
+        inventory->View()->CloseInventoryButtonPressed();
+        chest = engine.CreateObject("Chest")->AddComponent<ItemsContainer>();
+        chooser = engine.FindFirst<InventorySliderView>(true);
+        ASSERT_NE(chooser, nullptr);
+        engine.RunFrames(2, 1.0f / 60);
+    }
+    void Open(std::vector<SlotPtr> contents) {
+        chest->SetSlots(std::move(contents));
+        inventory->View()->SetContainer(chest);
+        inventory->View()->OpenInventoryButtonPressed();
+    }
+    const SlotPtr& Box(int i) const { return inventory->ContainerItems()[static_cast<size_t>(i)]; }
+};
+
+TEST_F(ContainerFixture, TheChooserOffersWhatFitsAndAWeightlessStackWhole) {
+    struct Case { Item* item; int quantity; float inChest; int offered; };
+    for (const Case c : {Case{&wood, 5, 3.0f, 2}, Case{&wood, 12, 0.0f, 5}, Case{&feather, 9, 5.0f, 9}}) {
+        for (SlotPtr& cell : inventory->BackpackCells()) cell = std::make_shared<Slot>();
+        Open(c.inChest > 0 ? std::vector<SlotPtr>{std::make_shared<ContainerSlot>(&stone, static_cast<int>(c.inChest), 100)} : std::vector<SlotPtr>{});
+        const SlotPtr origin = Put(0, c.item, c.quantity);
+        Drop(origin, Box(5));
+        EXPECT_TRUE(chooser->IsOpen()) << c.quantity;
+        EXPECT_EQ(chooser->MaxValue(), c.offered) << c.quantity;
+        chooser->CancelButtonClick(); // cancelling puts the whole stack back where it was
+        EXPECT_EQ(origin->Quantity(), c.quantity);
+        EXPECT_FLOAT_EQ(inventory->ContainerCellsWeight(), c.inChest) << "the chest weighs what it did";
+        inventory->View()->CloseInventoryButtonPressed();
+    }
+}
+
+TEST_F(ContainerFixture, MovesKeepConditionAndClosingHandsTheCellsBack) {
+    Open({std::make_shared<ContainerSlot>(&axe, 1, 40)});
+    Drop(Box(0), Cell(0));
+    EXPECT_EQ(inventory->GetItemCount(&axe), 1);
+    EXPECT_EQ(Cell(0)->Condition(), 40) << "a moved stack keeps its condition";
+    EXPECT_FALSE(Box(0)->HasItem());
+    const SlotPtr woodCell = Put(1, &wood, 1);
+    Drop(woodCell, Box(3));
+    EXPECT_EQ(inventory->GetItemCount(&wood), 0);
+    inventory->View()->CloseInventoryButtonPressed();
+    ASSERT_EQ(chest->ContainerSlots().size(), 1u);
+    EXPECT_EQ(chest->ContainerSlots()[0]->GetItem(), &wood);
+}
+
+TEST_F(ContainerFixture, TakeAllTurnsMoneyIntoCoinsAndLeavesWhatIsTooHeavy) {
+    int paid = 0;
+    EventToken token = InventoryManager::OnGettingMoney.Attach([&](int n) { paid += n; });
+    Open({std::make_shared<ContainerSlot>(&coins, 50, 100), std::make_shared<ContainerSlot>(&stone, 150, 100),
+          std::make_shared<ContainerSlot>(&wood, 2, 100)});
+    inventory->TakeAllFromContainer();
+    InventoryManager::OnGettingMoney.Detach(token);
+    EXPECT_EQ(paid, 50);
+    EXPECT_EQ(inventory->GetItemCount(&coins), 0);
+    EXPECT_EQ(inventory->GetItemCount(&stone), 0) << "150 kg exceed the limit";
+    EXPECT_EQ(inventory->GetItemCount(&wood), 2);
+    EXPECT_EQ(Box(1)->Quantity(), 150);
+}
+
+TEST_F(ContainerFixture, AStackWaitingOnTheChooserGoesHomeWhenTheWindowCloses) {
+    Open({});
+    const SlotPtr origin = Put(0, &wood, 4);
+    Drop(origin, Box(0));
+    ASSERT_TRUE(chooser->IsOpen());
+    inventory->Pause();
+    EXPECT_FALSE(chooser->IsOpen());
+    EXPECT_EQ(origin->Quantity(), 4);
+    EXPECT_TRUE(chest->ContainerSlots().empty());
 }
 
 } // namespace
