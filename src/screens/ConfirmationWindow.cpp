@@ -13,7 +13,11 @@ void ConfirmationWindow::Describe(TypeBuilder<ConfirmationWindow>& t) {
     t.Field("_panel", &ConfirmationWindow::_panel)
         .Field("_headerText", &ConfirmationWindow::_headerText)
         .Field("_descriptionText", &ConfirmationWindow::_descriptionText)
+        .Field("_tutorialButton", &ConfirmationWindow::_tutorialButton)
+        .Field("_tutorialMark", &ConfirmationWindow::_tutorialMark)
+        .Field("_isTutorialMarkActive", &ConfirmationWindow::_isTutorialMarkActive)
         .Field("_isOpen", &ConfirmationWindow::_isOpen);
+    t.Method("TutorialButtonClick", &ConfirmationWindow::TutorialButtonClick);
     t.Method("Approve", &ConfirmationWindow::Approve);
     t.Method("Cancel", &ConfirmationWindow::Cancel);
 }
@@ -35,7 +39,7 @@ constexpr Wording Wordings[] = {
 
 } // namespace
 
-void ConfirmationWindow::Init(ConfirmationTypes type, const std::string& sceneName, bool) {
+void ConfirmationWindow::Init(ConfirmationTypes type, const std::string& sceneName, bool showTutorialToggle) {
     Localization& texts = Services::Localization();
     const auto index = static_cast<std::size_t>(type);
     if (index >= std::size(Wordings)) {
@@ -50,6 +54,9 @@ void ConfirmationWindow::Init(ConfirmationTypes type, const std::string& sceneNa
     }
     if (_headerText) _headerText->SetText(header);
     if (_descriptionText) _descriptionText->SetKey(Wordings[index].question);
+    _isShowTutorialButton = showTutorialToggle;
+    if (_tutorialButton) _tutorialButton->SetActive(showTutorialToggle);
+    if (_tutorialMark) _tutorialMark->SetActive(_isTutorialMarkActive);
     if (_panel) _panel->SetActive(true);
     _isOpen = true;
 }
@@ -62,7 +69,14 @@ void ConfirmationWindow::Approve() {
     if (!_isOpen) return;
     _isOpen = false;
     if (_panel) _panel->SetActive(false);
+    if (_isShowTutorialButton) OnApproveTutorial.Raise(_isTutorialMarkActive);
     OnApprove.Raise();
+}
+
+void ConfirmationWindow::TutorialButtonClick() {
+    if (!_isOpen || !_isShowTutorialButton) return;
+    _isTutorialMarkActive = !_isTutorialMarkActive;
+    if (_tutorialMark) _tutorialMark->SetActive(_isTutorialMarkActive);
 }
 
 void ConfirmationWindow::Cancel() {

@@ -22,6 +22,8 @@ class ConfirmationWindow : public Component {
     FP_TYPE(ConfirmationWindow, Component)
 public:
     Event<> OnApprove;
+    // Raised before OnApprove when the tick box was shown, with its tick.
+    Event<bool> OnApproveTutorial;
     Event<> OnCancel;
 
     // Each kind has its own header and question. A scene-travel question names the location: its
@@ -30,6 +32,8 @@ public:
     // Bound to the yes and no buttons; each closes the dialog first.
     void Approve();
     void Cancel();
+    // Bound to the tick box; the tick is kept between questions.
+    void TutorialButtonClick();
 
     bool IsOpen() const { return _isOpen; }
     ConfirmationTypes Kind() const { return _type; }
@@ -42,6 +46,10 @@ private:
     Handle<GameObject> _panel;
     Handle<Text> _headerText;
     Handle<Text> _descriptionText;
+    Handle<GameObject> _tutorialButton;
+    Handle<GameObject> _tutorialMark;
+    bool _isShowTutorialButton = false;
+    bool _isTutorialMarkActive = false;
     bool _isOpen = false;
     ConfirmationTypes _type = ConfirmationTypes::SceneTransition;
 };

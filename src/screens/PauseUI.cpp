@@ -232,6 +232,8 @@ void PauseUI::ExitButtonClick() {
 void PauseUI::ApproveExitToMenu() {
     _dialogWiring.Reset();
     GameController::DeinitializeEvents();
+    // The scene's singletons go with it, as on every trip, so the menu's own controller registers.
+    if (SaveSystem* save = SaveSystem::Instance()) save->ClearInstances();
     SceneManager::LoadScene("Main_Menu");
 }
 
