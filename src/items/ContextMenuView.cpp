@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "foundation/GameController.h"
 #include "foundation/LocalizationIDs.h"
+#include "foundation/MoneySource.h"
 #include "items/InventoryManager.h"
 #include "items/InventorySliderView.h"
 #include "items/Slot.h"
@@ -17,6 +18,8 @@
 namespace fp {
 
 FP_REGISTER(ContextMenuView);
+// Money moved out of a container through the menu becomes coins in the money record.
+static const MoneySource menuCoins{ContextMenuView::OnGettingMoney, MoneyKind::Containers};
 
 void ContextMenuView::Describe(TypeBuilder<ContextMenuView>& t) {
     t.Field("_background", &ContextMenuView::_background)

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Screen.h"
+#include "foundation/MoneySource.h"
 #include "foundation/VibrateSystem.h"
 #include "engine/core/Engine.h"
 #include "items/ContainerItemsManager.h"
@@ -22,6 +23,8 @@
 namespace fp {
 
 FP_REGISTER(InventoryDragHandler);
+// Money dragged out of a container becomes coins in the money record.
+static const MoneySource draggedCoins{InventoryDragHandler::OnGettingMoney, MoneyKind::Containers};
 
 void InventoryDragHandler::Describe(TypeBuilder<InventoryDragHandler>& t) {
     t.Field("_draggedItem", &InventoryDragHandler::_draggedItem)
