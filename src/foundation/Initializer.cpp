@@ -87,9 +87,17 @@ void Initializer::CreateSystems() {
 std::string Initializer::ChooseLanguage(bool overrideLanguage, Languages forced, std::string_view deviceLocale) {
     Preferences& prefs = Services::Prefs();
     std::string language;
-    if (prefs.HasKey("Language") && !overrideLanguage) {
+    bool keep = prefs.HasKey("Language") && !overrideLanguage;
+    if (keep) {
         language = prefs.GetString("Language");
-    } else {
+        // A stored name the game has no texts for (an edited or damaged preferences file) would
+        // leave every text on its key: the device's choice replaces it.
+        if (!EnumFromName<Languages>(language)) {
+            Log::Warning("The stored language '{}' is none of the game's languages; using the device's", language);
+            keep = false;
+        }
+    }
+    if (!keep) {
         language = LanguageFromLocale(deviceLocale);
         prefs.SetString("Language", language);
     }

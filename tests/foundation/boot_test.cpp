@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"UntranslatedDevice", nullptr, nullptr, "it_IT.UTF-8", nullptr, false, L::English, "English", "English"},
         LanguageCase{"NoLocaleAtAll", nullptr, nullptr, nullptr, nullptr, false, L::English, "English", "English"},
         LanguageCase{"StoredChoiceWins", nullptr, nullptr, "de_DE", "Spanish", false, L::English, "Spanish", "Spanish"},
+        LanguageCase{"UnknownStoredNameGivesTheDevices", nullptr, nullptr, "de_DE", "Klingon", false, L::English, "German", "German"},
         LanguageCase{"ForcedThaiKeepsDeviceStored", nullptr, nullptr, "de_DE", nullptr, true, L::Thai, "Thai", "German"},
         LanguageCase{"ForcedOverStoredStoresDevice", nullptr, nullptr, "ja_JP", "Spanish", true, L::Thai, "Thai", "Japanese"}),
     [](const auto& info) { return std::string(info.param.name); });
