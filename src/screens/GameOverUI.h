@@ -12,7 +12,8 @@ class GameOverUI : public Component {
 public:
     static constexpr int RevivePrice = 10;
     static inline Event<int> OnAddInAppMoney;
-    // Raised only after the window checked the balance.
+    // Raised only after the window checked the balance, through reviveCost.Spend in the .cpp,
+    // so the revive follows only when the money record took the coins.
     static inline Event<int> OnRemoveMoney;
     // The player was revived and the window has closed; needs and health refill.
     static inline Event<> OnRevive;
