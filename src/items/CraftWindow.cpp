@@ -327,7 +327,7 @@ void CraftWindow::TryToShowInfoPanel(Receipt* receipt) {
     if (food) {
         const Food& f = *product->GetFood();
         // A restore worth showing is a whole percent or more.
-        const auto share = [this](const Handle<GameObject>& group, const Handle<Text>& text, float value) {
+        const auto share = [](const Handle<GameObject>& group, const Handle<Text>& text, float value) {
             const int percent = static_cast<int>(value * 100);
             Show(group, percent > 0);
             if (percent > 0) SetText(text, std::to_string(percent) + "%");
