@@ -7,6 +7,7 @@
 #include "foundation/TimeSystem.h"
 #include "items/InventoryManager.h"
 #include "items/InventoryView.h"
+#include "player/Compass.h"
 #include "player/ControllerSettingsUI.h"
 #include "player/HealthController.h"
 #include "player/MobileController.h"
@@ -182,6 +183,10 @@ void PlayerManager::Start() {
 void PlayerManager::OnDestroy() { ClearEvents(); }
 
 // --- Reaching the player ----------------------------------------------------------------
+
+fp::Compass* PlayerManager::Compass() const {
+    return _messageUI ? _messageUI->GetGameObject().GetComponentInChildren<fp::Compass>(true) : nullptr;
+}
 
 bool PlayerManager::IsUnderAttack() const { return _damageSense && _damageSense->IsAttacked(); }
 

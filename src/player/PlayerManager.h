@@ -18,6 +18,7 @@ namespace fp {
 class BreakHandler;
 class BreakableView;
 class BuildingHandler;
+class Compass;
 class ControllerSettingsUI;
 class DamageSenseTargetSupplier;
 class GameOverUI;
@@ -64,6 +65,8 @@ public:
     HealthController* Health() const { return _health.Get(); }
     fp::GameUI* GameUI() const { return _gameUI.Get(); }
     fp::MessagesUI* MessagesUI() const { return _messageUI.Get(); }
+    // The heading strip in the messages layer.
+    fp::Compass* Compass() const;
     fp::TimeSkipUI* TimeSkipUI() const { return _timeSkipUI.Get(); }
     fp::GameOverUI* GameOverUI() const { return _gameOverUI.Get(); }
     fp::SleepUI* SleepUI() const { return _sleepUI.Get(); }

@@ -34,6 +34,7 @@ public:
 
 private:
     Handle<Text> _timeText;
+    Handle<Text> _conditionText;
     bool _isOpen = false;
 };
 
