@@ -22,7 +22,7 @@
 #include "player/PlayerHandsView.h"
 #include "player/PlayerManager.h"
 #include "progression/DailyReward.h"
-#include "support/TempFolder.h"
+#include "support/InProcessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -32,27 +32,11 @@
 namespace fp {
 namespace {
 
-struct Scene01Craft : ::testing::Test {
-    test::TempFolder folder{"fp-scene01-craft"};
-    std::unique_ptr<ScopedServices> services;
-    std::unique_ptr<Engine> engine;
-
-    Scene01Craft() {
-        SaveSystem::TransitionData = {};
-        DailyReward::Reset();
-        services = std::make_unique<ScopedServices>(folder.Path());
-        engine = std::make_unique<Engine>();
+struct Scene01Craft : test::InProcessGame {
+    Scene01Craft() : InProcessGame("fp-scene01-craft") {
         InputSystem& input = engine->AddSystem(std::make_unique<InputSystem>());
         mouse = static_cast<MouseBackend*>(&input.AddBackend(std::make_unique<MouseBackend>()));
     }
-    ~Scene01Craft() override {
-        LaunchOptions::SetStartScene(std::nullopt);
-        engine.reset();
-        services.reset();
-        SaveSystem::TransitionData = {};
-        DailyReward::Reset();
-    }
-    void Seconds(float s) { engine->RunFrames(static_cast<int>(std::lround(s * 60)), 1.0f / 60); }
     CollectableResource* Pickup(const char* path) const {
         GameObject* g = engine->FindByPath(path);
         return g ? g->GetComponent<CollectableResource>() : nullptr;

@@ -17,7 +17,7 @@
 #include "player/NeedController.h"
 #include "player/PlayerManager.h"
 #include "progression/DailyReward.h"
-#include "support/TempFolder.h"
+#include "support/InProcessGame.h"
 #include "world/Bonfire.h"
 #include "world/BonfireHealth.h"
 #include "world/BonfireSaveSystem.h"
@@ -33,26 +33,8 @@
 namespace fp {
 namespace {
 
-struct Scene01Wood : ::testing::Test {
-    test::TempFolder folder{"fp-scene01-wood"};
-    std::unique_ptr<ScopedServices> services;
-    std::unique_ptr<Engine> engine;
-
-    Scene01Wood() {
-        SaveSystem::TransitionData = {};
-        DailyReward::Reset();
-        services = std::make_unique<ScopedServices>(folder.Path());
-        engine = std::make_unique<Engine>();
-        engine->AddSystem(std::make_unique<InputSystem>());
-    }
-    ~Scene01Wood() override {
-        LaunchOptions::SetStartScene(std::nullopt);
-        engine.reset();
-        services.reset();
-        SaveSystem::TransitionData = {};
-        DailyReward::Reset();
-    }
-    void Seconds(float s) { engine->RunFrames(static_cast<int>(std::lround(s * 60)), 1.0f / 60); }
+struct Scene01Wood : test::InProcessGame {
+    Scene01Wood() : InProcessGame("fp-scene01-wood") { engine->AddSystem(std::make_unique<InputSystem>()); }
     void Boot() {
         LaunchOptions::SetStartScene("SCENE_01");
         ASSERT_TRUE(engine->LoadSceneNow("Init"));

@@ -21,7 +21,7 @@
 #include "player/PlayerManager.h"
 #include "player/Vision.h"
 #include "progression/DailyReward.h"
-#include "support/TempFolder.h"
+#include "support/InProcessGame.h"
 #include "world/Bonfire.h"
 #include "world/BuildingDummy.h"
 #include "world/BuildingHandler.h"
@@ -34,7 +34,7 @@
 namespace fp {
 namespace {
 
-struct Scene01Build : ::testing::Test {
+struct Scene01Build : test::InProcessGame {
     struct Keys : IInputBackend {
         Vector2 motion{0, 0};
         std::vector<std::string> down, up;
@@ -47,25 +47,8 @@ struct Scene01Build : ::testing::Test {
             up.clear();
         }
     };
-    test::TempFolder folder{"fp-scene01-build"};
-    std::unique_ptr<ScopedServices> services;
-    std::unique_ptr<Engine> engine;
     Keys* keys = nullptr;
-
-    Scene01Build() {
-        SaveSystem::TransitionData = {};
-        DailyReward::Reset();
-        services = std::make_unique<ScopedServices>(folder.Path());
-        engine = std::make_unique<Engine>();
-    }
-    ~Scene01Build() override {
-        LaunchOptions::SetStartScene(std::nullopt);
-        engine.reset();
-        services.reset();
-        SaveSystem::TransitionData = {};
-        DailyReward::Reset();
-    }
-    void Seconds(float s) { engine->RunFrames(static_cast<int>(std::lround(s * 60)), 1.0f / 60); }
+    Scene01Build() : InProcessGame("fp-scene01-build") {}
     void Press(const char* key) {
         keys->down.push_back(key);
         Seconds(1.0f / 60);

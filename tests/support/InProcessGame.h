@@ -1,0 +1,43 @@
+// A whole game run in this process on a fresh data folder: one engine and the run's services, with
+// the static state a boot leaves behind (trip data, the daily gift, the start scene) cleared on both
+// sides of each test, so scenarios can follow each other in one test program.
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/runner/LaunchOptions.h"
+#include "engine/runner/Services.h"
+#include "foundation/SaveSystem.h"
+#include "progression/DailyReward.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string_view>
+
+namespace fp::test {
+
+struct InProcessGame : ::testing::Test {
+    explicit InProcessGame(std::string_view folderPrefix) : folder(folderPrefix) {
+        SaveSystem::TransitionData = {};
+        DailyReward::Reset();
+        services = std::make_unique<ScopedServices>(folder.Path());
+        engine = std::make_unique<Engine>();
+    }
+    ~InProcessGame() override {
+        LaunchOptions::SetStartScene(std::nullopt);
+        engine.reset();
+        services.reset();
+        SaveSystem::TransitionData = {};
+        DailyReward::Reset();
+    }
+    // Game time at the frame step a player's machine runs.
+    void Seconds(float s) { engine->RunFrames(static_cast<int>(std::lround(s * 60)), 1.0f / 60); }
+
+    TempFolder folder;
+    std::unique_ptr<ScopedServices> services;
+    std::unique_ptr<Engine> engine;
+};
+
+} // namespace fp::test
