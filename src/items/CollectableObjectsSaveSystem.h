@@ -1,19 +1,51 @@
-// Frostpath: the scene's pick-ups that regrow, in the save cycle. Sits on the object of the scene's breakable-resource saver.
+// Frostpath: the scene's pick-ups that regrow, in the save cycle, stored under the scene's name
+// followed by "CollectableObjectsData". Sits on the object of the scene's breakable-resource saver.
 #pragma once
 
 #include "foundation/SingletonBehaviour.h"
+#include "items/CollectableResource.h"
+
+#include <string>
+#include <vector>
 
 namespace fp {
 
-class CollectableObjectsSaveSystem : public Component {
+class CollectableObjectsSaveSystem : public Component, public IEventable {
     FP_TYPE(CollectableObjectsSaveSystem, Component)
 public:
-    // Called by the save system in its fixed order. The scene's objects of this kind register
-    // their records here as the items subsystem grows; a scene without them saves nothing.
+    static constexpr const char* Suffix = "CollectableObjectsData";
+
+    // The saved list: one state per listed pick-up, in list order.
+    struct CollectableObjectsSaveClass {
+        FP_RECORD(CollectableObjectsSaveClass)
+        std::vector<CollectableResource::CollectableObjectData> CollectableObjectsDataList;
+        static void Describe(TypeBuilder<CollectableObjectsSaveClass>& t);
+    };
+
+    // The scene's saved pick-ups; a position in this list is a pick-up's identity in the record.
+    // Loot and stray arrows are made during play and never listed.
+    std::vector<Handle<CollectableResource>> _collectableObjectsList;
+
+    // Called by the save system in its fixed order.
     void Save();
     void Load();
+    // When a time skip starts: the taken ones whose hours have passed come back.
+    void CheckRestoredObjects();
 
-    static void Describe(TypeBuilder<CollectableObjectsSaveSystem>&) {}
+    void SetEvents() override;
+    void ClearEvents() override;
+
+    // The states the list holds, shared with the pick-ups.
+    const std::vector<CollectableResource::DataPtr>& Records() const { return _records; }
+
+    static void Describe(TypeBuilder<CollectableObjectsSaveSystem>& t);
+
+private:
+    void GatherRecords();
+    std::string SaveKey() const;
+
+    std::vector<CollectableResource::DataPtr> _records;
+    bool _isEventsSet = false;
 };
 
 } // namespace fp

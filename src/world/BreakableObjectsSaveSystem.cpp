@@ -46,7 +46,7 @@ static const SaveParticipant collectables{{
     .save = &SaveCollectables,
     .load = [] { if (g_collectable) g_collectable->Load(); },
     .firstVisit = &SaveCollectables,
-    .newGame = [] { DeleteSceneRecords("CollectableObjectsData"); },
+    .newGame = [] { DeleteSceneRecords(CollectableObjectsSaveSystem::Suffix); },
 }};
 
 void BreakableObjectsSaveSystem::BreakableObjectsSaveClass::Describe(TypeBuilder<BreakableObjectsSaveClass>& t) {
