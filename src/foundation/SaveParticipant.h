@@ -33,6 +33,7 @@ enum class SaveOrder {
     PlayerLevel,  // level, points and action counters
     Money,        // the buckets a new game empties (written with the save system's records)
     DataAssets,   // the designer assets that keep state
+    SpawnRules,   // the dead animals of every population
     Bonfires,
     Shelters,
     Breakables,   // the scene's saver object: breakable resources,

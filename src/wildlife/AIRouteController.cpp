@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "wildlife/Route.h"
+#include "wildlife/RouteAssigner.h"
 
 #include <algorithm>
 
@@ -38,7 +39,8 @@ Vector3 Route::GetPosition(int index) const {
 } // namespace AI
 
 void AIRouteController::Describe(TypeBuilder<AIRouteController>& t) {
-    t.Field("_currentIndex", &AIRouteController::_currentIndex).Field("_route", &AIRouteController::_route);
+    t.Field("_currentIndex", &AIRouteController::_currentIndex).Field("_route", &AIRouteController::_route)
+        .Field("_routeAssignSettings", &AIRouteController::_routeAssignSettings);
 }
 
 void AIRouteController::Awake() { _home = GetTransform().Position(); }
@@ -49,6 +51,11 @@ void AIRouteController::SetRoute(AI::Route* route) {
 }
 
 AI::Route* AIRouteController::GetRoute() const { return _route.Get(); }
+
+const AI::RouteAssignSettings* AIRouteController::AssignSettings() const {
+    if (!_routeAssignSettings) Log::Warning("{} has no route settings", GetGameObject().Path());
+    return _routeAssignSettings ? &_routeAssignSettings->Settings : nullptr;
+}
 
 int AIRouteController::Length() const { return _route ? _route->GetLength() : 0; }
 

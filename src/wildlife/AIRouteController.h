@@ -6,7 +6,11 @@
 
 namespace fp {
 
-namespace AI { class Route; }
+namespace AI {
+class Route;
+class RouteAssignSettingsAsset;
+struct RouteAssignSettings;
+} // namespace AI
 
 class AIRouteController : public Component {
     FP_TYPE(AIRouteController, Component)
@@ -15,6 +19,8 @@ public:
 
     void SetRoute(AI::Route* route);
     AI::Route* GetRoute() const;
+    // Which routes the assigner may give this animal; none leaves it at its spawn point.
+    const AI::RouteAssignSettings* AssignSettings() const;
     int CurrentIndex() const { return _currentIndex; }
     void SetCurrentIndex(int index) { _currentIndex = index; }
     // The current way-point; a random one for an index outside the route. Without a route the
@@ -32,6 +38,7 @@ private:
     int Length() const;
     int _currentIndex = 0;
     Handle<AI::Route> _route;
+    AI::RouteAssignSettingsAsset* _routeAssignSettings = nullptr;
     Vector3 _home{0};
     bool _warnedNoRoute = false;
 };

@@ -1,8 +1,5 @@
-#include "wildlife/AISpawnSystem.h"
 #include "wildlife/DamageSenseTargetSupplier.h"
-#include "wildlife/SpawnRule.h"
 
-#include "foundation/SaveSystem.h"
 #include "player/HitData.h"
 #include "player/IHittable.h"
 #include "wildlife/AnimalController.h"
@@ -12,21 +9,7 @@
 
 namespace fp {
 
-FP_REGISTER(AISpawnSystem);
-FP_REGISTER(RouteAssigner);
-FP_REGISTER(AI::SpawnRule);
 FP_REGISTER(DamageSenseTargetSupplier);
-
-static const SaveSystem::SceneInstance spawnSlot{"AISpawnSystem", &AISpawnSystem::ClearInstance};
-static const SaveSystem::SceneInstance routeSlot{"RouteAssigner", &RouteAssigner::ClearInstance};
-
-} // namespace fp
-
-namespace fp::AI {
-void SpawnRule::Describe(TypeBuilder<SpawnRule>& t) { t.Field("_deadAnimals", &SpawnRule::_deadAnimals); }
-} // namespace fp::AI
-
-namespace fp {
 
 void DamageSenseTargetSupplier::Describe(TypeBuilder<DamageSenseTargetSupplier>& t) {
     t.Field("_isPlayerSense", &DamageSenseTargetSupplier::_isPlayerSense)
