@@ -31,7 +31,18 @@ void AdsData::Describe(TypeBuilder<AdsData>& t) {
 void AdsSettings::Describe(TypeBuilder<AdsSettings>& t) {
     t.Field("InventoryAdditionalWeightTime", &AdsSettings::InventoryAdditionalWeightTime)
         .Field("InventoryAdditionalWeightSize", &AdsSettings::InventoryAdditionalWeightSize)
-        .Field("InterstitialPauseSeconds", &AdsSettings::InterstitialPauseSeconds);
+        .Field("InterstitialPauseSeconds", &AdsSettings::InterstitialPauseSeconds)
+        .Field("ArrowsForRV", &AdsSettings::ArrowsForRV)
+        .Field("BulletsForRV", &AdsSettings::BulletsForRV)
+        .Field("NeedsRefillMinValue", &AdsSettings::NeedsRefillMinValue)
+        .Field("NeedsRefillCooldown", &AdsSettings::NeedsRefillCooldown)
+        .Field("HealthRefillMinValue", &AdsSettings::HealthRefillMinValue)
+        .Field("HealthRefillCooldown", &AdsSettings::HealthRefillCooldown);
+}
+
+const AdsSettings& AdsSystem::Settings() const {
+    static const AdsSettings defaults;
+    return _settings ? *_settings : defaults;
 }
 
 void AdsSystem::Describe(TypeBuilder<AdsSystem>& t) {

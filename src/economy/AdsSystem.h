@@ -40,6 +40,12 @@ public:
     int InventoryAdditionalWeightTime = 24; // game hours of one timed weight bonus
     int InventoryAdditionalWeightSize = 10;
     float InterstitialPauseSeconds = 90;   // real seconds between two interstitials
+    int ArrowsForRV = 5;                   // what the empty-quiver offer pays
+    int BulletsForRV = 5;
+    float NeedsRefillMinValue = 0.2f;      // a need ratio at or below it offers the needs refill
+    int NeedsRefillCooldown = 120;         // seconds after a refill before the next offer
+    float HealthRefillMinValue = 0.3f;
+    int HealthRefillCooldown = 120;
     static void Describe(TypeBuilder<AdsSettings>& t);
 };
 
@@ -62,6 +68,10 @@ public:
     void InitializeSDK();
     bool IsReadyToShowInterstitial() const;
     bool IsReadyToShowMoneyRewarded() const;
+    // Rewarded offers may be made: the tutorial no longer blocks adverts.
+    bool IsReadyToShowRewarded() const { return Data && !Data->IsAdsDisabledOnTutorial; }
+    // The designer settings, or the defaults when none are set.
+    const AdsSettings& Settings() const;
     void TryToShowInterstitial(InterstitialPlacementTypes type);
     // The reward action runs once the advert was watched to the end.
     bool TryToShowRewarded(RewardedPlacementTypes type, std::function<void()> actionOnRewarded);

@@ -7,6 +7,12 @@
 
 namespace fp {
 
+// Which need bars a tutorial step shows, and the values it stages on them.
+enum class NeedState : int {
+    None = 0, EnableTemperature = 1, OnlyTemperature = 2, EnableTemperatureAndFoodAndDrink = 3, OnlyTempAndFoodAndDrink = 4,
+    EnableFull = 5, Full = 6
+};
+
 // The record of one tutorial step, as the components read it.
 struct TutorialStateSetting {
     FP_RECORD(TutorialStateSetting)
@@ -17,12 +23,27 @@ struct TutorialStateSetting {
     // Which HUD panels the step shows.
     bool isTimePanelEnabled = true;
     bool isNavigationPanelEnabled = true;
+    bool isInteractionButtonEnabled = true;
+    bool isInventoryButtonEnabled = true;
+    bool isHealthbarEnabled = true;
+    NeedState Needs = NeedState::Full;
+    // What the step lets the player do with a bow or rifle.
+    bool CanEnterAim = true;
+    bool CanExitAim = true;
+    bool CanShoot = true;
     static void Describe(TypeBuilder<TutorialStateSetting>& t) {
         t.Field("WaitingAction", &TutorialStateSetting::WaitingAction)
             .Field("IsHealthDecrease", &TutorialStateSetting::IsHealthDecrease)
             .Field("InteractionType", &TutorialStateSetting::InteractionType)
             .Field("isTimePanelEnabled", &TutorialStateSetting::isTimePanelEnabled)
-            .Field("isNavigationPanelEnabled", &TutorialStateSetting::isNavigationPanelEnabled);
+            .Field("isNavigationPanelEnabled", &TutorialStateSetting::isNavigationPanelEnabled)
+            .Field("isInteractionButtonEnabled", &TutorialStateSetting::isInteractionButtonEnabled)
+            .Field("isInventoryButtonEnabled", &TutorialStateSetting::isInventoryButtonEnabled)
+            .Field("isHealthbarEnabled", &TutorialStateSetting::isHealthbarEnabled)
+            .Field("Needs", &TutorialStateSetting::Needs)
+            .Field("CanEnterAim", &TutorialStateSetting::CanEnterAim)
+            .Field("CanExitAim", &TutorialStateSetting::CanExitAim)
+            .Field("CanShoot", &TutorialStateSetting::CanShoot);
     }
 };
 
@@ -37,3 +58,6 @@ public:
 };
 
 } // namespace fp
+
+FP_ENUM_NAMES(fp::NeedState, None, EnableTemperature, OnlyTemperature, EnableTemperatureAndFoodAndDrink, OnlyTempAndFoodAndDrink,
+              EnableFull, Full)

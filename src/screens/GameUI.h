@@ -1,57 +1,118 @@
-// Frostpath: the HUD, as far as the look-ray and the context button use it: the cook button.
+// Frostpath: the in-game HUD's root. It owns the HUD buttons (inventory, shop, pause, cook) and
+// the over-weight icon beside the inventory button, and hides and shows them as the inventory,
+// the shop, the pause window, a confirmation, building, aiming, time skips and the tutorial come
+// and go. Coming back to the application opens the pause window.
 #pragma once
 
 #include "engine/core/Event.h"
 #include "foundation/SingletonBehaviour.h"
+#include "progression/ITutoriable.h"
 
 namespace fp {
 
-class GameUI : public Component {
+class Canvas;
+class CanvasRaycaster;
+class Image;
+class InteractionView;
+class PickupView;
+class PlayerManager;
+
+class GameUI : public Component, public IPausable, public IEventable, public ITutoriable {
     FP_TYPE(GameUI, Component)
 public:
+    // At this load the icon shows; above 1 it takes the over-weight colour.
+    static constexpr float OverWeightIconLoad = 0.9f;
+    static constexpr float ShopPulseSeconds = 1.0f;
+    static constexpr float PopTime = 0.2f;
+
     Handle<GameObject> _cookButton;
     Handle<GameObject> _inventoryButton;
+    Handle<GameObject> _shopButton;
+    Handle<GameObject> _pauseButton;
 
-    // The player hub's calls: the HUD's buttons follow windows and building.
-    void Init(class PlayerManager* player) { _player = player; }
-    // Hides the inventory, shop and cook buttons; Show brings back the inventory and shop ones.
-    void HideInventoryButton() {
-        _inventoryButtonsShown = false;
-        if (_inventoryButton) _inventoryButton->SetActive(false);
-        ShowCookButton(false);
-    }
-    void ShowInventoryButton() {
-        _inventoryButtonsShown = true;
-        if (_inventoryButton) _inventoryButton->SetActive(true);
-    }
-    // The HUD's inventory button: opens the window through the player hub.
+    // The player hub's call: stores it and finds the context button and the pick-up filler.
+    void Init(PlayerManager* player);
+
+    // Button handlers.
     void OnInventoryButtonPressed();
-    void OnOpenCofirmationWindow() {
-        _buttonsShown = false;
-        ShowCookButton(false);
+    void OnShopButtonPressed();
+    // Opens the pause window, then tells the HUD's listeners.
+    void OnPauseButtonPressed();
+    void OnCookClicked() { OnCookClick.Raise(); }
+
+    // Building mode and the player hub: hides the inventory, shop and cook buttons; Show brings
+    // back the inventory and shop ones.
+    void HideInventoryButton();
+    void ShowInventoryButton();
+    // The inventory, the shop or aiming came and went.
+    void OnOpenInventory();
+    void OnCloseInventory();
+    // The whole HUD off (a window covers it) and on.
+    void OnOpenPauseUI() { SetInteractive(false); }
+    void OnClosePauseUI() { SetInteractive(true); }
+    // Around a travel question.
+    void OnOpenCofirmationWindow();
+    void OnCloseConfirmationWindow();
+    void OnStartSkipping() { SetInteractive(false); }
+    void OnFinishSkipping() {
+        if (!_isInventoryOpen) SetInteractive(true);
     }
-    void OnCloseConfirmationWindow() { _buttonsShown = true; }
+    void OnChangeWeight(float load);
+    void OnGameMinimized(bool minimized);
+
+    // The shop button pulses for a second; the amount is not used.
+    void ShowShopButtonAnimation(int money);
+    void HideShopButtonAnimation() { _isShopPulsing = false; }
+
+    void ShowCookButton(bool show);
+
     bool InventoryButtonsShown() const { return _inventoryButtonsShown; }
     bool ButtonsShown() const { return _buttonsShown; }
-    class PlayerManager* Player() const { return _player; }
-
-    void ShowCookButton(bool show) {
-        _isCookButtonShown = show;
-        if (_cookButton) _cookButton->SetActive(show);
-    }
     bool IsCookButtonShown() const { return _isCookButtonShown; }
+    bool IsInventoryOpen() const { return _isInventoryOpen; }
+    bool IsInteractive() const { return _isInteractive; }
+    bool IsShopPulsing() const { return _isShopPulsing; }
+    bool IsTutorialState() const { return _isTutorialState; }
+    PlayerManager* Player() const { return _player; }
+
+    void Pause() override;
+    void Resume() override;
+    void SetEvents() override;
+    void ClearEvents() override { _wiring.Reset(); }
+    void OnStartTutorial() override;
+    void OnUpdateTutorialState(const TutorialStateSetting& setting) override;
+    void OnFinishTutorial() override;
+    void OnDestroy() override { ClearEvents(); }
 
     static inline Event<> OnCookClick;
-    // The HUD's pause button was pressed.
+    // The HUD's pause button was pressed (the pause window is open by then).
     static inline Event<> OnPauseClick;
 
     static void Describe(TypeBuilder<GameUI>& t);
 
 private:
+    void SetInteractive(bool on);
+    void SetButtons(bool inventoryAndShop, bool pause);
+    void ShowContextButton(bool show);
+    void Pop(const Handle<GameObject>& button);
+
+    Handle<Canvas> _canvas;
+    Handle<CanvasRaycaster> _raycaster;
+    Handle<Image> _inventoryOverWeightIcon;
+    Color _closeToOverWeightColor{1, 0.8f, 0.2f, 1};
+    Color _overWeightColor{0.9f, 0.2f, 0.2f, 1};
+
+    PlayerManager* _player = nullptr;
+    Handle<InteractionView> _interactionButton;
+    Handle<PickupView> _pickupView;
     bool _isCookButtonShown = false;
     bool _inventoryButtonsShown = true;
     bool _buttonsShown = true;
-    class PlayerManager* _player = nullptr;
+    bool _isInventoryOpen = false;
+    bool _isTutorialState = false;
+    bool _isInteractive = true;
+    bool _isShopPulsing = false;
+    EventConnections _wiring;
 };
 
 } // namespace fp
