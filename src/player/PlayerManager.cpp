@@ -157,6 +157,7 @@ void PlayerManager::WireComponents() {
     if (_pauseUI) _pauseUI->SetGameUI(_gameUI.Get());
     if (_breakHandler) _breakHandler->Init(_mobileFpsController.Get(), _handsView.Get(), _inventory.Get());
     if (_handsView) _handsView->Init(_inventory.Get());
+    if (_shoot) _shoot->Init(this, _handsView.Get(), _gameUI.Get());
     if (_interaction) {
         InteractionView* view = _gameUI ? _gameUI->GetGameObject().GetComponentInChildren<InteractionView>(true) : nullptr;
         _interaction->Init(this, view, _breakHandler.Get(), _vision.Get(), _handsView.Get(), _inventory.Get());

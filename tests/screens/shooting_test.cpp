@@ -1,0 +1,146 @@
+// Shooting on the real player and HUD: the aim button with a bow in hand, aiming through the
+// panel, a shot that spends an arrow and leaves it to pick up in a trunk, one shot per press
+// while the bow readies again, and the last arrow that ends aiming with its thought and offer.
+#include "screens/MessagesFixture.h"
+
+#include "economy/AdsSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/pool/ObjectPool.h"
+#include "foundation/LocalizationIDs.h"
+#include "items/CollectableResource.h"
+#include "items/InventoryManager.h"
+#include "items/Item.h"
+#include "items/ResourceCountHandler.h"
+#include "player/Arrow.h"
+#include "player/ShootHandler.h"
+#include "screens/GameUI.h"
+#include "screens/ShootPanelUI.h"
+
+namespace fp {
+namespace {
+
+struct ShootingFixture : test::MessagesFixture {
+    InventoryManager* inventory = nullptr;
+    ShootPanelUI* panel = nullptr;
+    ShootHandler* shooter = nullptr;
+    GameObject* trunk = nullptr;
+    int shots = 0;
+    EventToken shotToken;
+
+    ShootingFixture() {
+        inventory = hub->Inventory();
+        shooter = hub->Shoot();
+        panel = engine.FindFirst<ShootPanelUI>(true);
+        // A trunk straight ahead of the camera.
+        trunk = engine.CreateObject("Trunk");
+        trunk->GetTransform().SetPosition(CameraPosition() + Vector3(0, 0, 12));
+        trunk->AddComponent<BoxCollider>()->SetSize({1.5f, 4, 1.5f});
+        shotToken = ShootHandler::OnShoot.Attach([this] { ++shots; });
+        Seconds(PlayerManager::ThoughtGateSeconds + 0.2f);
+    }
+    ~ShootingFixture() override { ShootHandler::OnShoot.Detach(shotToken); }
+    Vector3 CameraPosition() { return engine.FindByPath("Player/Head/Camera")->GetTransform().Position(); }
+    Item* ItemNamed(const char* name) { return engine.GetContent().Find<Item>(name); }
+    void HoldBow(int arrows) {
+        if (arrows > 0) inventory->Add(ItemNamed("Arrow"), arrows);
+        Item* bow = ItemNamed("Bow");
+        ASSERT_TRUE(bow && inventory->Add(bow, 1, 100));
+        for (const SlotPtr& cell : inventory->Items())
+            if (cell->HasItem() && cell->GetItem() == bow) inventory->TakeActiveItem(cell);
+        Seconds(0.6f);
+    }
+    int Arrows() { return inventory->ResourceCounter().Arrows(); }
+    void Aim() {
+        panel->OnStartAim();
+        Seconds(0.4f);
+    }
+};
+
+TEST_F(ShootingFixture, AnArrowShotIntoATrunkLeavesAPickUpAndEachPressFiresOnce) {
+    ASSERT_TRUE(panel && shooter && inventory);
+    EXPECT_FALSE(panel->IsAimButtonShown()) << "nothing to aim with yet";
+    HoldBow(3);
+    ASSERT_TRUE(shooter->HasWeapon());
+    EXPECT_TRUE(panel->IsAimButtonShown());
+    Aim();
+    EXPECT_TRUE(shooter->IsAiming() && panel->IsAiming());
+    EXPECT_FALSE(panel->IsAimButtonShown());
+    EXPECT_FALSE(hub->GameUI()->InventoryButtonsShown()) << "aiming takes the inventory and shop buttons";
+
+    panel->OnShootButtonClick();
+    Seconds(0.1f);
+    panel->OnShootButtonClick(); // inside the 1.5 s the bow readies again: nothing
+    Seconds(1.0f);
+    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(Arrows(), 2);
+    Arrow* arrow = nullptr;
+    for (Arrow* a : engine.FindAll<Arrow>(true)) arrow = a;
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->StuckIn(), trunk);
+    GameObject* pickup = arrow->Collectable();
+    ASSERT_TRUE(pickup && pickup->ActiveInHierarchy());
+    EXPECT_NEAR(pickup->GetTransform().Position().z, trunk->GetTransform().Position().z, 1.5f);
+
+    Seconds(1.5f);
+    EXPECT_TRUE(panel->IsShootReady());
+    panel->OnShootButtonClick();
+    Seconds(1.0f);
+    EXPECT_EQ(shots, 2);
+
+    panel->OnCancelAim();
+    Seconds(0.4f);
+    EXPECT_FALSE(shooter->IsAiming());
+    EXPECT_TRUE(panel->IsAimButtonShown());
+    EXPECT_TRUE(hub->GameUI()->InventoryButtonsShown());
+}
+
+TEST_F(ShootingFixture, TheLastArrowEndsAimingWithAThoughtAndTheOfferWhenAdvertsMayShow) {
+    AdsSystem* ads = engine.Instantiate("AdsSystem")->GetComponent<AdsSystem>();
+    ads->Data = AdsData{};
+    ads->Data->IsAdsDisabledOnTutorial = false;
+    HoldBow(1);
+    Aim();
+    panel->OnShootButtonClick();
+    Seconds(1.2f);
+    EXPECT_EQ(Arrows(), 0);
+    EXPECT_FALSE(shooter->IsAiming());
+    EXPECT_TRUE(panel->IsAimButtonShown());
+    EXPECT_EQ(hub->LastThought(), Localize(LocalizationIDs::Thought_NoArrowAmmo));
+    EXPECT_TRUE(panel->IsOfferShown());
+    EXPECT_EQ(panel->OfferText(), "+" + std::to_string(ads->Settings().ArrowsForRV));
+    Seconds(ShootPanelUI::ShowTime + 1.2f);
+    EXPECT_FALSE(panel->IsOfferShown());
+
+    // Aiming again without arrows only says so.
+    hub->Thought(""); // lets the bubble's gate pass the next thought alone
+    Seconds(4);
+    panel->OnStartAim();
+    EXPECT_FALSE(panel->IsAiming());
+    EXPECT_EQ(hub->LastThought(), Localize(LocalizationIDs::Thought_NoArrowAmmo));
+}
+
+TEST_F(ShootingFixture, TheTutorialCanHoldThePlayerInAimAndPuttingTheBowAwayEndsIt) {
+    HoldBow(5);
+    panel->OnStartTutorial();
+    panel->OnStartAim();
+    EXPECT_FALSE(panel->IsAiming()) << "the tutorial forbids aiming before its step";
+    TutorialStateSetting step;
+    step.CanExitAim = false;
+    panel->OnUpdateTutorialState(step);
+    shooter->OnUpdateTutorialState(step);
+    Aim();
+    ASSERT_TRUE(shooter->IsAiming());
+    panel->OnCancelAim();
+    InventoryManager::OnGettingTool.Raise(Tool::ToolTypes::Axe);
+    Seconds(0.2f);
+    EXPECT_TRUE(shooter->IsAiming()) << "the step keeps the player aiming";
+    panel->OnFinishTutorial();
+    shooter->OnFinishTutorial();
+    InventoryManager::OnClearActiveSlot.Raise();
+    Seconds(0.2f);
+    EXPECT_FALSE(shooter->IsAiming());
+    EXPECT_FALSE(panel->IsAimButtonShown());
+}
+
+} // namespace
+} // namespace fp
