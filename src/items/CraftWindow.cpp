@@ -219,7 +219,7 @@ bool CraftWindow::TryCraftItem(std::function<void()> placeBuilding) {
     if (TimeSystem* clock = TimeSystem::Instance()) clock->SkipTime(minutes);
     const std::string name = receipt->CraftedItem ? Localize(receipt->CraftedItem->LocalName) : std::string();
     if (TimeSkipUI* overlay = player ? player->TimeSkipUI() : nullptr) {
-        overlay->Init(TimeSkipTypes::Craft, minutes, name);
+        overlay->Init(SkipTypes::Craft, minutes, name);
     } else {
         // No overlay in this scene: the craft still takes the overlay's time.
         Invoke("FinishCraft", TimeSystem::SkippingProccessTime, [this] { FinishCraft(); });

@@ -91,7 +91,7 @@ void SleepHandler::BeginSleep() {
     // Attached after the skip started: a skip that ends at once has already ended, and no
     // earlier skip's end can be taken for ours.
     if (clock && clock->IsSkipMode()) _skipWiring.Add(TimeSystem::OnFinishSkipping, this, &SleepHandler::OnFinishSleep);
-    if (TimeSkipUI* overlay = Overlay()) overlay->Init(TimeSkipTypes::Sleep, _recoveryTime, "");
+    if (TimeSkipUI* overlay = Overlay()) overlay->Init(SkipTypes::Sleep, _recoveryTime, "");
     if (SleepUI* window = Window()) window->Hide();
     OnStartSleepAction.Raise(PlayerActionsTypes::StartSleep);
     OnSleep.Raise(true, _recoveryTime);
