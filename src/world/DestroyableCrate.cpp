@@ -1,5 +1,6 @@
 #include "world/DestroyableCrate.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
@@ -27,6 +28,41 @@ void DestroyableCrate::Create() {
     if (ItemsContainer* loot = _lootContainer.Get()) loot->GetTransform().SetParent(GetTransform().Parent(), true);
     BreakableObject::Create();
     _cells = _cellsBodies;
+    _cellPoses.clear();
+    for (const Handle<Rigidbody>& cell : _cellsBodies) {
+        const Transform* t = cell ? &cell->GetTransform() : nullptr;
+        _cellPoses.push_back(t ? CellPose{t->LocalPosition(), t->LocalRotation(), t->LocalScale()} : CellPose{{}, {1, 0, 0, 0}, {1, 1, 1}});
+    }
+}
+
+void DestroyableCrate::Rebuild() {
+    GameObject* holder = _cellsHolder.Get();
+    if (!holder) return;
+    for (size_t i = 0; i < _cellsBodies.size() && i < _cellPoses.size(); ++i) {
+        Rigidbody* cell = _cellsBodies[i].Get();
+        if (!cell || cell->GetTransform().Parent() == &holder->GetTransform()) continue; // never shed
+        GameObject* copy = Engine::Current().Instantiate(cell->GetGameObject(), &holder->GetTransform());
+        if (!copy) continue;
+        copy->SetActive(true);
+        Transform& t = copy->GetTransform();
+        t.SetLocalPosition(_cellPoses[i].position);
+        t.SetLocalRotation(_cellPoses[i].rotation);
+        t.SetLocalScale(_cellPoses[i].scale);
+        Rigidbody* body = copy->GetComponent<Rigidbody>();
+        if (body) {
+            body->SetVelocity({0, 0, 0});
+            body->SetAngularVelocity({0, 0, 0});
+            body->SetIsKinematic(true);
+            body->SetUseGravity(false);
+        }
+        for (Collider* c : copy->GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);
+        _cellsBodies[i] = Handle<Rigidbody>(body);
+    }
+    _cells.clear();
+    for (const Handle<Rigidbody>& cell : _cellsBodies)
+        if (cell) _cells.push_back(cell);
+    holder->SetActive(false);
+    if (GameObject* whole = _wholeModel.Get()) whole->SetActive(true);
 }
 
 void DestroyableCrate::SetLootOpen(bool open) {
@@ -101,6 +137,7 @@ void DestroyableCrate::OnLoadDestroyed() {
 
 void DestroyableCrate::OnLoadRestored() {
     BreakableObject::OnLoadRestored();
+    Rebuild();
     if (Outline* outline = GetOutline()) outline->DisableOutline();
     if (auto* c = _raycastCollider.Get()) c->SetEnabled(true);
     SetLootOpen(false);

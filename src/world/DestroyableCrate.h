@@ -39,8 +39,17 @@ protected:
 private:
     void Shed(Rigidbody& cell);
     void SetLootOpen(bool open);
+    // A crate that stands again during the same visit is put back together: shed planks are
+    // copied into their places (the flying ones keep their own timers and sink away).
+    void Rebuild();
 
+    struct CellPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
     std::vector<Handle<Rigidbody>> _cells;
+    std::vector<CellPose> _cellPoses; // each of _cellsBodies as it sat in the holder
 };
 
 } // namespace fp

@@ -7,6 +7,8 @@
 #include "engine/desktop/ParticleSimulation.h"
 #include "engine/desktop/PrimitiveMesh.h"
 #include "engine/desktop/UiRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -256,6 +258,48 @@ TEST_F(UiBuild, MissingSpritesBecomeInitialledTilesAndTextsUseTheFont) {
     EXPECT_NEAR(v[1].position.x - v[0].position.x, 100, 0.01f);
     EXPECT_NEAR(v[0].position.x, 910, 0.01f);
     EXPECT_EQ(renderer.Vertices().back().color, Color(1, 1, 0, 1));
+}
+
+TEST_F(UiBuild, WorldTextIsLaidOverThePictureAtItsPointUnderTheCanvases) {
+    GameObject* eye = engine.CreateObject("Eye");
+    eye->AddComponent<Camera>(); // at the origin, looking along +z
+    GameObject* sign = engine.CreateObject("Sign");
+    sign->GetTransform().SetPosition({0, 0, 5});
+    auto* text = sign->AddComponent<TextMesh>();
+    text->SetText("~01:30");
+    text->SetFontSize(32);
+    text->SetCharacterSize(0.01f);
+    Panel(Canvas_("HUD", 0), "Bar", {1, 0, 0, 1}, {0, 0}, {10, 10});
+
+    engine.Step(1.0f / 60);
+    renderer.Build(engine, 1280, 720);
+    ASSERT_GE(renderer.Batches().size(), 2u);
+    EXPECT_EQ(renderer.Batches().front().source, UiBatch::Source::Glyphs) << "world text first, so the HUD covers it";
+    Rect box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    for (size_t i = 0; i < renderer.Batches().front().count; ++i) {
+        box.min = glm::min(box.min, renderer.Vertices()[i].position);
+        box.max = glm::max(box.max, renderer.Vertices()[i].position);
+    }
+    EXPECT_NEAR((box.min.x + box.max.x) / 2, 640, 6) << "centred on the projected point";
+    EXPECT_NEAR((box.min.y + box.max.y) / 2, 360, 20);
+    const float nearHeight = box.max.y - box.min.y;
+
+    // Twice as far, half as tall; behind the viewer, transparent, or built without a screen: nothing.
+    sign->GetTransform().SetPosition({0, 0, 10});
+    renderer.Build(engine, 1280, 720);
+    float farHeight = 0;
+    for (size_t i = 0; i < renderer.Batches().front().count; ++i) farHeight = std::max(farHeight, renderer.Vertices()[i].position.y);
+    EXPECT_LT(farHeight - 360, nearHeight * 0.6f);
+    for (auto hide : {+[](GameObject* g, TextMesh*) { g->GetTransform().SetPosition({0, 0, -5}); },
+                      +[](GameObject*, TextMesh* t) { t->SetColor({1, 1, 1, 0}); }}) {
+        hide(sign, text);
+        renderer.Build(engine, 1280, 720);
+        EXPECT_NE(renderer.Batches().front().source, UiBatch::Source::Glyphs);
+    }
+    text->SetColor(Color::White());
+    sign->GetTransform().SetPosition({0, 0, 5});
+    renderer.Build(engine);
+    EXPECT_NE(renderer.Batches().front().source, UiBatch::Source::Glyphs);
 }
 
 TEST(Particles, EmitAtTheRateUpToTheMaximumFallAndDie) {

@@ -4,6 +4,7 @@
 #include "WorldFixture.h"
 
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "foundation/QualitySystem.h"
@@ -49,11 +50,14 @@ struct DayNight : WorldFixture {
                 auto a = std::make_unique<DayNightSettingAsset>();
                 a->_fogColor = Color(static_cast<float>(s + 10 * k) / 100, 0, 0, 1);
                 a->_lightIntensive = static_cast<float>(s);
+                a->_grassEmissiveColor = Color(0, static_cast<float>(s + 10 * k) / 100, 0, 1);
                 slots[s]->push_back(a.get());
                 keys.push_back(std::move(a));
             }
         system->_directionalLight = Handle<Light>(sun);
+        system->_grassMaterial = &grass;
     }
+    Material grass;
 };
 
 TEST_F(DayNight, TheDayTakesItsVariantAndTheClockMovesTheLightEveryMinute) {
@@ -64,6 +68,10 @@ TEST_F(DayNight, TheDayTakesItsVariantAndTheClockMovesTheLightEveryMinute) {
     EXPECT_NEAR(RenderSettings::Current()._fogColor.r, (12.5f) / 100, 1e-5f) << "half way from 06:00 to 09:00 of variant 1";
     EXPECT_NEAR(sun->Intensity(), 2.5f, 1e-5f);
     EXPECT_FALSE(system->IsTimeFixed());
+    // The glow reaches what the backend draws for every tuft that shares the grass material.
+    auto* tuft = engine.CreateObject("Tuft")->AddComponent<MeshRenderer>();
+    tuft->SetSharedMaterial(&grass);
+    EXPECT_NEAR(tuft->GetEmissionColor().g, 12.5f / 100, 1e-5f);
     TimeSystem::NewDay.Raise(5);
     TimeSystem::NewMinute.Raise(31);
     EXPECT_NEAR(RenderSettings::Current()._fogColor.r, 22.5f / 100, 1e-5f) << "day 5: variant 2";

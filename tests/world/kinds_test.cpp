@@ -128,6 +128,29 @@ TEST_F(Kinds, ACrateShedsItsNearestPlanksAndOpensItsLootWhenBroken) {
     EXPECT_EQ(crate->FragmentsLeft(), 0);
     EXPECT_FALSE(crate->IsAlive());
     EXPECT_TRUE(crate->_lootContainer->GetGameObject().GetComponent<Collider>()->Enabled());
+
+    // Standing again within the same visit, it is whole and can be smashed as before, while the
+    // planks it shed go on lying and sinking away.
+    Rigidbody* flying = crate->_cellsBodies[0].Get();
+    Seconds(2);
+    SetHoursForRestore(*crate);
+    crate->CheckToRestore();
+    ASSERT_TRUE(crate->IsAlive());
+    EXPECT_TRUE(crate->_wholeModel->ActiveSelf());
+    EXPECT_FALSE(crate->_cellsHolder->ActiveSelf());
+    EXPECT_EQ(crate->FragmentsLeft(), 8);
+    EXPECT_FALSE(crate->_lootContainer->GetGameObject().GetComponent<Collider>()->Enabled());
+    EXPECT_FALSE(flying->IsKinematic());
+    EXPECT_EQ(flying->GetTransform().Parent(), nullptr);
+    Rigidbody* rebuilt = crate->_cellsBodies[0].Get();
+    EXPECT_NE(rebuilt, flying);
+    EXPECT_EQ(rebuilt->GetTransform().Parent(), &crate->_cellsHolder->GetTransform());
+    EXPECT_TRUE(rebuilt->IsKinematic());
+    crate->GetHit({0, 0.4f, 3.7f}, 10);
+    EXPECT_EQ(crate->FragmentsLeft(), 5);
+    Seconds(45);
+    EXPECT_FALSE(flying->GetGameObject().ActiveSelf()) << "the old plank kept its own timers";
+    EXPECT_TRUE(crate->_cellsBodies[7]->GetGameObject().ActiveInHierarchy());
 }
 
 TEST_F(Kinds, TheFirstTreeOrRockBrokenAfterTheTutorialIsReportedOnceAndACrateNever) {

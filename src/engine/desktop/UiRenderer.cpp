@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/desktop/CameraView.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -343,6 +345,19 @@ void UiRenderer::AddImage(const Image& image, const std::optional<Rect>& clip) {
     }
 }
 
+namespace {
+std::vector<UiVertex> GlyphTriangles(const std::vector<GlyphQuad>& quads, const Color& color) {
+    std::vector<UiVertex> tris;
+    tris.reserve(quads.size() * 6);
+    for (const GlyphQuad& q : quads) {
+        const UiVertex a{q.min, {q.uvMin.x, q.uvMax.y}, color}, b{{q.max.x, q.min.y}, q.uvMax, color}, c{q.max, {q.uvMax.x, q.uvMin.y}, color},
+            d{{q.min.x, q.max.y}, q.uvMin, color};
+        tris.insert(tris.end(), {a, b, c, a, c, d});
+    }
+    return tris;
+}
+} // namespace
+
 void UiRenderer::AddText(const Text& text, const std::optional<Rect>& clip) {
     if (text.text.empty() || !_font.Loaded()) return;
     const RectTransform* rect = text.GetRectTransform();
@@ -357,7 +372,6 @@ void UiRenderer::AddText(const Text& text, const std::optional<Rect>& clip) {
     kind.source = UiBatch::Source::Glyphs;
     kind.atlas = &atlas;
     kind.clip = clip;
-    std::vector<UiVertex> tris;
     const std::vector<GlyphQuad> quads = _font.Layout(text.text, size, rect->ScreenRect(), text.alignment, text.lineSpacing);
     if (text.backing.a > 0.001f && !quads.empty()) {
         // The backing hugs the laid-out lines with a margin of a third of the size.
@@ -371,17 +385,36 @@ void UiRenderer::AddText(const Text& text, const std::optional<Rect>& clip) {
         AddTriangles(solid, {{box.min, {0, 0}, c}, {{box.max.x, box.min.y}, {1, 0}, c}, {box.max, {1, 1}, c},
                              {box.min, {0, 0}, c}, {box.max, {1, 1}, c}, {{box.min.x, box.max.y}, {0, 1}, c}});
     }
-    for (const GlyphQuad& q : quads) {
-        const UiVertex a{q.min, {q.uvMin.x, q.uvMax.y}, color}, b{{q.max.x, q.min.y}, q.uvMax, color}, c{q.max, {q.uvMax.x, q.uvMin.y}, color},
-            d{{q.min.x, q.max.y}, q.uvMin, color};
-        tris.insert(tris.end(), {a, b, c, a, c, d});
-    }
-    AddTriangles(kind, tris);
+    AddTriangles(kind, GlyphTriangles(quads, color));
 }
 
-void UiRenderer::Build(const Engine& engine) {
+void UiRenderer::AddWorldTexts(const Engine& engine, int width, int height) {
+    const CameraView camera = CameraView::Active(static_cast<float>(width) / static_cast<float>(height));
+    for (const TextMesh* mesh : engine.FindAll<TextMesh>()) {
+        if (!mesh->Enabled() || !mesh->GetGameObject().ActiveInHierarchy() || mesh->Text().empty()) continue;
+        const Color color = mesh->GetColor();
+        if (color.a <= 0.001f) continue;
+        const Transform& t = mesh->GetTransform();
+        const Vector3 at = t.Position();
+        const float rowHeight = mesh->FontSize() * mesh->CharacterSize() * std::abs(t.LossyScale().y);
+        const auto centre = camera.ToScreen(at, width, height);
+        const auto top = camera.ToScreen(at + camera.up * rowHeight, width, height);
+        if (!centre || !top) continue;
+        const float size = glm::length(*top - *centre);
+        if (size < 6.0f || size > static_cast<float>(height)) continue; // unreadable far off, or the camera is inside it
+        FontAtlas::Baked& atlas = _font.ForSize(size);
+        UiBatch kind;
+        kind.source = UiBatch::Source::Glyphs;
+        kind.atlas = &atlas;
+        const Rect box{{centre->x - static_cast<float>(width), centre->y - size}, {centre->x + static_cast<float>(width), centre->y + size}};
+        AddTriangles(kind, GlyphTriangles(_font.Layout(mesh->Text(), size, box, TextAnchor::MiddleCenter, 1.0f), color));
+    }
+}
+
+void UiRenderer::Build(const Engine& engine, int width, int height) {
     _vertices.clear();
     _batches.clear();
+    if (width > 0 && height > 0 && _font.Loaded()) AddWorldTexts(engine, width, height);
     struct Item {
         int sort;
         size_t seq;
@@ -465,7 +498,7 @@ uint32_t UiRenderer::SpriteTexture(const std::string& name) {
 void UiRenderer::Draw(const Engine& engine, int width, int height) {
     _drawCalls = 0;
     if (!_glReady && !InitGl()) return;
-    Build(engine);
+    Build(engine, width, height);
     if (_vertices.empty() || width <= 0 || height <= 0) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

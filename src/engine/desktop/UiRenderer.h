@@ -4,6 +4,7 @@
 // content/sprites/NAME.png, else the packaged icon content/icons.json names for it) and their
 // fill. Icons sit on a rounded backing in their item's category colour (buttons on a dark
 // one); a sprite nothing provides is drawn as a rounded tile with the initials of its name.
+// World-space text is drawn here too, as a label over the world at its projected point.
 // Building the frame's triangles needs no GL, so tests look at them directly.
 #pragma once
 
@@ -61,7 +62,9 @@ public:
     const IconAtlas& Icons() const { return _icons; }
     // Builds and draws the interface into the bound framebuffer.
     void Draw(const Engine& engine, int width, int height);
-    void Build(const Engine& engine);
+    // With a screen size, text placed in the world (TextMesh) is laid over the picture first,
+    // under every canvas, facing the viewer and sized by its distance.
+    void Build(const Engine& engine, int width = 0, int height = 0);
 
     const std::vector<UiVertex>& Vertices() const { return _vertices; }
     const std::vector<UiBatch>& Batches() const { return _batches; }
@@ -71,6 +74,7 @@ public:
 private:
     void AddImage(const Image& image, const std::optional<Rect>& clip);
     void AddText(const Text& text, const std::optional<Rect>& clip);
+    void AddWorldTexts(const Engine& engine, int width, int height);
     void AddTriangles(const UiBatch& kind, const std::vector<UiVertex>& triangles);
     bool SpriteFileExists(const std::string& name);
     uint32_t SpriteTexture(const std::string& name);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/desktop/CameraView.h"
 #include "engine/desktop/PrimitiveMesh.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
@@ -290,25 +291,10 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
     if (width <= 0 || height <= 0) return;
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
 
-    // The camera.
-    Vector3 cameraPosition{0, 1, 0};
-    Quaternion cameraRotation{1, 0, 0, 0};
-    float fov = 60, nearClip = 0.3f, farClip = 1000;
-    bool ortho = false;
-    float orthoSize = 5;
-    if (Camera* camera = Camera::Active()) {
-        cameraPosition = camera->GetTransform().Position();
-        cameraRotation = camera->GetTransform().Rotation();
-        fov = camera->FieldOfView();
-        nearClip = std::max(camera->NearClip(), 1e-4f);
-        farClip = std::max(camera->FarClip(), nearClip * 1.001f);
-        ortho = camera->Orthographic();
-        orthoSize = camera->OrthographicSize();
-    }
-    const Matrix4 view = glm::inverse(glm::translate(Matrix4(1.0f), cameraPosition) * glm::mat4_cast(cameraRotation));
-    const Matrix4 projection = ortho ? glm::orthoLH_NO(-orthoSize * aspect, orthoSize * aspect, -orthoSize, orthoSize, nearClip, farClip)
-                                     : glm::perspectiveLH_NO(fov * math::Deg2Rad, aspect, nearClip, farClip);
-    const Matrix4 viewProjection = projection * view;
+    const CameraView camera = CameraView::Active(aspect);
+    const Vector3 cameraPosition = camera.position;
+    const Matrix4& view = camera.view;
+    const Matrix4& viewProjection = camera.viewProjection;
     const std::array<Vector4, 6> frustum = FrustumPlanes(viewProjection);
 
     // What the scene holds this frame.

@@ -9,6 +9,10 @@ FP_REGISTER(Material);
 namespace {
 constexpr std::string_view kMainColor = "_Color";
 constexpr std::string_view kEmissionColor = "_EmissionColor";
+// Vegetation shaders call their glow "_Emission"; it is the same colour the backend draws.
+constexpr std::string_view kEmissionShort = "_Emission";
+
+bool IsEmission(std::string_view name) { return name == kEmissionColor || name == kEmissionShort; }
 
 template <class P>
 auto FindProperty(std::vector<P>& list, std::string_view name) {
@@ -21,20 +25,20 @@ auto FindProperty(const std::vector<P>& list, std::string_view name) {
 } // namespace
 
 bool MaterialProperties::HasProperty(std::string_view name) const {
-    return name == kMainColor || name == kEmissionColor || FindProperty(_colors, name) != _colors.end() ||
+    return name == kMainColor || IsEmission(name) || FindProperty(_colors, name) != _colors.end() ||
            FindProperty(_floats, name) != _floats.end();
 }
 
 Color MaterialProperties::GetColor(std::string_view name) const {
     if (name == kMainColor) return _color;
-    if (name == kEmissionColor) return _emissionColor;
+    if (IsEmission(name)) return _emissionColor;
     auto it = FindProperty(_colors, name);
     return it == _colors.end() ? Color::White() : it->value;
 }
 
 void MaterialProperties::SetColor(std::string_view name, const Color& value) {
     if (name == kMainColor) { _color = value; return; }
-    if (name == kEmissionColor) { _emissionColor = value; return; }
+    if (IsEmission(name)) { _emissionColor = value; return; }
     auto it = FindProperty(_colors, name);
     if (it == _colors.end()) _colors.push_back({std::string(name), value});
     else it->value = value;

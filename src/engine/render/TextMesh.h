@@ -17,6 +17,9 @@ public:
     void SetColor(const Color& c) { _color = c; }
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size) { _fontSize = size; }
+    // World units one pixel of font size spans: a row is FontSize() × CharacterSize() high.
+    float CharacterSize() const { return _characterSize; }
+    void SetCharacterSize(float size) { _characterSize = size; }
 
     static void Describe(TypeBuilder<TextMesh>& t) {
         t.Field("_text", &TextMesh::_text).Field("_color", &TextMesh::_color).Field("_fontSize", &TextMesh::_fontSize)
@@ -27,7 +30,7 @@ private:
     std::string _text;
     Color _color = Color::White();
     float _fontSize = 32.0f;
-    float _characterSize = 0.1f; // world units per font pixel row
+    float _characterSize = 0.1f;
 };
 
 } // namespace fp

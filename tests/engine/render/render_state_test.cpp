@@ -72,6 +72,7 @@ TEST(RenderState, OwnMaterialCopyLeavesTheSharedOneAlone) {
     // A change to the shared material reaches every renderer that has no copy of its own.
     grass->SetColor("_Emission", Color(0, 0.5f, 0));
     EXPECT_EQ(b->DrawnMaterial().GetColor("_Emission"), Color(0, 0.5f, 0));
+    EXPECT_EQ(b->GetEmissionColor(), Color(0, 0.5f, 0)); // the glow the backend draws, not a side value
 
     // Tinting one renderer copies first: the other bush and the asset keep their colour.
     a->SetColor(Color(1, 0, 0));
