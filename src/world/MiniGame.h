@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "progression/QuestActionTypes.h"
 
 #include <string>
 
@@ -21,7 +22,14 @@ public:
         return true;
     }
 
+    // The quest chain opens the puzzle of the current quest, and a reload finds the puzzles of
+    // passed quests solved.
+    virtual void EnableMiniGame() {}
+    virtual void LoadOpenState() { _isSolved = true; }
+
     static inline Event<> OnStartMiniGame;
+    // A puzzle was solved, with its own quest kind.
+    static inline Event<QuestActionTypes> OnCompleteMiniGame;
     // The puzzle was left unsolved, or solved.
     static inline Event<> OnExitMiniGameEvent;
     static inline Event<> OnFinishMiniGameEvent;
