@@ -68,7 +68,7 @@ void QuestSystemPlayerData::Describe(TypeBuilder<QuestSystemPlayerData>& t) {
 void QuestSystem::Describe(TypeBuilder<QuestSystem>& t) {
     t.Field("_isTestMode", &QuestSystem::_isTestMode).Field("_testStartQuestNumber", &QuestSystem::_testStartQuestNumber)
         .Field("_quests", &QuestSystem::_quests).Field("_journalUI", &QuestSystem::_journalUI)
-        .Field("_questCompleteUI", &QuestSystem::_questCompleteUI).Field("_isActive", &QuestSystem::_isActive)
+        .Field("_questCompleteUI", &QuestSystem::_questCompleteUI).Field("_questUITemplate", &QuestSystem::_questUITemplate).Field("_isActive", &QuestSystem::_isActive)
         .Field("_totalCounter", &QuestSystem::_totalCounter).Field("_currentQuestData", &QuestSystem::_data);
     t.Method("Initialize", &QuestSystem::Initialize);
     t.Method("OnCompleteQuestAd", &QuestSystem::OnCompleteQuestAd);
@@ -165,6 +165,12 @@ void QuestSystem::Start() {
         for (const std::string& fault : CheckQuest(*_quests[i], static_cast<int>(i))) Log::Error("QuestSystem: {}", fault);
     }
     if (!_compass) _compass = Handle<Compass>(Engine::Current().FindFirst<Compass>(true));
+    // The journal, the HUD quest panel and the popup come as one screen every game scene shares.
+    if (!_journalUI && !_questUITemplate.empty())
+        if (GameObject* screen = Engine::Current().Instantiate(_questUITemplate)) {
+            _journalUI = Handle<JournalUI>(screen->GetComponentInChildren<JournalUI>(true));
+            _questCompleteUI = Handle<QuestCompleteUI>(screen->GetComponentInChildren<QuestCompleteUI>(true));
+        }
 }
 
 void QuestSystem::Load() {

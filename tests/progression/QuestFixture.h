@@ -60,6 +60,7 @@ protected:
         auto quest = std::make_unique<Quest>();
         quest->Kind = kind;
         quest->ShortDescCode = "Quest_1_Short";
+        quest->CompleteDescCode = "Quest_1_Complete";
         for (int i = 0; i < points; ++i) quest->Points.Points.push_back(fmt::format("Points/P{}", i));
         for (int i = 0; i < objects; ++i) quest->QuestObjects.Items.push_back(fmt::format("Pickups/C{}", i));
         chain->_quests.push_back(quest.get());
