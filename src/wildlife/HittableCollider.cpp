@@ -2,9 +2,19 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/runner/Services.h"
+#include "engine/services/OutsideServices.h"
+#include "engine/storage/Preferences.h"
+#include "foundation/GameController.h"
+#include "foundation/Initializer.h"
 #include "foundation/TimeSystem.h"
 #include "items/ItemKinds.h"
 #include "player/Health.h"
+#include "wildlife/AnimalRigHandler.h"
+#include "world/BreakableObjectSettings.h"
+
+#include <string>
 
 namespace fp {
 
@@ -33,7 +43,11 @@ HitData MakeHit(IWeapon* weapon, const Vector3& shotPosition, Transform* hitPoin
 
 // The shared-health holder.
 
-void ComplexHittableCollider::Describe(TypeBuilder<ComplexHittableCollider>& t) { t.Field("_sharedData", &ComplexHittableCollider::_sharedData); }
+void ComplexHittableCollider::Describe(TypeBuilder<ComplexHittableCollider>& t) {
+    t.Field("_sharedData", &ComplexHittableCollider::_sharedData)
+        .Field("_breakableObjectSettings", &ComplexHittableCollider::_breakableObjectSettings)
+        .Field("_hitFx", &ComplexHittableCollider::_hitFx);
+}
 
 ComplexHittableCollider::~ComplexHittableCollider() {
     for (const Handle<HittableCollider>& z : _hittableColliders)
@@ -47,6 +61,7 @@ fp::Health& ComplexHittableCollider::Health() {
 
 void ComplexHittableCollider::Awake() {
     Health().Resume();
+    _sharedData.BreakableObjectSettings = _breakableObjectSettings;
     _hittableColliders.clear();
     for (HittableCollider* zone : GetGameObject().GetComponentsInChildren<HittableCollider>(true)) {
         zone->SetSharedData(&_sharedData);
@@ -84,6 +99,7 @@ void ComplexHittableCollider::OnInteraction(IWeapon* weapon, const Vector3& shot
 
 void ComplexHittableCollider::Hit(const HitData& hitData) {
     Health().DecreaseHealth(hitData.Damage);
+    if (ParticleSystem* fx = _hitFx.Get()) fx->Play();
     _onHit.Raise(hitData);
 }
 
@@ -102,6 +118,8 @@ void ComplexHittableCollider::OnDie() {
 void HittableCollider::Describe(TypeBuilder<HittableCollider>& t) {
     t.Field("_damageModifier", &HittableCollider::_damageModifier)
         .Field("_raycastCollider", &HittableCollider::_raycastCollider)
+        .Field("_rigHandler", &HittableCollider::_rigHandler)
+        .Field("_hitFx", &HittableCollider::_hitFx)
         .Field("IsAlive", &HittableCollider::_isAlive);
 }
 
@@ -111,6 +129,28 @@ void HittableCollider::Awake() {
 
 void HittableCollider::OnInteraction(IWeapon* weapon, const Vector3& shotPosition, Transform* hitPoint, Transform* bullet, GameObject* attacker) {
     Hit(MakeHit(weapon, shotPosition, hitPoint, bullet, attacker));
+    OnHitByWeapon.Raise(weapon);
+    ReportFirstHunt();
+}
+
+const BreakableObjectSettings* HittableCollider::GetSettings() const { return _sharedData ? _sharedData->BreakableObjectSettings : nullptr; }
+
+void HittableCollider::GetHit(const Vector3&, float) { ReportFirstHunt(); }
+
+bool HittableCollider::IsAlive() const {
+    if (!_sharedData || !_sharedData->Health) return _isAlive;
+    return _sharedData->Health->RelativeHealth() > 0;
+}
+
+void HittableCollider::ReportFirstHunt() {
+    const GameController* controller = GameController::Instance();
+    if (!controller || controller->IsTutorial || !Services::Installed()) return;
+    Preferences& prefs = Services::Prefs();
+    if (prefs.HasKey(Initializer::AnalyticFTUEFirstKill) || !prefs.HasKey(Initializer::AnalyticFTUETutorial)) return;
+    prefs.SetInt(Initializer::AnalyticFTUEFirstKill, 1);
+    const TimeSystem* clock = TimeSystem::Instance();
+    const int fourHours = clock ? clock->GetHoursSinceStart() / 4 : 0;
+    OutsideServices::Analytics().DesignEvent("First_Kill_" + std::to_string(fourHours), 1);
 }
 
 void HittableCollider::Hit(const HitData& hitData) {
@@ -120,6 +160,7 @@ void HittableCollider::Hit(const HitData& hitData) {
         return;
     }
     _sharedData->Health->DecreaseHealth(_damageModifier * hitData.Damage);
+    if (ParticleSystem* fx = _hitFx.Get()) fx->Play();
     _onHit.Raise(hitData);
 }
 

@@ -1,5 +1,6 @@
 // Frostpath: one body part of an animal (head, body, legs): a collider whose hits lower the
 // animal's shared health by the zone's multiple of the damage. Broken for good when the animal dies.
+// The player's look and break handler treat it as a breakable with the animal's settings.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -8,7 +9,9 @@
 
 namespace fp {
 
+class AnimalRigHandler;
 class Collider;
+class ParticleSystem;
 
 namespace HittableColliderData {
 struct DamageableData {
@@ -19,15 +22,31 @@ struct DamageableData {
 };
 } // namespace HittableColliderData
 
-class HittableCollider : public Component, public IHittable {
+class HittableCollider : public Component, public IHittable, public IBreakableObject {
     FP_TYPE(HittableCollider, Component)
 public:
     void OnInteraction(IWeapon* weapon, const Vector3& shotPosition, Transform* hitPoint, Transform* bullet, GameObject* attacker) override;
     void Hit(const HitData& hitData) override;
     Event<const HitData&>& OnHitEvent() override { return _onHit; }
+    // Every weapon strike on any zone.
+    static inline Event<IWeapon*> OnHitByWeapon;
+
+    // IBreakableObject. The break handler's damage call only marks the first hunt.
+    const BreakableObjectSettings* GetSettings() const override;
+    void GetHit(const Vector3& forcePos, float damage) override;
+    // Whether the animal lives (the shared health), whatever this zone's own state.
+    bool IsAlive() const override;
+    Transform* GetBreakPoint() const override { return &GetTransform(); }
+    void InitFocus() override {}
+    void ClearFocus() override {}
+    GameObject* GetSceneObject() override { return &GetGameObject(); }
+
+    // Sends the first-hunt event once per installation: the first hit on an animal after the
+    // tutorial, in units of four game hours.
+    static void ReportFirstHunt();
 
     float DamageModifier() const { return _damageModifier; }
-    bool IsAlive() const { return _isAlive; }
+    bool IsBroken() const { return !_isAlive; }
     const HittableColliderData::DamageableData& Data() const { return _data; }
     const Vector3& LastForcePosition() const { return _lastForcePos; }
     // The holder hands every zone the animal's shared record.
@@ -40,6 +59,8 @@ public:
 private:
     float _damageModifier = 1;
     Handle<Collider> _raycastCollider;
+    Handle<AnimalRigHandler> _rigHandler;
+    Handle<ParticleSystem> _hitFx;
     HittableColliderData::HittableSharedData* _sharedData = nullptr; // the holder's, on the same animal
     HittableColliderData::DamageableData _data;
     Vector3 _lastForcePos{0};

@@ -1,0 +1,116 @@
+// An animal's body parts as the player's look and break handler see them: the species'
+// breakable settings, alive while the animal lives, no damage from the break handler's own call,
+// the first-hunt event, and the rig point an arrow sticks to.
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/runner/Services.h"
+#include "engine/services/OutsideServices.h"
+#include "engine/storage/Preferences.h"
+#include "foundation/GameController.h"
+#include "foundation/Initializer.h"
+#include "foundation/TimeSystem.h"
+#include "items/ItemKinds.h"
+#include "player/Health.h"
+#include "support/TempFolder.h"
+#include "wildlife/AnimalRigHandler.h"
+#include "wildlife/ComplexHittableCollider.h"
+#include "wildlife/HittableCollider.h"
+#include "world/BreakableObjectSettings.h"
+
+#include <gtest/gtest.h>
+
+namespace fp::test {
+namespace {
+
+struct Claw : IWeapon {
+    float GetDamage() const override { return 10; }
+    float GetClothDamage() const override { return 0; }
+    WeaponTypes GetWeaponType() const override { return WeaponTypes::Knife; }
+};
+
+struct DesignEvents : IAnalyticsService {
+    std::vector<std::string>* names;
+    explicit DesignEvents(std::vector<std::string>& out) : names(&out) {}
+    void DesignEvent(std::string_view name, float) override { names->emplace_back(name); }
+    void ErrorEvent(AnalyticsSeverity, std::string_view) override {}
+    void ResourceEvent(std::string_view, std::string_view, float, std::string_view, std::string_view) override {}
+    void CustomEvent(std::string_view, const nlohmann::json&) override {}
+};
+
+struct HitZoneFixture : ::testing::Test {
+    TempFolder folder{"fp-hit-zone"};
+    ScopedServices services{folder};
+    Engine engine;
+    BreakableObjectSettings* settings = nullptr;
+    ComplexHittableCollider* holder = nullptr;
+    HittableCollider* head = nullptr;
+
+    HitZoneFixture() {
+        engine.NewEmptyScene("Hit Zone Test");
+        auto asset = std::make_unique<BreakableObjectSettings>();
+        asset->SetName("WolfBody");
+        settings = static_cast<BreakableObjectSettings*>(&engine.GetContent().AddAsset(std::move(asset)));
+        Json j = {{"name", "Wolf"},
+                  {"components", Json::array({{{"type", "ComplexHittableCollider"}, {"fields", {{"_breakableObjectSettings", "WolfBody"}}}}})},
+                  {"children", Json::array({{{"name", "Head"}, {"components", Json::array({{{"type", "HittableCollider"}, {"fields", {{"_damageModifier", 2}}}}})}}})}};
+        GameObject* wolf = engine.InstantiateJson(j, "test");
+        holder = wolf->GetComponent<ComplexHittableCollider>();
+        head = wolf->GetComponentInChildren<HittableCollider>();
+    }
+    ~HitZoneFixture() override { OutsideServices::Reset(); }
+};
+
+TEST_F(HitZoneFixture, AZoneIsABreakableWithTheAnimalsSettingsThatTheBreakHandlerCannotHurt) {
+    IBreakableObject& zone = *head;
+    EXPECT_EQ(zone.GetSettings(), settings);
+    EXPECT_EQ(static_cast<IBreakableObject&>(*holder).GetSettings(), settings);
+    EXPECT_EQ(zone.GetSceneObject(), &head->GetGameObject());
+    EXPECT_EQ(zone.GetBreakPoint(), &head->GetTransform());
+    zone.GetHit(Vector3(0), 500);
+    EXPECT_FLOAT_EQ(holder->GetAbsoluteHealth(), 100);
+    EXPECT_TRUE(zone.IsAlive());
+    Claw claw;
+    holder->OnInteraction(&claw, Vector3(0), &holder->GetTransform(), nullptr, nullptr);
+    EXPECT_TRUE(zone.IsAlive()); // the holder's hit is the animal's, not this zone's
+    holder->Health().DecreaseHealth(1000);
+    EXPECT_FALSE(zone.IsAlive());
+    EXPECT_FALSE(holder->IsAlive());
+}
+
+TEST_F(HitZoneFixture, TheFirstHitOnAnAnimalAfterTheTutorialIsReportedOncePerInstallation) {
+    std::vector<std::string> sent;
+    OutsideServices::SetAnalytics(std::make_unique<DesignEvents>(sent));
+    TimeSystem* clock = engine.CreateObject("Time")->AddComponent<TimeSystem>();
+    clock->SetTimeData(static_cast<float>(clock->startTime + 9 * 60)); // nine hours in
+    Claw claw;
+    const auto strike = [&] { head->OnInteraction(&claw, Vector3(0), &head->GetTransform(), nullptr, nullptr); };
+    strike(); // no game scene runs
+    GameController* controller = engine.CreateObject("Game")->AddComponent<GameController>();
+    strike(); // the base tutorial was never played
+    Preferences& prefs = Services::Prefs();
+    prefs.SetInt(Initializer::AnalyticFTUETutorial, 1);
+    controller->IsTutorial = true;
+    head->GetHit(Vector3(0), 1); // inside a tutorial
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(prefs.HasKey(Initializer::AnalyticFTUEFirstKill));
+    controller->IsTutorial = false;
+    head->GetHit(Vector3(0), 1); // the break handler's call counts as a hit too
+    strike();
+    EXPECT_EQ(sent, std::vector<std::string>{"First_Kill_2"});
+    EXPECT_TRUE(prefs.HasKey(Initializer::AnalyticFTUEFirstKill));
+}
+
+TEST(AnimalRig, TheNearestPointWinsAndTheEarlierOneOnATie) {
+    Engine engine;
+    engine.NewEmptyScene("Rig Test");
+    Json j = {{"name", "Wolf"},
+              {"components", Json::array({{{"type", "AnimalRigHandler"}, {"fields", {{"_rigPoints", {"Spine", "Neck", "Tail"}}}}}})},
+              {"children", Json::array({{{"name", "Spine"}, {"position", {1, 0, 0}}}, {{"name", "Neck"}, {"position", {-1, 0, 0}}}, {{"name", "Tail"}, {"position", {0, 0, -3}}}})}};
+    auto* rig = engine.InstantiateJson(j, "test")->GetComponent<AnimalRigHandler>();
+    EXPECT_EQ(rig->GetClosestPoint({0, 0, 0})->GetGameObject().Name(), "Spine");
+    EXPECT_EQ(rig->GetClosestPoint({-0.9f, 0, 0})->GetGameObject().Name(), "Neck");
+    EXPECT_EQ(rig->GetClosestPoint({0, 0, -2})->GetGameObject().Name(), "Tail");
+}
+
+} // namespace
+} // namespace fp::test
