@@ -22,6 +22,7 @@
 #include "foundation/InternetConnectionSystem.h"
 #include "progression/QuestSystem.h"
 #include "items/Container.h"
+#include "support/DesignEvents.h"
 #include "support/TempFolder.h"
 
 #include <fmt/format.h>
@@ -215,21 +216,12 @@ TEST_F(CraftFixture, TheInventoryComesBackAsSavedWithTheSameItemInHand) {
     EXPECT_EQ(inventory->ActiveSlot()->GetItem(), axe) << "the item in hand is the one saved";
 }
 
-// The design events an install sends once.
-struct DesignEvents : IAnalyticsService {
-    std::vector<std::string>* names;
-    explicit DesignEvents(std::vector<std::string>& out) : names(&out) {}
-    void DesignEvent(std::string_view name, float) override { names->emplace_back(name); }
-    void ErrorEvent(AnalyticsSeverity, std::string_view) override {}
-    void ResourceEvent(std::string_view, std::string_view, float, std::string_view, std::string_view) override {}
-    void CustomEvent(std::string_view, const nlohmann::json&) override {}
-};
 
 // "First_Craft" goes once per install, only once the base tutorial was played and outside a
 // tutorial scene.
 TEST_F(CraftFixture, TheFirstCraftAfterTheTutorialIsReportedOncePerInstall) {
     std::vector<std::string> sent;
-    OutsideServices::SetAnalytics(std::make_unique<DesignEvents>(sent));
+    OutsideServices::SetAnalytics(std::make_unique<test::DesignEvents>(sent));
     GameObject* systems = engine.CreateObject("Systems");
     auto* net = systems->AddComponent<InternetConnectionSystem>();
     net->SetEnabled(false); // no probe: the line is up

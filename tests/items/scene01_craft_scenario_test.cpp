@@ -23,6 +23,7 @@
 #include "player/PlayerManager.h"
 #include "progression/DailyReward.h"
 #include "support/InProcessGame.h"
+#include "support/ScriptedMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -58,14 +59,7 @@ struct Scene01Craft : test::InProcessGame {
         for (int i = 0; i < 180 && !pickup.IsCollected(); ++i) Seconds(1.0f / 60);
         return pickup.IsCollected();
     }
-    // Mouse motion handed to the input at the next frame.
-    struct MouseBackend : IInputBackend {
-        Vector2 pending{0, 0};
-        void Poll(InputSystem& in) override {
-            if (pending.x != 0 || pending.y != 0) in.MouseMotion(pending);
-            pending = {0, 0};
-        }
-    };
+    using MouseBackend = test::ScriptedMouse;
     MouseBackend* mouse = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "foundation/TimeSystem.h"
 #include "items/ItemKinds.h"
 #include "player/Health.h"
+#include "support/DesignEvents.h"
 #include "support/TempFolder.h"
 #include "wildlife/AnimalRigHandler.h"
 #include "wildlife/ComplexHittableCollider.h"
@@ -28,14 +29,6 @@ struct Claw : IWeapon {
     WeaponTypes GetWeaponType() const override { return WeaponTypes::Knife; }
 };
 
-struct DesignEvents : IAnalyticsService {
-    std::vector<std::string>* names;
-    explicit DesignEvents(std::vector<std::string>& out) : names(&out) {}
-    void DesignEvent(std::string_view name, float) override { names->emplace_back(name); }
-    void ErrorEvent(AnalyticsSeverity, std::string_view) override {}
-    void ResourceEvent(std::string_view, std::string_view, float, std::string_view, std::string_view) override {}
-    void CustomEvent(std::string_view, const nlohmann::json&) override {}
-};
 
 struct HitZoneFixture : ::testing::Test {
     TempFolder folder{"fp-hit-zone"};

@@ -18,6 +18,7 @@
 #include "player/ItemUsageController.h"
 #include "player/PlayerManager.h"
 #include "support/InProcessGame.h"
+#include "support/ScriptedMouse.h"
 #include "wildlife/AnimalController.h"
 #include "wildlife/CombatActor.h"
 #include "wildlife/DamageSenseTargetSupplier.h"
@@ -34,17 +35,9 @@ namespace {
 struct Scene01Wolf : test::InProcessGame {
     Scene01Wolf() : InProcessGame("fp-scene01-wolf") {
         InputSystem& input = engine->AddSystem(std::make_unique<InputSystem>());
-        mouse = static_cast<MouseBackend*>(&input.AddBackend(std::make_unique<MouseBackend>()));
+        mouse = static_cast<test::ScriptedMouse*>(&input.AddBackend(std::make_unique<test::ScriptedMouse>()));
     }
-    // Mouse motion handed to the input at the next frame.
-    struct MouseBackend : IInputBackend {
-        Vector2 pending{0, 0};
-        void Poll(InputSystem& in) override {
-            if (pending.x != 0 || pending.y != 0) in.MouseMotion(pending);
-            pending = {0, 0};
-        }
-    };
-    MouseBackend* mouse = nullptr;
+    test::ScriptedMouse* mouse = nullptr;
     void Boot() {
         TutorialData tutorial;
         tutorial.IsBaseTutorialPassed = true;
