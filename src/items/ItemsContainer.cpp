@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "items/Container.h"
+#include "items/Item.h"
 #include "items/ItemsList.h"
 
 namespace fp {
@@ -60,6 +61,24 @@ void ItemsContainer::SetSlots(std::vector<SlotPtr> slots) {
     _slots.clear();
     for (SlotPtr& s : slots)
         if (s && s->HasItem()) _slots.push_back(std::move(s));
+}
+
+void ItemsContainer::AddSlot(const Slot& slot) {
+    Item* item = slot.GetItem();
+    if (!item || slot.Quantity() < 1) return;
+    _isFilled = true; // a delivery before the scene's start must not be replaced by the starting contents
+    if (item->IsStackable)
+        for (const SlotPtr& cell : _slots)
+            if (cell && cell->GetItem() == item) {
+                cell->AddQuantity(slot.Quantity());
+                return;
+            }
+    _slots.push_back(std::make_shared<ContainerSlot>(item, slot.Quantity(), slot.Condition()));
+}
+
+void ItemsContainer::AddSlots(const std::vector<SlotPtr>& slots) {
+    for (const SlotPtr& s : slots)
+        if (s) AddSlot(*s);
 }
 
 std::vector<std::string> ItemsContainer::Contents() const {

@@ -31,6 +31,10 @@ public:
     const std::vector<SlotPtr>& ContainerSlots() const { return _slots; }
     // The cells the window hands back when it closes (only those that hold an item stay).
     void SetSlots(std::vector<SlotPtr> slots);
+    // Puts a stack in: a stackable item joins the stack of the same item, any other becomes a
+    // cell of its own. The shop's deliveries come this way.
+    void AddSlot(const Slot& slot);
+    void AddSlots(const std::vector<SlotPtr>& slots);
     float MaxWeight() const { return _maxWeight; }
     float CurrentWeight() const;
     // What it holds ("Wood x2"), for the state dump.

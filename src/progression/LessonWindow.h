@@ -9,6 +9,7 @@ namespace fp {
 class LessonWindow {
 public:
     static inline Event<> OnShowLessondWindow;
+    static inline Event<> OnHideLessonWindow;
 };
 
 } // namespace fp

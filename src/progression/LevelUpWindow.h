@@ -13,6 +13,7 @@ public:
     // Coins of a claimed level-up reward (count times factor).
     static inline Event<int> AddPlayerLevelRewardWindow;
     static inline Event<> OnShowLevelWindow;
+    static inline Event<> OnCloseWindow;
 
     static void Describe(TypeBuilder<LevelUpWindow>&) {}
 };

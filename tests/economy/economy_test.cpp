@@ -1,6 +1,7 @@
 #include "economy/AdsSystem.h"
 #include "economy/AnalyticsSystem.h"
 #include "economy/InAppSystem.h"
+#include "economy/ShopProductNames.h"
 
 #include "engine/services/LocalServices.h"
 #include "foundation/FoundationFixture.h"
@@ -97,17 +98,30 @@ TEST_F(EconomyTest, ARewardedAdvertLoadsShowsAndRewardsOnlyWhenWatched) {
 }
 
 TEST_F(EconomyTest, SandboxPurchasesFollowTheSettingsFileAndGrantTheirBonus) {
-    InAppSystem& iap = Spawn<InAppSystem>({{"_permanentWeightSize", 15.0}});
+    AdsSystem& ads = Spawn<AdsSystem>(Json::object(), "Ads");
+    InAppSettings settings;
+    settings.PermanentWeight = 15;
+    InAppSystem& iap = Spawn<InAppSystem>();
+    iap._settings = &settings;
     std::vector<float> weights;
     InAppSystem::OnPermanentWeightBonus.Attach([&](float w) { weights.push_back(w); });
-    Seconds(3);
+    Seconds(3.5f);
     ASSERT_TRUE(OutsideServices::Store().IsInitialized());
 
-    WriteFile("store_sandbox.json", R"({"outcome": "success", "products": {"offer_Weight": "cancel"}})");
-    iap.BuyOffer(SpecialOfferType::Weight);
+    // A seller's flow: the offer is applied on the store's success only.
+    auto buyWeight = [&] {
+        iap.Buy(ShopProductNames::WeightOffer, [&](bool ok) {
+            if (!ok) return;
+            iap.OnBuyOffer(SpecialOfferType::Weight);
+            iap.Save();
+        });
+        Seconds(1);
+    };
+    WriteFile("store_sandbox.json", R"({"outcome": "success", "products": {"WeightOffer": "cancel"}})");
+    buyWeight();
     EXPECT_FALSE(iap.OffersData.IsBought(SpecialOfferType::Weight));
     WriteFile("store_sandbox.json", R"({"outcome": "success"})");
-    iap.BuyOffer(SpecialOfferType::Weight);
+    buyWeight();
     EXPECT_TRUE(iap.OffersData.IsBought(SpecialOfferType::Weight));
     EXPECT_EQ(weights, std::vector<float>{15});
 
@@ -116,8 +130,10 @@ TEST_F(EconomyTest, SandboxPurchasesFollowTheSettingsFileAndGrantTheirBonus) {
     Object::Destroy(&iap.GetGameObject());
     Frame(0);
     InAppSystem& again = Spawn<InAppSystem>();
+    again._settings = &settings;
+    Seconds(2.1f);
     EXPECT_TRUE(again.OffersData.IsBought(SpecialOfferType::Weight));
-    EXPECT_TRUE(again.HasAnyPurchase());
+    EXPECT_TRUE(ads.Data->IsDoneSomePurchase);
     EXPECT_EQ(weights, (std::vector<float>{15, 15}));
 }
 

@@ -59,6 +59,9 @@ nlohmann::json ReadSandboxFile(const std::filesystem::path& file) {
     return *j;
 }
 
+// One event as a JSON line; service 0 leaves the service mark out.
+void AppendJsonLine(const std::filesystem::path& file, nlohmann::json line, int service);
+
 double NowSeconds() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -175,18 +178,142 @@ void JsonLinesAnalytics::CustomEvent(std::string_view name, const nlohmann::json
     Append({{"event", "custom"}, {"name", name}, {"fields", fields}});
 }
 
-void JsonLinesAnalytics::Append(nlohmann::json line) {
+void JsonLinesAnalytics::DesignMark(std::string_view name) { Append({{"event", "design"}, {"name", name}}); }
+
+void JsonLinesAnalytics::ProgressionEvent(std::string_view status, std::string_view name) {
+    Append({{"event", "progression"}, {"status", status}, {"name", name}});
+}
+
+void JsonLinesAnalytics::BusinessEvent(std::string_view currency, int amountCents, std::string_view itemType,
+                                       std::string_view itemId, std::string_view cartType) {
+    Append({{"event", "business"}, {"currency", currency}, {"amount", amountCents}, {"itemType", itemType}, {"itemId", itemId},
+            {"cartType", cartType}});
+}
+
+void JsonLinesAnalytics::AdEvent(std::string_view action, std::string_view adType, std::string_view network,
+                                 std::string_view placement) {
+    Append({{"event", "ad"}, {"action", action}, {"adType", adType}, {"network", network}, {"placement", placement}});
+}
+
+void JsonLinesAnalytics::Append(nlohmann::json line) { AppendJsonLine(_file, std::move(line), 1); }
+
+// --- Analytics service 2 ------------------------------------------------------------------------
+
+JsonLinesEventLog::JsonLinesEventLog(std::filesystem::path dataFolder, std::filesystem::path contentFolder)
+    : _dataFolder(std::move(dataFolder)), _contentFolder(std::move(contentFolder)),
+      _file(_dataFolder.empty() ? std::filesystem::path{} : _dataFolder / std::string(JsonLinesAnalytics::kFileName)) {}
+
+JsonLinesEventLog::~JsonLinesEventLog() {
+    if (_check.joinable()) _check.join();
+}
+
+void JsonLinesEventLog::CheckDependencies(std::function<void(bool, std::string)> onDone) {
+    if (_check.joinable()) _check.join();
+    const auto j = ReadSandboxFile(_dataFolder.empty() ? _dataFolder : _dataFolder / std::string(kSandboxFile));
+    std::string status = j.contains("status") && j["status"].is_string() ? j["status"].get<std::string>() : "available";
+    _check = std::thread([status = std::move(status), onDone = std::move(onDone)] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (onDone) onDone(status == "available", status);
+    });
+}
+
+void JsonLinesEventLog::LogEvent(std::string_view name, const std::vector<EventParameter>& parameters) {
+    nlohmann::json fields = nlohmann::json::object();
+    for (const EventParameter& p : parameters)
+        std::visit([&](const auto& v) { fields[p.name] = v; }, p.value);
+    AppendJsonLine(_file, {{"event", "named"}, {"name", name}, {"parameters", fields}}, 2);
+}
+
+std::string JsonLinesEventLog::GetString(std::string_view key, std::string_view defaultValue) const {
+    for (const auto& folder : {_dataFolder, _contentFolder}) {
+        if (folder.empty()) continue;
+        const auto file = folder / std::string(LocalRemoteConfig::kFileName);
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) continue;
+        const auto j = ReadSandboxFile(file);
+        const auto it = j.find(std::string(key));
+        return it != j.end() && it->is_string() ? it->get<std::string>() : std::string(defaultValue);
+    }
+    return std::string(defaultValue);
+}
+
+// --- App store flows ------------------------------------------------------------------------------
+
+LoggedAppStore::LoggedAppStore(std::filesystem::path dataFolder)
+    : _file(dataFolder.empty() ? std::filesystem::path{} : dataFolder / std::string(kFileName)) {}
+
+void LoggedAppStore::Note(std::string_view flow) {
+    Log::Info("App store: {}", flow);
+    AppendJsonLine(_file, {{"flow", flow}}, 0);
+}
+
+void LoggedAppStore::RequestReview(std::function<void(bool)> onDone) {
+    Note("review requested");
+    if (onDone) onDone(true);
+}
+void LoggedAppStore::LaunchReview(std::function<void()> onDone) {
+    Note("review launched");
+    if (onDone) onDone();
+}
+void LoggedAppStore::RequestUpdateInfo(std::function<void(bool)> onDone) {
+    Note("update information requested");
+    if (onDone) onDone(true);
+}
+void LoggedAppStore::StartImmediateUpdate(std::function<void()> onDone) {
+    Note("immediate update started");
+    if (onDone) onDone();
+}
+
+// --- Local notifications ----------------------------------------------------------------------------
+
+FileNotifications::FileNotifications(std::filesystem::path dataFolder)
+    : _file(dataFolder.empty() ? std::filesystem::path{} : dataFolder / std::string(kFileName)) {}
+
+void FileNotifications::RegisterChannel(std::string_view id, std::string_view name, std::string_view description) {
+    if (_channel == id) return;
+    _channel = std::string(id);
+    Log::Info("Notifications: channel '{}' ({}: {})", id, name, description);
+}
+
+void FileNotifications::CancelAll() {
+    Log::Info("Notifications: {} pending cancelled", _pending.size());
+    _pending.clear();
+    Write();
+}
+
+void FileNotifications::Schedule(const LocalNotification& n) {
+    _pending.push_back(n);
+    const auto at = std::chrono::duration<double>(n.fireTime.time_since_epoch()).count();
+    Log::Info("Notifications: '{}' at {:.0f} ({})", n.title, at, n.data);
+    Write();
+}
+
+void FileNotifications::Write() const {
+    if (_file.empty()) return;
+    nlohmann::json list = nlohmann::json::array();
+    for (const LocalNotification& n : _pending)
+        list.push_back({{"channel", _channel}, {"title", n.title}, {"text", n.text},
+                        {"fireTime", std::chrono::duration<double>(n.fireTime.time_since_epoch()).count()},
+                        {"smallIcon", n.smallIcon}, {"largeIcon", n.largeIcon}, {"data", n.data}});
+    if (!WriteFileAtomic(_file, list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)))
+        Log::Warning("Notifications: could not write {}", _file.string());
+}
+
+namespace {
+void AppendJsonLine(const std::filesystem::path& file, nlohmann::json line, int service) {
     line["time"] = NowSeconds();
+    if (service > 0) line["service"] = service;
     // Replacement of invalid UTF-8 keeps a stray byte in a message from losing the whole event.
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (_file.empty()) {
+    if (file.empty()) {
         Log::Debug("Analytics: {}", text);
         return;
     }
-    std::ofstream out(_file, std::ios::app | std::ios::binary);
+    std::ofstream out(file, std::ios::app | std::ios::binary);
     out << text << '\n';
-    if (!out) Log::Warning("Analytics: could not append to {}", _file.string());
+    if (!out) Log::Warning("Analytics: could not append to {}", file.string());
 }
+} // namespace
 
 // --- Remote configuration ---------------------------------------------------------------------
 
@@ -226,16 +353,28 @@ std::string LocalRemoteConfig::GetString(std::string_view key, std::string_view 
 
 // --- Advertising -------------------------------------------------------------------------------
 
-LocalAdvertising::LocalAdvertising(std::filesystem::path dataFolder) {
-    const auto j = ReadSandboxFile(dataFolder.empty() ? dataFolder : dataFolder / std::string(kFileName));
+LocalAdvertising::LocalAdvertising(std::filesystem::path dataFolder)
+    : _file(dataFolder.empty() ? dataFolder : dataFolder / std::string(kFileName)) {
+    ReadSettings();
+}
+
+void LocalAdvertising::ReadSettings() {
+    const auto j = ReadSandboxFile(_file);
     const std::string outcome = j.value("outcome", "finished");
+    _noFill = outcome == "nofill";
     if (outcome == "closed") _outcome = AdOutcome::Closed;
     else if (outcome == "failed") _outcome = AdOutcome::Failed;
-    else if (outcome != "finished") Log::Warning("Advertising sandbox: unknown outcome '{}', adverts finish", outcome);
+    else if (outcome == "finished" || _noFill) _outcome = AdOutcome::Finished;
+    else Log::Warning("Advertising sandbox: unknown outcome '{}', adverts finish", outcome);
     if (auto it = j.find("loadSeconds"); it != j.end())
         if (const auto v = JsonFloat(*it)) _loadSeconds = std::max(0.0f, *v);
     if (auto it = j.find("showSeconds"); it != j.end())
         if (const auto v = JsonFloat(*it)) _showSeconds = std::max(0.0f, *v);
+}
+
+void LocalAdvertising::SetOutcome(AdOutcome outcome, bool noFill) {
+    _outcome = outcome;
+    _noFill = noFill;
 }
 
 void LocalAdvertising::SetConsent(GdprConsent gdpr, CcpaConsent ccpa) {
@@ -251,10 +390,14 @@ void LocalAdvertising::Initialize() {
               _ccpa == CcpaConsent::OptIn ? "opt-in" : "opt-out");
 }
 
-bool LocalAdvertising::IsLoaded(AdFormat format) const { return _initialized && _loaded[static_cast<int>(format)]; }
+bool LocalAdvertising::IsLoaded(AdFormat format) const {
+    return _initialized && !_noFill && _loaded[static_cast<int>(format)];
+}
 
 bool LocalAdvertising::Show(AdFormat format, std::string_view placement, std::function<void(AdOutcome)> onDone) {
     if (!IsLoaded(format) || IsShowing()) return false;
+    std::error_code ec;
+    if (!_file.empty() && std::filesystem::exists(_file, ec)) ReadSettings();
     const int i = static_cast<int>(format);
     _loaded[i] = false;
     _loadLeft[i] = _loadSeconds; // the next one loads after this one
@@ -286,14 +429,33 @@ void LocalAdvertising::Tick(float realSeconds) {
 
 SandboxStore::SandboxStore(std::filesystem::path dataFolder) : _dataFolder(std::move(dataFolder)) {}
 
-void SandboxStore::Initialize(const std::vector<std::string>& productIds) {
-    _initialized = true;
-    Log::Info("Store: sandbox ready with {} products", productIds.size());
+nlohmann::json SandboxStore::Settings() const {
+    return ReadSandboxFile(_dataFolder.empty() ? _dataFolder : _dataFolder / std::string(kFileName));
 }
 
-PurchaseOutcome SandboxStore::OutcomeFor(const std::string& productId) const {
-    // Read at every purchase, so a tester can change the answer while the game runs.
-    const auto j = ReadSandboxFile(_dataFolder.empty() ? _dataFolder : _dataFolder / std::string(kFileName));
+namespace {
+float SecondsSetting(const nlohmann::json& j, const char* key, float fallback) {
+    if (auto it = j.find(key); it != j.end())
+        if (const auto v = JsonFloat(*it)) return std::max(0.0f, *v);
+    return fallback;
+}
+} // namespace
+
+void SandboxStore::Initialize(const std::vector<std::string>& productIds) {
+    if (_initialized || _connecting) return;
+    const auto j = Settings();
+    _prices.clear();
+    for (const std::string& id : productIds) _prices[id] = std::string(kDefaultPrice);
+    if (auto it = j.find("prices"); it != j.end() && it->is_object())
+        for (auto& [id, price] : it->items())
+            if (price.is_string()) _prices[id] = price.get<std::string>();
+    _connecting = true;
+    _initLeft = SecondsSetting(j, "initSeconds", 1.0f);
+    Log::Info("Store: sandbox connecting with {} products", productIds.size());
+    Tick(0);
+}
+
+PurchaseOutcome SandboxStore::OutcomeFor(const nlohmann::json& j, const std::string& productId) const {
     std::string outcome = j.value("outcome", "success");
     if (j.contains("products") && j["products"].is_object() && j["products"].contains(productId) &&
         j["products"][productId].is_string())
@@ -304,14 +466,43 @@ PurchaseOutcome SandboxStore::OutcomeFor(const std::string& productId) const {
     return outcome == "success" ? PurchaseOutcome::Success : PurchaseOutcome::Failed;
 }
 
-void SandboxStore::Purchase(const std::string& productId, std::function<void(PurchaseOutcome)> onDone) {
-    const PurchaseOutcome outcome = _initialized ? OutcomeFor(productId) : PurchaseOutcome::Failed;
-    if (outcome == PurchaseOutcome::Success) _owned.insert(productId);
-    Log::Info("Store: purchase of '{}' {}", productId,
-              outcome == PurchaseOutcome::Success ? "succeeded" : outcome == PurchaseOutcome::Cancelled ? "was cancelled" : "failed");
-    if (onDone) onDone(outcome);
+void SandboxStore::Purchase(const std::string& productId, std::function<void(PurchaseOutcome, const std::string&)> onDone) {
+    // Read at every purchase, so a tester can change the answer while the game runs.
+    const auto j = Settings();
+    const PurchaseOutcome outcome = _initialized ? OutcomeFor(j, productId) : PurchaseOutcome::Failed;
+    Log::Info("Store: purchase of '{}' asked", productId);
+    _pending.push_back({productId, outcome, SecondsSetting(j, "answerSeconds", 0.5f), std::move(onDone)});
+}
+
+void SandboxStore::Tick(float realSeconds) {
+    if (_connecting) {
+        _initLeft -= realSeconds;
+        if (_initLeft <= 0) {
+            _connecting = false;
+            _initialized = true;
+            Log::Info("Store: sandbox ready with {} products", _prices.size());
+        }
+    }
+    // Answers come in the order asked; each waits its own delay.
+    for (Pending& p : _pending) p.left -= realSeconds;
+    while (!_pending.empty() && _pending.front().left <= 0) {
+        Pending p = std::move(_pending.front());
+        _pending.pop_front();
+        if (p.outcome == PurchaseOutcome::Success) _owned.insert(p.product);
+        const std::string message = p.outcome == PurchaseOutcome::Success  ? "purchased"
+                                    : p.outcome == PurchaseOutcome::Cancelled ? "cancelled by the player"
+                                                                              : (_initialized ? "store error" : "store not initialised");
+        Log::Info("Store: purchase of '{}' {}", p.product, message);
+        if (p.onDone) p.onDone(p.outcome, message);
+    }
 }
 
 bool SandboxStore::IsOwned(std::string_view productId) const { return _owned.find(productId) != _owned.end(); }
+
+std::string SandboxStore::LocalizedPrice(std::string_view productId) const {
+    if (!_initialized) return {};
+    const auto it = _prices.find(productId);
+    return it == _prices.end() ? std::string(kDefaultPrice) : it->second;
+}
 
 } // namespace fp

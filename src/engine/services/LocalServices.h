@@ -5,9 +5,12 @@
 
 #include "engine/services/OutsideServices.h"
 
+#include <atomic>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace fp {
 
@@ -36,10 +39,68 @@ public:
     void ResourceEvent(std::string_view flow, std::string_view currency, float amount, std::string_view itemType,
                        std::string_view itemId) override;
     void CustomEvent(std::string_view name, const nlohmann::json& fields) override;
+    void DesignMark(std::string_view name) override;
+    void ProgressionEvent(std::string_view status, std::string_view name) override;
+    void BusinessEvent(std::string_view currency, int amountCents, std::string_view itemType, std::string_view itemId,
+                       std::string_view cartType) override;
+    void AdEvent(std::string_view action, std::string_view adType, std::string_view network, std::string_view placement) override;
 
 private:
     void Append(nlohmann::json line);
     std::filesystem::path _file;
+};
+
+// The second service writes to the same analytics.jsonl, marked as service 2. Its dependency
+// check answers from a worker thread a moment later, as the real one does; an
+// "eventlog_sandbox.json" of {"status": "missing"} in the data folder makes it fail. Its fetched
+// configuration ("news") comes from remote_config.json like the first service's.
+class JsonLinesEventLog final : public IEventLog {
+public:
+    static constexpr std::string_view kSandboxFile = "eventlog_sandbox.json";
+    JsonLinesEventLog(std::filesystem::path dataFolder, std::filesystem::path contentFolder);
+    ~JsonLinesEventLog() override;
+
+    void CheckDependencies(std::function<void(bool available, std::string status)> onDone) override;
+    void LogEvent(std::string_view name, const std::vector<EventParameter>& parameters) override;
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override;
+
+private:
+    std::filesystem::path _dataFolder, _contentFolder, _file;
+    std::thread _check;
+};
+
+// The review and update flows succeed at once and leave a line in the log and in
+// app_store.jsonl in the data folder.
+class LoggedAppStore final : public IAppStoreFlows {
+public:
+    static constexpr std::string_view kFileName = "app_store.jsonl";
+    explicit LoggedAppStore(std::filesystem::path dataFolder);
+    void RequestReview(std::function<void(bool ok)> onDone) override;
+    void LaunchReview(std::function<void()> onDone) override;
+    void RequestUpdateInfo(std::function<void(bool ok)> onDone) override;
+    void StartImmediateUpdate(std::function<void()> onDone) override;
+
+private:
+    void Note(std::string_view flow);
+    std::filesystem::path _file;
+};
+
+// The pending notifications live in notifications.json in the data folder (rewritten at every
+// change, so they outlast the run as a device's would) and each change is logged.
+class FileNotifications final : public INotifications {
+public:
+    static constexpr std::string_view kFileName = "notifications.json";
+    explicit FileNotifications(std::filesystem::path dataFolder);
+    void RegisterChannel(std::string_view id, std::string_view name, std::string_view description) override;
+    void CancelAll() override;
+    void Schedule(const LocalNotification& notification) override;
+    const std::vector<LocalNotification>& Pending() const override { return _pending; }
+
+private:
+    void Write() const;
+    std::filesystem::path _file;
+    std::string _channel;
+    std::vector<LocalNotification> _pending;
 };
 
 // remote_config.json from the data folder when it has one, else from the content folder;
@@ -62,8 +123,10 @@ private:
 };
 
 // Adverts that take a few seconds to load and to show, then report their outcome. The outcome
-// and the times come from ads_sandbox.json in the data folder:
-//   {"outcome": "finished" | "closed" | "failed", "loadSeconds": 2, "showSeconds": 3}
+// and the times come from ads_sandbox.json in the data folder, read again before every show so
+// a tester can change the answer while the game runs:
+//   {"outcome": "finished" | "closed" | "failed" | "nofill", "loadSeconds": 2, "showSeconds": 3}
+// "failed" loads but fails when shown; "nofill" never loads anything.
 class LocalAdvertising final : public IAdvertising {
 public:
     static constexpr std::string_view kFileName = "ads_sandbox.json";
@@ -78,8 +141,13 @@ public:
     bool Show(AdFormat format, std::string_view placement, std::function<void(AdOutcome)> onDone) override;
     bool IsShowing() const override { return static_cast<bool>(_onDone); }
     void Tick(float realSeconds) override;
+    // The script's and the tests' way to change the next answers.
+    void SetOutcome(AdOutcome outcome, bool noFill = false);
 
 private:
+    void ReadSettings();
+    std::filesystem::path _file;
+    bool _noFill = false;
     GdprConsent _gdpr = GdprConsent::Unknown;
     CcpaConsent _ccpa = CcpaConsent::Unknown;
     bool _initialized = false;
@@ -91,22 +159,40 @@ private:
     std::function<void(AdOutcome)> _onDone;
 };
 
-// A store that sells anything; the answer comes from store_sandbox.json in the data folder:
-//   {"outcome": "success" | "cancel" | "failure", "products": {"coins_100": "cancel"}}
+// A store that sells anything; it connects a moment after Initialize and answers every purchase
+// a moment after it was asked. Answers, delays and prices come from store_sandbox.json in the
+// data folder, read at every purchase:
+//   {"outcome": "success" | "cancel" | "failure", "products": {"BunchofCoins": "cancel"},
+//    "initSeconds": 1, "answerSeconds": 0.5, "prices": {"BunchofCoins": "1,99 €"}}
 class SandboxStore final : public IStore {
 public:
     static constexpr std::string_view kFileName = "store_sandbox.json";
+    static constexpr std::string_view kDefaultPrice = "$0.99";
     explicit SandboxStore(std::filesystem::path dataFolder);
 
     void Initialize(const std::vector<std::string>& productIds) override;
     bool IsInitialized() const override { return _initialized; }
-    void Purchase(const std::string& productId, std::function<void(PurchaseOutcome)> onDone) override;
+    void Purchase(const std::string& productId,
+                  std::function<void(PurchaseOutcome, const std::string& message)> onDone) override;
     bool IsOwned(std::string_view productId) const override;
+    std::string LocalizedPrice(std::string_view productId) const override;
+    void Tick(float realSeconds) override;
 
 private:
-    PurchaseOutcome OutcomeFor(const std::string& productId) const;
+    struct Pending {
+        std::string product;
+        PurchaseOutcome outcome;
+        float left;
+        std::function<void(PurchaseOutcome, const std::string&)> onDone;
+    };
+    nlohmann::json Settings() const;
+    PurchaseOutcome OutcomeFor(const nlohmann::json& settings, const std::string& productId) const;
     std::filesystem::path _dataFolder;
     bool _initialized = false;
+    bool _connecting = false;
+    float _initLeft = 0;
+    std::map<std::string, std::string, std::less<>> _prices;
+    std::deque<Pending> _pending;
     std::set<std::string, std::less<>> _owned;
 };
 

@@ -14,6 +14,9 @@ struct Slots {
     std::unique_ptr<IRemoteConfig> remoteConfig;
     std::unique_ptr<IAdvertising> advertising;
     std::unique_ptr<IStore> store;
+    std::unique_ptr<IEventLog> eventLog;
+    std::unique_ptr<IAppStoreFlows> appStore;
+    std::unique_ptr<INotifications> notifications;
 };
 Slots& S() {
     static Slots s;
@@ -43,6 +46,15 @@ IAdvertising& OutsideServices::Advertising() {
     return Get(S().advertising, [] { return std::make_unique<LocalAdvertising>(DataFolder()); });
 }
 IStore& OutsideServices::Store() { return Get(S().store, [] { return std::make_unique<SandboxStore>(DataFolder()); }); }
+IEventLog& OutsideServices::EventLog() {
+    return Get(S().eventLog, [] { return std::make_unique<JsonLinesEventLog>(DataFolder(), ContentFolder()); });
+}
+IAppStoreFlows& OutsideServices::AppStore() {
+    return Get(S().appStore, [] { return std::make_unique<LoggedAppStore>(DataFolder()); });
+}
+INotifications& OutsideServices::Notifications() {
+    return Get(S().notifications, [] { return std::make_unique<FileNotifications>(DataFolder()); });
+}
 
 void OutsideServices::SetDevice(std::unique_ptr<IDeviceServices> s) { S().device = std::move(s); }
 void OutsideServices::SetHttp(std::unique_ptr<IHttpClient> s) { S().http = std::move(s); }
@@ -50,6 +62,9 @@ void OutsideServices::SetAnalytics(std::unique_ptr<IAnalyticsService> s) { S().a
 void OutsideServices::SetRemoteConfig(std::unique_ptr<IRemoteConfig> s) { S().remoteConfig = std::move(s); }
 void OutsideServices::SetAdvertising(std::unique_ptr<IAdvertising> s) { S().advertising = std::move(s); }
 void OutsideServices::SetStore(std::unique_ptr<IStore> s) { S().store = std::move(s); }
+void OutsideServices::SetEventLog(std::unique_ptr<IEventLog> s) { S().eventLog = std::move(s); }
+void OutsideServices::SetAppStore(std::unique_ptr<IAppStoreFlows> s) { S().appStore = std::move(s); }
+void OutsideServices::SetNotifications(std::unique_ptr<INotifications> s) { S().notifications = std::move(s); }
 
 void OutsideServices::Reset() { S() = Slots{}; }
 

@@ -6,11 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace fp {
@@ -25,6 +27,8 @@ public:
     virtual void Haptic(HapticKind kind) = 0;
     // Whether the device has any network at all; the probe decides whether it reaches anything.
     virtual bool IsNetworkReachable() const = 0;
+    // The store's update flow exists only on Android phones.
+    virtual bool IsAndroid() const { return false; }
 };
 
 // One HTTP GET that runs off the main thread; the main thread polls for its outcome.
@@ -54,6 +58,32 @@ public:
     virtual void ResourceEvent(std::string_view flow, std::string_view currency, float amount, std::string_view itemType,
                                std::string_view itemId) = 0;
     virtual void CustomEvent(std::string_view name, const nlohmann::json& fields) = 0;
+    // A design event that counts an occurrence without a value.
+    virtual void DesignMark(std::string_view name) { DesignEvent(name, 0); }
+    // status: "Start", "Complete" or "Fail".
+    virtual void ProgressionEvent(std::string_view /*status*/, std::string_view /*name*/) {}
+    virtual void BusinessEvent(std::string_view /*currency*/, int /*amountCents*/, std::string_view /*itemType*/,
+                               std::string_view /*itemId*/, std::string_view /*cartType*/) {}
+    // action: "Show" or "RewardReceived"; adType: "Interstitial" or "RewardedVideo".
+    virtual void AdEvent(std::string_view /*action*/, std::string_view /*adType*/, std::string_view /*network*/,
+                         std::string_view /*placement*/) {}
+};
+
+// The second analytics service: named events with typed parameters, after a dependency check
+// that answers once, possibly off the main thread.
+struct EventParameter {
+    std::string name;
+    std::variant<std::string, long long> value;
+};
+
+class IEventLog {
+public:
+    virtual ~IEventLog() = default;
+    // The answer may come on any thread; available is false with a status for anything else.
+    virtual void CheckDependencies(std::function<void(bool available, std::string status)> onDone) = 0;
+    virtual void LogEvent(std::string_view name, const std::vector<EventParameter>& parameters) = 0;
+    // The service's own fetched configuration (the main menu's news text).
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue) const = 0;
 };
 
 class IRemoteConfig {
@@ -71,7 +101,8 @@ public:
 enum class GdprConsent { Unknown, Personalized, NonPersonalized };
 enum class CcpaConsent { Unknown, OptIn, OptOut };
 enum class AdFormat { Interstitial, Rewarded };
-// Finished: watched to the end (a rewarded advert grants its reward); Closed: left early.
+// Finished: watched to the end (a rewarded advert grants its reward); Closed: left early;
+// Failed: the advert could not be shown after all.
 enum class AdOutcome { Finished, Closed, Failed };
 
 class IAdvertising {
@@ -81,8 +112,12 @@ public:
     virtual GdprConsent Gdpr() const = 0;
     virtual CcpaConsent Ccpa() const = 0;
     virtual void Initialize() = 0;
+    // The application key of the network; any key is accepted here.
+    virtual void SetAppKey(std::string_view /*key*/) {}
     virtual bool IsInitialized() const = 0;
     virtual bool IsLoaded(AdFormat format) const = 0;
+    // Whether the network allows a rewarded advert for this placement now (caps per placement).
+    virtual bool CanShow(AdFormat /*format*/, std::string_view /*placement*/) const { return true; }
     // Shows a loaded advert; the callback runs on the main thread when it is over.
     virtual bool Show(AdFormat format, std::string_view placement, std::function<void(AdOutcome)> onDone) = 0;
     virtual bool IsShowing() const = 0;
@@ -97,10 +132,45 @@ enum class PurchaseOutcome { Success, Cancelled, Failed };
 class IStore {
 public:
     virtual ~IStore() = default;
+    // Starts connecting; IsInitialized turns true when the store answered (later, as a real one).
     virtual void Initialize(const std::vector<std::string>& productIds) = 0;
     virtual bool IsInitialized() const = 0;
-    virtual void Purchase(const std::string& productId, std::function<void(PurchaseOutcome)> onDone) = 0;
+    // The answer comes later with a message for the log; it may come after its asker is gone.
+    virtual void Purchase(const std::string& productId,
+                          std::function<void(PurchaseOutcome, const std::string& message)> onDone) = 0;
     virtual bool IsOwned(std::string_view productId) const = 0;
+    // The price as the store shows it in the player's currency; empty while unknown.
+    virtual std::string LocalizedPrice(std::string_view /*productId*/) const { return {}; }
+    // Advances connecting and pending answers by real seconds; the game calls it every frame.
+    virtual void Tick(float /*realSeconds*/) {}
+};
+
+// --- App store flows and local notifications ---------------------------------------------------
+
+class IAppStoreFlows {
+public:
+    virtual ~IAppStoreFlows() = default;
+    // The review flow: a request, then the launch with what the request returned.
+    virtual void RequestReview(std::function<void(bool ok)> onDone) = 0;
+    virtual void LaunchReview(std::function<void()> onDone) = 0;
+    // The immediate in-app update: the update information, then the blocking flow.
+    virtual void RequestUpdateInfo(std::function<void(bool ok)> onDone) = 0;
+    virtual void StartImmediateUpdate(std::function<void()> onDone) = 0;
+};
+
+struct LocalNotification {
+    std::string title, text;
+    std::chrono::system_clock::time_point fireTime;
+    std::string smallIcon, largeIcon, data;
+};
+
+class INotifications {
+public:
+    virtual ~INotifications() = default;
+    virtual void RegisterChannel(std::string_view id, std::string_view name, std::string_view description) = 0;
+    virtual void CancelAll() = 0;
+    virtual void Schedule(const LocalNotification& notification) = 0;
+    virtual const std::vector<LocalNotification>& Pending() const = 0;
 };
 
 // --- The locator ---------------------------------------------------------------------------------
@@ -114,6 +184,9 @@ public:
     static IRemoteConfig& RemoteConfig();
     static IAdvertising& Advertising();
     static IStore& Store();
+    static IEventLog& EventLog();
+    static IAppStoreFlows& AppStore();
+    static INotifications& Notifications();
 
     static void SetDevice(std::unique_ptr<IDeviceServices> s);
     static void SetHttp(std::unique_ptr<IHttpClient> s);
@@ -121,6 +194,9 @@ public:
     static void SetRemoteConfig(std::unique_ptr<IRemoteConfig> s);
     static void SetAdvertising(std::unique_ptr<IAdvertising> s);
     static void SetStore(std::unique_ptr<IStore> s);
+    static void SetEventLog(std::unique_ptr<IEventLog> s);
+    static void SetAppStore(std::unique_ptr<IAppStoreFlows> s);
+    static void SetNotifications(std::unique_ptr<INotifications> s);
     // Back to the local stand-ins, made afresh on next use (so they see the current data folder).
     static void Reset();
 };
