@@ -104,6 +104,11 @@ int GameController::ParseRemoteFactor(std::string_view text, int current) {
         Log::Warning("Remote factor '{}' is not a whole number; keeping {}", text, current);
         return current;
     }
+    // Zero or less would make food worthless or crafting endless.
+    if (value <= 0) {
+        Log::Warning("Remote factor '{}' is not positive; keeping {}", text, current);
+        return current;
+    }
     return value;
 }
 

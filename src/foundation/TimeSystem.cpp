@@ -5,6 +5,7 @@
 #include "engine/runner/Services.h"
 #include "engine/services/OutsideServices.h"
 #include "foundation/GameRecords.h"
+#include "foundation/RemoteValue.h"
 
 #include <cctype>
 #include <charconv>
@@ -19,17 +20,6 @@ namespace {
 constexpr float kRemoteRetrySeconds = 3.0f;
 constexpr int kMaxMinutesPerFrame = 100; // the 100th minute of a frame is not counted
 constexpr int kDefaultDayMinutes = 24;
-
-// A decimal number, the whole text (surrounding blanks allowed); nothing otherwise.
-std::optional<float> ParseDecimal(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    float value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 struct MinuteMarker {
     int minutes;
@@ -86,7 +76,7 @@ void TimeSystem::AfterInit() {
 
 bool TimeSystem::ReadRemoteMinutes(std::string_view key, std::string_view fallback, float& store) {
     const std::string text = OutsideServices::RemoteConfig().GetString(key, fallback);
-    const auto value = ParseDecimal(text);
+    const auto value = ParseRemoteDecimal(text);
     if (!value) return false; // keeps the current length
     if (!std::isfinite(*value) || *value <= 0) {
         Log::Warning("TimeSystem: remote day length {} = '{}' rejected, the day length stays", key, text);

@@ -1,6 +1,7 @@
 #include "player/NeedController.h"
 
 #include "economy/InAppSystem.h"
+#include "foundation/RemoteValue.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -94,24 +95,13 @@ void NeedController::OnStartStep() {
 
 // --- The remote loss factor -------------------------------------------------------------------
 
-std::optional<float> NeedController::ParseFactor(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    std::string normalized(text);
-    std::replace(normalized.begin(), normalized.end(), ',', '.');
-    float value = 0;
-    const char* end = normalized.data() + normalized.size();
-    auto [stop, ec] = std::from_chars(normalized.data(), end, value, std::chars_format::fixed);
-    if (ec != std::errc{} || stop != end || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
+std::optional<float> NeedController::ParseFactor(std::string_view text) { return ParseRemoteDecimal(text); }
 
 bool NeedController::ReadRemoteFactor(std::string_view key, std::string_view fallback) {
     const std::string text = OutsideServices::RemoteConfig().GetString(key, fallback);
     const auto value = ParseFactor(text);
-    if (!value || *value < 0) {
+    // Zero would stop the need and a negative factor fill it.
+    if (!value || *value <= 0) {
         Log::Warning("{}: remote need factor {} = '{}' is not a usable number; the factor stays {}", GetGameObject().Name(), key,
                      text, _lossSpeedConfigKoef);
         return false;

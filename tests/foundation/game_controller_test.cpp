@@ -117,7 +117,8 @@ TEST_F(GameControllerTest, RemoteFactorsTheSecondKeyWinsAndBadTextKeepsTheValue)
         {{{"GDCoef", "3"}, {"ABGDCoef", "4"}}, 4, 1},
         {{{"GDCoef", "3"}, {"ABGDCoef", "abc"}, {"CraftCoef", "2"}}, 3, 2},
         {{{"GDCoef", "x"}, {"ABCraftCoef", "5"}, {"CraftCoef", " 7"}}, 2, 5},
-        {{{"GDCoef", "-1"}, {"CraftCoef", "3.5"}}, -1, 1},
+        {{{"GDCoef", "-1"}, {"CraftCoef", "3.5"}}, 2, 1}, // zero or less is refused
+        {{{"GDCoef", "0"}, {"CraftCoef", "0"}}, 2, 1},
     };
     for (const Case& c : cases) {
         remote->values = c.values;
