@@ -10,11 +10,13 @@
 #include "foundation/GameController.h"
 #include "foundation/TransitionManager.h"
 #include "wildlife/AIRouteController.h"
+#include "wildlife/MovementBarrier.h"
 #include "wildlife/AnimalController.h"
 
 #include <fmt/format.h>
 #include <glm/gtx/norm.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -172,7 +174,14 @@ float AIMovementController::GetStoppingDistance() const {
 
 // Keeping away from a burning fire or a torch comes with the movement barriers; until a target
 // carries one, animals go for the target itself.
-float AIMovementController::GetTargetRadius() const { return 0; }
+float AIMovementController::GetTargetRadius() const {
+    const Transform* target = _animalController ? _animalController->GetTarget() : nullptr;
+    const IMovementBarrier* barrier = target ? target->GetGameObject().GetComponent<IMovementBarrier>() : nullptr;
+    if (!barrier) return 0;
+    const auto& ignored = _movementSettings.BarrierIgnoreList;
+    if (std::find(ignored.begin(), ignored.end(), barrier->GetBarrierType()) != ignored.end()) return 0;
+    return barrier->GetRadius();
+}
 
 Vector3 AIMovementController::GetTargetPosition(float distanceModifier, float minAngle, float maxAngle) const {
     const Transform* target = _animalController ? _animalController->GetTarget() : nullptr;

@@ -15,6 +15,7 @@
 namespace fp {
 
 class Item;
+namespace AI { class MovementBarrierType; }
 namespace Sound { class SoundEventRegistry; }
 
 // The animal's goal: what its movement, animation and attack act on.
@@ -43,6 +44,8 @@ struct MovementSettings {
     float RunSpeed = 5;
     float RunAwayDistance = 15;
     float RequiredClosenessToSamplePoint = 5;
+    // Barrier kinds this species does not keep away from.
+    std::vector<AI::MovementBarrierType*> BarrierIgnoreList;
     static void Describe(TypeBuilder<MovementSettings>& t);
 };
 

@@ -7,6 +7,7 @@
 #include "wildlife/CombatActor.h"
 #include "wildlife/ComplexHittableCollider.h"
 #include "wildlife/INonCombatGoalSelector.h"
+#include "wildlife/MovementBarrier.h"
 
 #include <stdexcept>
 
@@ -29,7 +30,8 @@ void MovementSettings::Describe(TypeBuilder<MovementSettings>& t) {
     t.Field("WalkSpeed", &MovementSettings::WalkSpeed)
         .Field("RunSpeed", &MovementSettings::RunSpeed)
         .Field("RunAwayDistance", &MovementSettings::RunAwayDistance)
-        .Field("RequiredClosenessToSamplePoint", &MovementSettings::RequiredClosenessToSamplePoint);
+        .Field("RequiredClosenessToSamplePoint", &MovementSettings::RequiredClosenessToSamplePoint)
+        .Field("BarrierIgnoreList", &MovementSettings::BarrierIgnoreList);
 }
 
 void AnimalConfig::Describe(TypeBuilder<AnimalConfig>& t) {

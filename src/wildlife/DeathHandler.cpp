@@ -8,7 +8,16 @@
 #include "engine/physics/Rigidbody.h"
 #include "foundation/BraskLibrary.h"
 #include "foundation/TimeSystem.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/pool/ObjectPool.h"
 #include "items/CollectableResource.h"
+#include "items/InventoryManager.h"
+#include "items/ItemKinds.h"
+#include "items/Slot.h"
+#include "player/PlayerManager.h"
+#include "wildlife/AIAnimator.h"
+
+#include <glm/gtx/norm.hpp>
 #include "player/HitData.h"
 #include "wildlife/AnimalController.h"
 
@@ -16,9 +25,14 @@ namespace fp {
 
 FP_REGISTER(DeathHandler);
 FP_REGISTER(AI::BleedingComponent);
+FP_REGISTER(BloodPoint);
+FP_REGISTER(AI::RigidBodyDeathHandler);
 
 void DeathHandler::Describe(TypeBuilder<DeathHandler>& t) {
-    t.Field("_animalController", &DeathHandler::_animalController).Field("_raycastCollider", &DeathHandler::_raycastCollider);
+    t.Field("_animalController", &DeathHandler::_animalController)
+        .Field("_raycastCollider", &DeathHandler::_raycastCollider)
+        .Field("_bloodSphere", &DeathHandler::_bloodSphere)
+        .Field("_countOfBlood", &DeathHandler::_countOfBlood);
 }
 
 void DeathHandler::Awake() {
@@ -38,6 +52,14 @@ const DeathSettings* DeathHandler::Settings() const {
 
 void DeathHandler::Death() {
     if (_raycastCollider) _raycastCollider->SetEnabled(false);
+    const Vector3 here = GetTransform().Position();
+    Random& r = Random::Run();
+    for (int i = 0; i < _countOfBlood; ++i) {
+        const Vector3 at = here + Vector3(r.Range(-0.1f, 0.1f), r.Range(2.0f, 3.0f), r.Range(-0.1f, 0.1f));
+        GameObject* drop = Engine::Current().Instantiate(_bloodSphere, nullptr, at, Quaternion(1, 0, 0, 0));
+        if (!drop) break; // the engine said which template is missing
+        if (auto* body = drop->GetComponent<Rigidbody>()) body->SetVelocity({r.Range(-3.0f, 4.0f), r.Range(0.0f, 2.0f), r.Range(-3.0f, 3.0f)});
+    }
     StartRoutine(DeathRoutine());
 }
 
@@ -77,10 +99,73 @@ void DeathHandler::CreateLoot() {
     }
 }
 
+void BloodPoint::Describe(TypeBuilder<BloodPoint>& t) { t.Field("_bloodStampFXTemplate", &BloodPoint::_bloodStampFXTemplate); }
+
+void BloodPoint::OnCollisionEnter(const Collision& collision) {
+    if (_landed) return;
+    _landed = true;
+    const Vector3 here = GetTransform().Position();
+    const Vector3 normal = collision.contacts.empty() ? Vector3(0, 1, 0) : collision.contacts.front().normal;
+    if (GameObject* stain = ObjectPool::Get().Spawn(_bloodStampFXTemplate, nullptr, here - Vector3(0, 0.1f, 0), Quaternion(1, 0, 0, 0))) {
+        Transform& t = stain->GetTransform();
+        t.LookAt(here + normal * 3.0f);
+        t.SetRotation(t.Rotation() * math::Euler({90, 0, 0}));
+        ObjectPool::Get().Return(*stain, StainSeconds);
+    }
+    GetGameObject().SetActive(false);
+}
+
 namespace AI {
+
+void WeaponImpact::Describe(TypeBuilder<WeaponImpact>& t) { t.Field("Weapon", &WeaponImpact::Weapon).Field("ImpactForce", &WeaponImpact::ImpactForce); }
+
+void RigidBodyDeathHandler::Describe(TypeBuilder<RigidBodyDeathHandler>& t) {
+    t.Field("_aiAnimator", &RigidBodyDeathHandler::_aiAnimator)
+        .Field("_physicImpact", &RigidBodyDeathHandler::_physicImpact)
+        .Field("_colliderScale", &RigidBodyDeathHandler::_colliderScale)
+        .Field("_colliderCenter", &RigidBodyDeathHandler::_colliderCenter)
+        .Field("_rigidbodyDrag", &RigidBodyDeathHandler::_rigidbodyDrag)
+        .Field("_rigidbodyAngularDrag", &RigidBodyDeathHandler::_rigidbodyAngularDrag)
+        .Field("_rigidbodyMass", &RigidBodyDeathHandler::_rigidbodyMass);
+}
+
+void RigidBodyDeathHandler::OnDeath() {
+    GameObject& g = GetGameObject();
+    _collider = g.AddComponent<SphereCollider>();
+    _collider->SetRadius(_colliderScale);
+    _collider->SetCenter(_colliderCenter);
+    _rigidbody = g.AddComponent<Rigidbody>();
+    _rigidbody->SetMass(_rigidbodyMass);
+    _rigidbody->SetDrag(_rigidbodyDrag);
+    _rigidbody->SetAngularDrag(_rigidbodyAngularDrag);
+    const PlayerManager* player = PlayerManager::Instance();
+    const InventoryManager* inventory = player ? player->Inventory() : nullptr;
+    const Slot* slot = inventory && inventory->ActiveSlot() ? inventory->ActiveSlot().get() : nullptr;
+    const Item* held = slot && slot->HasItem() ? slot->GetItem() : nullptr;
+    if (!held || !held->Is<Weapon>()) return; // a tool or bare hands: it just drops
+    for (const WeaponImpact& impact : _physicImpact) {
+        if (impact.Weapon != held) continue;
+        Vector3 away = GetTransform().Position() - player->GetTransform().Position();
+        away = glm::length2(away) > 1e-8f ? glm::normalize(away) : GetTransform().Forward();
+        _rigidbody->SetVelocity(away * impact.ImpactForce);
+        const float spin = impact.ImpactForce * Random::Run().Range(-2.0f, 2.0f);
+        _rigidbody->AddTorque(GetTransform().Rotation() * Vector3(spin), ForceMode::Impulse);
+        return;
+    }
+}
+
+void RigidBodyDeathHandler::OnCollisionEnter(const Collision&) {
+    if (!_rigidbody) return;
+    _rigidbody->SetAngularDrag(5);
+    if (AIAnimator* animator = _aiAnimator.Get()) animator->OnHitGround();
+}
+
 
 void BleedingComponent::Describe(TypeBuilder<BleedingComponent>& t) {
     t.Field("_animalController", &BleedingComponent::_animalController)
+        .Field("_fxSpawnPoint", &BleedingComponent::_fxSpawnPoint)
+        .Field("_bleedingBloodFx", &BleedingComponent::_bleedingBloodFx)
+        .Field("_fxSpawnFrequency", &BleedingComponent::_fxSpawnFrequency)
         .Field("_hoursToKill", &BleedingComponent::_hoursToKill)
         .Field("_isActive", &BleedingComponent::_isActive)
         .Field("_shouldBleed", &BleedingComponent::_shouldBleed);
@@ -105,6 +190,17 @@ void BleedingComponent::OnGoalChanged(AITarget goal) {
     if (goal != AITarget::Panic || !_animalController) return;
     _shouldBleed = true;
     _damagePerMinute = _animalController->GetMaxHealth() / (_hoursToKill * 60);
+    TryToSpawnBleedFx();
+}
+
+// A pause skips the drops but keeps their schedule; only the end of bleeding ends the chain.
+void BleedingComponent::TryToSpawnBleedFx() {
+    if (!_shouldBleed) return;
+    if (_isActive && !_bleedingBloodFx.empty()) {
+        const Transform& at = _fxSpawnPoint ? *_fxSpawnPoint : GetTransform();
+        if (GameObject* fx = ObjectPool::Get().Spawn(_bleedingBloodFx, nullptr, at.Position(), at.Rotation())) ObjectPool::Get().Return(*fx, BloodFxSeconds);
+    }
+    Invoke("TryToSpawnBleedFx", _fxSpawnFrequency, [this] { TryToSpawnBleedFx(); });
 }
 
 void BleedingComponent::OnNewMinute(int) {

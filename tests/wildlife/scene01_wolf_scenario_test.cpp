@@ -18,7 +18,10 @@
 #include "player/ItemUsageController.h"
 #include "player/PlayerManager.h"
 #include "support/InProcessGame.h"
+#include "world/Bonfire.h"
+#include "world/BonfireHealth.h"
 #include "support/ScriptedMouse.h"
+#include "wildlife/AIMovementController.h"
 #include "wildlife/AnimalController.h"
 #include "wildlife/CombatActor.h"
 #include "wildlife/DamageSenseTargetSupplier.h"
@@ -134,6 +137,36 @@ TEST_F(Scene01Wolf, TheWolfPatrolsHuntsBitesIsKilledWithTheAxeAndLeavesItsLoot) 
     ASSERT_NE(rule, nullptr);
     EXPECT_EQ(rule->GetDeadAmount(), 1);
     EXPECT_TRUE(rule->GetInfoToRespawn(TimeSystem::Instance()->GetHoursSinceStart()).empty());
+}
+
+TEST_F(Scene01Wolf, ALitBonfireKeepsTheHuntingWolfAwayFromThePlayerBesideIt) {
+    Boot();
+    PlayerManager* hub = PlayerManager::Instance();
+    ASSERT_NE(hub, nullptr);
+    auto* fire = engine->FindByPath("Camp Bonfire")->GetComponent<Bonfire>();
+    ASSERT_NE(fire, nullptr);
+    ASSERT_TRUE(fire->TryAddHealth(BonfireFuelTypes::Wood));
+    ASSERT_TRUE(fire->Health()->IsAlive());
+    const Vector3 camp = fire->GetTransform().Position();
+    Seconds(3.5f); // the fire's keep-away grows to its full reach
+    AnimalController* wolf = engine->FindFirst<AnimalController>();
+    ASSERT_NE(wolf, nullptr);
+    const Vector3 player = camp + Vector3(1.5f, 0, 0);
+    hub->LoadPose({player.x, 0.62f, player.z}, {0, -90, 0}, {0, 0, 0});
+    // Within earshot of the player, just beyond the fire's reach, facing the player.
+    wolf->GetComponent<AIMovementController>()->SetPosition(player + Vector3(0, 0, 5.5f));
+    wolf->GetTransform().SetEulerAngles({0, 180, 0});
+    const float healthBefore = hub->CurrentHealth();
+    float closest = 1e9f;
+    bool hunted = false;
+    for (int i = 0; i < 60 * 12; ++i) {
+        Seconds(1.0f / 60);
+        closest = std::min(closest, glm::distance(Flat(wolf->GetTransform().Position()), Flat(hub->GetTransform().Position())));
+        hunted = hunted || wolf->Goal() == AITarget::Follow || wolf->Goal() == AITarget::Attack;
+    }
+    EXPECT_TRUE(hunted) << "the wolf saw or heard the player";
+    EXPECT_GT(closest, 3.0f) << "it went no nearer than the fire allows";
+    EXPECT_FLOAT_EQ(hub->CurrentHealth(), healthBefore) << "never bitten";
 }
 
 } // namespace
