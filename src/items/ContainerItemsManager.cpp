@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "foundation/GameRecords.h"
 #include "foundation/LocalizationIDs.h"
 #include "items/InventoryManager.h"
 #include "items/ItemsContainer.h"
@@ -31,17 +32,30 @@ void ContainerItemsManager::SetContainer(ItemsContainer* container) {
     if (!container) return;
     if (Text* title = _containerName.Get()) {
         const auto key = LocalizationIDFromKey(container->Name());
-        title->SetText(key ? Localize(*key) : container->Name());
+        title->SetText(Localize(key ? *key : LocalizationIDs::Crate_DefaultCrate));
     }
     if (_inventory) _inventory->SetContainerSlots(container->ContainerSlots());
+    if (container->Kind() == ContainerType::Random) OnOpenRandomChest.Raise();
 }
 
 void ContainerItemsManager::OnCloseInventory() {
-    if (ItemsContainer* container = Current(); container && _isContainerOpen && _inventory)
-        container->SetSlots(_inventory->GetContainerSlots());
+    const bool wasOpen = _isContainerOpen;
     _isContainerOpen = false;
     if (GameObject* panel = _panel.Get()) panel->SetActive(false);
-    if (_inventory) _inventory->SetContainerSlots({});
+    if (!_inventory) return;
+    std::vector<SlotPtr> cells = _inventory->GetContainerSlots();
+    _inventory->SetContainerSlots({});
+    ItemsContainer* container = Current();
+    if (!container || !wasOpen) return;
+    if (container->Kind() != ContainerType::Random) {
+        container->CloseContainer(std::move(cells)); // an emptied bag leaves the world here
+        return;
+    }
+    // The random chest writes what is left in it; what was taken is in the backpack. Both go to
+    // disk together, so a crash between them can neither lose the items nor give them twice.
+    GameRecords::SaveScope batch;
+    container->CloseContainer(std::move(cells));
+    _inventory->SaveInventoryData();
 }
 
 float ContainerItemsManager::GetFreeSpace() const {

@@ -27,6 +27,9 @@ public:
     bool CheckFreeSpaceForWeight(float weight) const;
     bool CheckContainerIsPlaceable() const;
 
+    // The daily random chest was opened (the context tutorial listens).
+    static inline Event<> OnOpenRandomChest;
+
     void Awake() override;
     static void Describe(TypeBuilder<ContainerItemsManager>& t);
 

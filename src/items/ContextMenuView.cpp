@@ -1,11 +1,14 @@
 #include "items/ContextMenuView.h"
 
+#include "items/InventoryDragHandler.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/GameController.h"
 #include "foundation/LocalizationIDs.h"
 #include "foundation/MoneySource.h"
+#include "items/InventoryDragHandler.h"
 #include "items/InventoryManager.h"
 #include "items/InventorySliderView.h"
 #include "items/Slot.h"
@@ -102,7 +105,9 @@ void ContextMenuView::TryToShowContextMenu(const SlotPtr& slot, bool isOpenConta
                         category == ItemFilterType::Cloth;
     Show(_useButton, usable && !containerCell);
     Show(_dropButton, item->IsThrowable && !containerCell);
-    Show(_replaceButton, isOpenContainer && item->IsThrowable);
+    // Hotbar and clothes cells mirror backpack cells: moving one of them would copy the item.
+    const bool movable = containerCell || InventoryDragHandler::IsInventorySlot(slot);
+    Show(_replaceButton, isOpenContainer && item->IsThrowable && movable);
     const bool food = category == ItemFilterType::Food && item->Is<Food>();
     Show(_foodInfoPanel, food);
     if (food) {

@@ -85,8 +85,10 @@ void InventoryItemContextMenu::OnDropButton(const SlotPtr& slot, int count) {
     ClickAndPulse();
 }
 
-// Moving between the backpack and an open container; with no container open there is nowhere to go.
-void InventoryItemContextMenu::OnReplaceButton(const SlotPtr& /*slot*/) { ClickAndPulse(); }
+void InventoryItemContextMenu::OnReplaceButton(const SlotPtr& slot) {
+    if (_inventory) _inventory->ReplaceSlot(slot);
+    ClickAndPulse();
+}
 
 void InventoryItemContextMenu::ClickAndPulse() const {
     if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();

@@ -23,6 +23,7 @@
 #include "items/InventoryFilter.h"
 #include "items/InventorySaveSystem.h"
 #include "items/InventorySliderView.h"
+#include "items/InventoryTrashHolder.h"
 #include "items/InventoryView.h"
 #include "items/ToolWear.h"
 #include "player/ItemUsageController.h"
@@ -87,6 +88,7 @@ void InventoryManager::Awake() {
     _craftWindow = self.GetComponentInChildren<CraftWindow>(true);
     _cellView = self.GetComponent<InventorySlotView>();
     _containerManager = self.GetComponent<ContainerItemsManager>();
+    _trashHolder = self.GetComponent<InventoryTrashHolder>();
     if (!_cellView && _slotHolder) _cellView = self.AddComponent<InventorySlotView>();
     if (_cellView) {
         if (!_cellView->SlotHolder()) _cellView->SetSlotHolder(_slotHolder);
@@ -285,16 +287,28 @@ void InventoryManager::DeleteToTrash(const SlotPtr& deletedItem, int count, bool
         chooser->ShowPanel(deletedItem, GroupOperationTypes::Delete, deletedItem->Quantity());
         return;
     }
+    count = std::min(count, deletedItem->Quantity());
+    AddItemToTrashHolder(deletedItem->GetItem(), count, deletedItem->Condition());
     DeleteItem(deletedItem, count);
-    OnAddToTrash.Raise();
 }
 
 void InventoryManager::ConfirmDropping(const SlotPtr& slot, int count) {
     _chooserWiring.Reset();
     if (slot && slot->HasItem() && count >= 1) {
-        DeleteItem(slot, std::min(count, slot->Quantity()));
-        OnAddToTrash.Raise();
+        count = std::min(count, slot->Quantity());
+        AddItemToTrashHolder(slot->GetItem(), count, slot->Condition());
+        DeleteItem(slot, count);
     }
+}
+
+// Thrown stacks wait in the trash holder for the bag it drops when the window closes.
+void InventoryManager::AddItemToTrashHolder(Item* item, int count, int condition) {
+    if (!_trashHolder || !_trashHolder->TryToAddItem(std::make_shared<Slot>(item, count, condition))) {
+        Log::Warning("Не получается добавить предмет в мусорку");
+        return;
+    }
+    UpdateWeight();
+    OnAddToTrash.Raise();
 }
 
 void InventoryManager::CancelDropping() { _chooserWiring.Reset(); }
@@ -492,6 +506,30 @@ void InventoryManager::UseAfterAddFromContainer(const Item* item) {
             Usage().Use(cell);
             return;
         }
+}
+
+// The item menu's Move: the whole stack to the other side of the open container. Only backpack
+// and container cells move; hotbar and clothes cells mirror backpack cells and are not offered.
+void InventoryManager::ReplaceSlot(const SlotPtr& slot) {
+    if (!slot || !slot->HasItem()) return;
+    Item* item = slot->GetItem();
+    const int quantity = slot->Quantity();
+    if (InventoryDragHandler::IsInventorySlot(slot)) {
+        if (!_containerManager || !_containerManager->CheckContainerIsPlaceable()) {
+            ShowThought(LocalizationIDs::Thought_CantPlaceInShopContainer);
+        } else if (!_containerManager->CheckFreeSpaceForWeight(slot->Weight()) ||
+                   !AddToContainer(std::make_shared<ContainerSlot>(item, quantity, slot->Condition()))) {
+            // Too heavy, or every cell of the container taken: the stack stays in the backpack.
+            ShowThought(LocalizationIDs::Thought_NotEnoughSpaceInContainer);
+        } else {
+            DeleteItem(slot, quantity);
+        }
+    } else if (dynamic_cast<const ContainerSlot*>(slot.get()) && HasFreeWeightToAdd(item, quantity) &&
+               Add(item, quantity, slot->Condition())) {
+        slot->Clear();
+        UpdateContainerView();
+    }
+    RefreshInventoryView();
 }
 
 void InventoryManager::TakeAllFromContainer() {
@@ -841,6 +879,7 @@ void InventoryManager::OnOpenInventory() {
 void InventoryManager::OnCloseInventory() {
     _isOpenInventory = false;
     if (_containerManager) _containerManager->OnCloseInventory();
+    if (_trashHolder) _trashHolder->OnCloseInventory();
 }
 
 void InventoryManager::OnStartDrag() {

@@ -31,6 +31,7 @@ class CraftWindow;
 class GridLayoutGroup;
 class InventoryDragHandler;
 class InventoryFilter;
+class InventoryTrashHolder;
 class InventoryView;
 class ItemUsageController;
 class WeightView;
@@ -63,6 +64,8 @@ public:
     void MergeAndCloseGaps();
     // Drops units of a backpack stack into the trash (confirming a part of a larger stack first).
     void DeleteToTrash(const SlotPtr& deletedItem, int count, bool needToConfirm);
+    // Hands a thrown stack to the trash holder, which drops it in a bag when the window closes.
+    void AddItemToTrashHolder(Item* item, int count, int condition);
 
     // The cell under the pointer: the nearest cell view whose squared distance (in fifths of the
     // screen height) is within the threshold; the hotbar answers within 1.35 times it and the
@@ -85,6 +88,9 @@ public:
     bool TryToAddToContainer(const SlotPtr& slot);
     bool TryToAddFromContainer(const SlotPtr& slot);
     void UseAfterAddFromContainer(const Item* item);
+    // The item menu's Move: a backpack stack into the open container or a container stack into
+    // the backpack, whole, with the weight and placement refusals as thoughts.
+    void ReplaceSlot(const SlotPtr& slot);
     // The take-all button: money becomes coins, every stack that fits the weight limit moves.
     void TakeAllFromContainer();
     void UpdateContainerView();
@@ -252,6 +258,7 @@ private:
     InventoryView* _inventoryView = nullptr;
     InventorySlotView* _cellView = nullptr;
     ContainerItemsManager* _containerManager = nullptr;
+    InventoryTrashHolder* _trashHolder = nullptr;
     CraftWindow* _craftWindow = nullptr;
     AdditionalWeightBonus* _additionalBonus = nullptr;
     std::unique_ptr<WeightHandler> _weightHandler;

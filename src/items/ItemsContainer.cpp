@@ -1,9 +1,15 @@
 #include "items/ItemsContainer.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "items/Container.h"
 #include "items/Item.h"
 #include "items/ItemsList.h"
+#include "items/RandomChestHandler.h"
 
 namespace fp {
 
@@ -41,12 +47,69 @@ float ItemsContainer::CurrentWeight() const {
 
 // Saved contents, when the scene has them, replace the starting ones.
 void ItemsContainer::Start() {
+    if (_type == ContainerType::Random) {
+        _randomHandler = Handle<RandomChestHandler>(Engine::Current().FindFirst<RandomChestHandler>());
+        if (!_randomHandler) Log::Warning("Random chest '{}' finds no random chest handler in the scene", GetGameObject().Name());
+    }
     if (_isFilled) return;
+    if (_type == ContainerType::Predefined || _type == ContainerType::Tutorial) CreateContainer(_predefinedSlots);
+    else Fill({});
+}
+
+void ItemsContainer::CreateContainer(const std::vector<Slot>& slots) {
     std::vector<SlotPtr> cells;
-    if (_type == ContainerType::Predefined || _type == ContainerType::Tutorial)
-        for (const Slot& s : _predefinedSlots)
-            if (s.HasItem() && s.Quantity() > 0) cells.push_back(std::make_shared<ContainerSlot>(s));
+    for (const Slot& s : slots) {
+        if (!s.HasItem() || s.Quantity() < 1) continue;
+        if (s.GetItem()->IsStackable) cells.push_back(std::make_shared<ContainerSlot>(s));
+        else
+            for (int i = 0; i < s.Quantity(); ++i) cells.push_back(std::make_shared<ContainerSlot>(s.GetItem(), 1, s.Condition()));
+    }
     Fill(cells);
+}
+
+void ItemsContainer::PreloadSlots(const std::vector<Slot>& slots) {
+    if (_type == ContainerType::Tutorial) return;
+    CreateContainer(slots);
+    _isOverridedPredefined = true;
+}
+
+void ItemsContainer::CloseContainer(std::vector<SlotPtr> slots) {
+    SetSlots(std::move(slots));
+    if (_type == ContainerType::Trash && _slots.empty()) {
+        Object::Destroy(&GetGameObject());
+        return;
+    }
+    if (_type == ContainerType::Random)
+        if (RandomChestHandler* handler = _randomHandler.Get()) handler->OnCloseRandomContainer();
+}
+
+bool ItemsContainer::ReleaseBody() {
+    if (!_containerRb) _containerRb = Handle<Rigidbody>(GetComponent<Rigidbody>());
+    Rigidbody* body = _containerRb.Get();
+    if (!body) return false;
+    body->SetIsKinematic(false);
+    body->SetUseGravity(true);
+    body->SetVelocity(body->Velocity() + Vector3(0, 3, 0));
+    body->SetAngularVelocity(Vector3(static_cast<float>(Random::Run().Range(-20, 19)), 0, 0));
+    return true;
+}
+
+void ItemsContainer::EnablePhysic() {
+    if (ReleaseBody()) Invoke("TryToDisablePhysic", 4.0f, [this] { TryToDisablePhysic(); });
+}
+
+void ItemsContainer::OnEnterElevator() { ReleaseBody(); }
+
+void ItemsContainer::TryToDisablePhysic() {
+    Rigidbody* body = _containerRb.Get();
+    if (!body) return;
+    const Vector3 v = body->Velocity();
+    if (glm::dot(v, v) < 1.0f) {
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+        return;
+    }
+    Invoke("TryToDisablePhysic", 1.0f, [this] { TryToDisablePhysic(); });
 }
 
 void ItemsContainer::Fill(const std::vector<SlotPtr>& slots) {
@@ -86,6 +149,24 @@ std::vector<std::string> ItemsContainer::Contents() const {
     for (const SlotPtr& cell : _slots)
         if (cell && cell->HasItem()) shown.push_back(cell->GetItem()->Name() + " x" + std::to_string(cell->Quantity()));
     return shown;
+}
+
+ItemsContainer* ItemsContainer::MakeFromTemplate(const std::string& templateName, const char* what) {
+    GameObject* g = templateName.empty() ? nullptr : Engine::Current().Instantiate(templateName);
+    ItemsContainer* store = g ? g->GetComponent<ItemsContainer>() : nullptr;
+    if (!store) {
+        Log::Error("The {} template '{}' makes no container", what, templateName);
+        if (g) Object::Destroy(g);
+    }
+    return store;
+}
+
+void ItemsContainer::RestoreAt(Transform* parent, const std::vector<Slot>& items, Vector3 pos, Vector3 angle) {
+    Transform& place = GetTransform();
+    place.SetParent(parent, false);
+    place.SetPosition(pos);
+    place.SetEulerAngles(angle);
+    CreateContainer(items);
 }
 
 Container ItemsContainer::Record() const {

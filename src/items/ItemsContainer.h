@@ -13,6 +13,8 @@
 namespace fp {
 
 class Container;
+class RandomChestHandler;
+class Rigidbody;
 
 enum class ContainerType : int { Trash = 0, Predefined = 1, Shop = 2, Tutorial = 3, Random = 4, Crafted_Small = 5, Crafted_Large = 6 };
 
@@ -45,6 +47,27 @@ public:
     // The kind's limit; the give-only kinds hold just what they were filled with.
     static float KindMaxWeight(ContainerType type, float filledWeight);
 
+    // Replaces the contents; an item that does not stack takes one cell per unit. The limit is
+    // set again by kind, so a trash bag can take back no more than was taken out of it.
+    void CreateContainer(const std::vector<Slot>& slots);
+    // The same for saved contents, which then win over the starting ones. A tutorial chest
+    // always starts from its designer contents.
+    void PreloadSlots(const std::vector<Slot>& slots);
+    // Stacks that reached a bag after it was filled carry their own weight allowance.
+    void ExtendMaxWeight(float weight) { _maxWeight += weight; }
+    // The window closed on it: it takes the cells that hold items back. An emptied trash bag
+    // leaves the world; the random chest writes its record at once.
+    void CloseContainer(std::vector<SlotPtr> slots);
+    // A dropped bag falls with a push and a spin and freezes once it has slowed down; one the
+    // elevator carries stays a free body.
+    void EnablePhysic();
+    void OnEnterElevator();
+
+    // A store made from a template (the error names `what` when the template makes none).
+    static ItemsContainer* MakeFromTemplate(const std::string& templateName, const char* what);
+    // A saved bag or box: under `parent`, frozen where it was saved, with its saved contents.
+    void RestoreAt(Transform* parent, const std::vector<Slot>& items, Vector3 pos, Vector3 angle);
+
     // The saved record of the contents, and back.
     Container Record() const;
     void LoadRecord(const Container& record);
@@ -55,6 +78,8 @@ public:
 
 private:
     void Fill(const std::vector<SlotPtr>& slots);
+    bool ReleaseBody();
+    void TryToDisablePhysic();
 
     ContainerType _type = ContainerType::Predefined;
     std::string _containerName;
@@ -64,6 +89,8 @@ private:
     bool _isFilled = false;
     bool _isOverridedPredefined = false;
     int _openCount = 0;
+    Handle<Rigidbody> _containerRb;
+    Handle<RandomChestHandler> _randomHandler;
 };
 
 } // namespace fp

@@ -12,6 +12,7 @@
 #include "engine/runner/Services.h"
 #include "foundation/LocalizationIDs.h"
 #include "support/TempFolder.h"
+#include "InventoryJson.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -20,32 +21,6 @@
 
 namespace fp {
 namespace {
-
-Json Cells(const std::string& prefix, int count) {
-    Json cells = Json::array();
-    for (int i = 0; i < count; ++i) cells.push_back({{"name", fmt::format("{} {}", prefix, i)}});
-    return cells;
-}
-
-Json InventoryJson() {
-    auto holder = [](const char* name) { return Json{{"name", name}, {"children", {{{"name", "Cell"}}}}}; };
-    return {
-        {"name", "Inventory"},
-        {"components",
-         {{{"type", "InventoryManager"},
-           {"fields", {{"_maxWeight", 100.0}, {"_maxOverWeight", 100.0}, {"_hotbarSlotHolder", "Hotbar"}, {"_trashSlotHolder", "Trash"},
-                       {"_headSlotHolder", "Head"}, {"_bodySlotHolder", "Body"}, {"_legsSlotHolder", "Legs"}, {"_feetSlotHolder", "Feet"},
-                       {"_containerSlotsHolder", "Container"}}}},
-          {{"type", "InventorySlotView"}, {"fields", {{"_slotHolder", "Slots"}}}},
-          {{"type", "InventoryDragHandler"}},
-          {{"type", "ContainerItemsManager"}}}},
-        {"children",
-         {{{"name", "Slots"}, {"children", Cells("Cell", 20)}}, {{"name", "Hotbar"}, {"children", Cells("Hotbar", 4)}}, holder("Trash"),
-          holder("Head"), holder("Body"), holder("Legs"), holder("Feet"), {{"name", "Container"}, {"children", Cells("Box", 6)}},
-          {{"name", "Chooser"}, {"components", {{{"type", "InventorySliderView"}}}}},
-          {{"name", "Window"}, {"components", {{{"type", "InventoryView"}}}}}}},
-    };
-}
 
 struct DragFixture : ::testing::Test {
     test::TempFolder folder{"frostpath-drag-test"};
@@ -71,7 +46,7 @@ struct DragFixture : ::testing::Test {
         engine.NewEmptyScene("Drag");
         PlayerManager::ClearInstance();
         player = engine.CreateObject("Player")->AddComponent<PlayerManager>();
-        inventory = engine.InstantiateJson(InventoryJson(), "test")->GetComponent<InventoryManager>();
+        inventory = engine.InstantiateJson(test::InventoryJson(), "test")->GetComponent<InventoryManager>();
         drag = inventory->DragHandler();
         ASSERT_NE(drag, nullptr);
         engine.RunFrames(150, 1.0f / 60); // past the starting contents and the thought gate
