@@ -6,6 +6,8 @@
 #include "engine/core/Event.h"
 #include "foundation/SingletonBehaviour.h"
 
+#include <string>
+
 namespace fp {
 
 class Canvas;
@@ -48,6 +50,8 @@ public:
     static inline Event<> OnOpenInventoryAction;
     static inline Event<> OnCloseInventory;
     static inline Event<> OnCloseInventoryAction;
+    // The money panel was tapped: where, and the description the HUD tooltip shows there.
+    static inline Event<Vector3, std::string> OnDescriptionMoneyPanelClick;
 
     void Awake() override;
     void Update() override;

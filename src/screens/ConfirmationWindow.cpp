@@ -4,6 +4,7 @@
 #include "engine/localization/Localization.h"
 #include "engine/runner/Services.h"
 #include "engine/ui/Graphic.h"
+#include "foundation/BraskLibrary.h"
 
 namespace fp {
 
@@ -57,8 +58,41 @@ void ConfirmationWindow::Init(ConfirmationTypes type, const std::string& sceneNa
     _isShowTutorialButton = showTutorialToggle;
     if (_tutorialButton) _tutorialButton->SetActive(showTutorialToggle);
     if (_tutorialMark) _tutorialMark->SetActive(_isTutorialMarkActive);
-    if (_panel) _panel->SetActive(true);
     _isOpen = true;
+    ShowWindow();
+}
+
+void ConfirmationWindow::StopAnimations() {
+    for (RoutineHandle h : _animations) StopRoutine(h);
+    _animations.clear();
+}
+
+void ConfirmationWindow::ShowWindow() {
+    StopAnimations();
+    if (Image* back = GetComponent<Image>()) {
+        back->color = Color(0, 0, 0, 0);
+        back->SetEnabled(true);
+        _animations.push_back(StartRoutine(BraskLibrary::ChangeImageAlpha(Handle<Image>(back), BackAlpha, AnimationTime)));
+    }
+    if (_panel) {
+        _panel->GetTransform().SetLocalScale(Vector3(0));
+        _panel->SetActive(true);
+        _animations.push_back(StartRoutine(BraskLibrary::PopScaleFromZero(&_panel->GetTransform(), AnimationTime)));
+    }
+    OnShowConfirmationWindow.Raise(_type);
+}
+
+void ConfirmationWindow::HideWindow() {
+    StopAnimations();
+    if (Image* back = GetComponent<Image>()) {
+        _animations.push_back(StartRoutine(BraskLibrary::ChangeImageAlpha(Handle<Image>(back), 0.0f, AnimationTime)));
+        _animations.push_back(StartRoutine(BraskLibrary::ChangeImageStatus(Handle<Image>(back), false, AnimationTime)));
+    }
+    if (_panel) {
+        _animations.push_back(StartRoutine(BraskLibrary::PopScaleToZero(&_panel->GetTransform(), AnimationTime)));
+        _animations.push_back(StartRoutine(BraskLibrary::Deactivate(_panel, AnimationTime)));
+    }
+    OnHideConfirmationWindow.Raise(_type);
 }
 
 void ConfirmationWindow::Awake() {
@@ -68,7 +102,7 @@ void ConfirmationWindow::Awake() {
 void ConfirmationWindow::Approve() {
     if (!_isOpen) return;
     _isOpen = false;
-    if (_panel) _panel->SetActive(false);
+    HideWindow();
     if (_isShowTutorialButton) OnApproveTutorial.Raise(_isTutorialMarkActive);
     OnApprove.Raise();
 }
@@ -77,12 +111,13 @@ void ConfirmationWindow::TutorialButtonClick() {
     if (!_isOpen || !_isShowTutorialButton) return;
     _isTutorialMarkActive = !_isTutorialMarkActive;
     if (_tutorialMark) _tutorialMark->SetActive(_isTutorialMarkActive);
+    if (_tutorialButton) StartRoutine(BraskLibrary::PopScale(&_tutorialButton->GetTransform(), AnimationTime, true));
 }
 
 void ConfirmationWindow::Cancel() {
     if (!_isOpen) return;
     _isOpen = false;
-    if (_panel) _panel->SetActive(false);
+    HideWindow();
     OnCancel.Raise();
 }
 

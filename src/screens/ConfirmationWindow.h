@@ -1,16 +1,21 @@
 // Frostpath: the yes/no dialog. The travel zone asks with it before a trip, the pause window before
-// leaving for the menu or a stuck rescue; whoever opened it attaches to its approve and cancel
-// events and detaches when done.
+// leaving for the menu or a stuck rescue, the main menu before quitting or wiping a save. Whoever
+// opens it attaches its own handlers to the approve and cancel events through its own connections
+// and resets them when answered, so the next question starts clean and a caller that goes away
+// takes its handlers with it; the dialog never clears them.
 #pragma once
 
 #include "engine/core/Enum.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 
 #include <string>
+#include <vector>
 
 namespace fp {
 
+class Image;
 class Text;
 
 enum class ConfirmationTypes : int {
@@ -21,6 +26,13 @@ enum class ConfirmationTypes : int {
 class ConfirmationWindow : public Component {
     FP_TYPE(ConfirmationWindow, Component)
 public:
+    static constexpr float AnimationTime = 0.3f;
+    static constexpr float BackAlpha = 0.5f;
+
+    // Every showing and hiding, with the kind asked.
+    static inline Event<ConfirmationTypes> OnShowConfirmationWindow;
+    static inline Event<ConfirmationTypes> OnHideConfirmationWindow;
+
     Event<> OnApprove;
     // Raised before OnApprove when the tick box was shown, with its tick.
     Event<bool> OnApproveTutorial;
@@ -29,9 +41,12 @@ public:
     // Each kind has its own header and question. A scene-travel question names the location: its
     // localized name when the table has the scene name followed by "_Name", else the scene name.
     void Init(ConfirmationTypes type, const std::string& sceneName, bool showTutorialToggle);
-    // Bound to the yes and no buttons; each closes the dialog first.
+    // Bound to the yes and no buttons; each closes the dialog before its handlers run.
     void Approve();
     void Cancel();
+    // The dim backdrop (the dialog's own image) and the panel pop in, or out.
+    void ShowWindow();
+    void HideWindow();
     // Bound to the tick box; the tick is kept between questions.
     void TutorialButtonClick();
 
@@ -52,6 +67,9 @@ private:
     bool _isTutorialMarkActive = false;
     bool _isOpen = false;
     ConfirmationTypes _type = ConfirmationTypes::SceneTransition;
+    // A new showing or hiding stops what the last one left running.
+    std::vector<RoutineHandle> _animations;
+    void StopAnimations();
 };
 
 } // namespace fp
