@@ -210,8 +210,8 @@ void InteractionHandler::UseMiniGame() {
     if (!target) return;
     if (auto* puzzle = target->GetComponent<MiniGame>()) {
         if (!puzzle->TryToEnterMiniGame()) {
-            auto key = LocalizationIDFromKey(puzzle->NotReadyCode);
-            Thought(key ? Localize(*key) : Services::Localization().Get(puzzle->NotReadyCode));
+            auto key = LocalizationIDFromKey(puzzle->NotReadyCode());
+            Thought(key ? Localize(*key) : Services::Localization().Get(puzzle->NotReadyCode()));
         }
         return;
     }

@@ -3,7 +3,10 @@
 #include "engine/core/Engine.h"
 #include "foundation/SaveParticipant.h"
 #include "world/BreakableObjectsSaveSystem.h"
+#include "world/Elevator.h"
+#include "world/SafeSaver.h"
 #include "world/StoryObjects.h"
+#include "world/WinchHolder.h"
 
 namespace fp {
 

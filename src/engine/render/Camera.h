@@ -4,6 +4,8 @@
 
 #include "engine/core/Component.h"
 
+#include <optional>
+
 namespace fp {
 
 class Camera : public Component {
@@ -29,6 +31,14 @@ public:
     // Amplitude of the shake noise; 0 is a still camera.
     float NoiseGain() const { return _noiseGain; }
     void SetNoiseGain(float g) { _noiseGain = g; }
+
+    // The view as drawn on a screen of Screen's size: the world ray through a pixel (origin at the
+    // bottom left), and the world point `depth` in front of the camera under a pixel, which is how
+    // close-up puzzles turn the pointer into a place among their parts.
+    void ScreenPointToRay(const Vector2& screen, Vector3& origin, Vector3& direction) const;
+    Vector3 ScreenToWorldPoint(const Vector2& screen, float depth) const;
+    // The pixel a world point is drawn at; none behind the camera.
+    std::optional<Vector2> WorldToScreenPoint(const Vector3& world) const;
 
     // Enabled cameras are registered, so Active need not search the scene every frame.
     void OnEnable() override;

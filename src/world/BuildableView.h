@@ -1,0 +1,46 @@
+// Frostpath: the bridge's panel: each requirement's icon with what was handed in and what is
+// needed; it pops up while the player is near and goes for good once the bridge is built.
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <vector>
+
+namespace fp {
+
+class Image;
+class Text;
+struct BuildingItem;
+
+class BuildableView : public Component {
+    FP_TYPE(BuildableView, Component)
+public:
+    static constexpr float PopTime = 0.3f;
+    static constexpr float DoneScale = 0.7f;
+    static constexpr float FinishHideDelay = 1.0f;
+
+    Handle<GameObject> _view;
+    std::vector<Handle<Transform>> _panels;
+    std::vector<Handle<Image>> _itemIcons;
+    std::vector<Handle<Image>> _doneIcons;
+    std::vector<Handle<Text>> _itemCounters;
+
+    void Awake() override;
+    void Init(const std::vector<BuildingItem>& requirements);
+    void UpdateView(const std::vector<BuildingItem>& requirements, const std::vector<int>& counts);
+    void Show();
+    void Hide();
+    // Built: shrinks away and never shows again.
+    void Finish();
+    bool IsShowed() const { return _isShowed; }
+    bool IsFinished() const { return _isFinished; }
+
+    static void Describe(TypeBuilder<BuildableView>& t);
+
+private:
+    Transform* Panel() const;
+    bool _isShowed = false;
+    bool _isFinished = false;
+};
+
+} // namespace fp
