@@ -27,6 +27,7 @@
 #include "progression/JournalUI.h"
 #include "progression/QuestCompleteUI.h"
 #include "world/BuildableObject.h"
+#include "world/DestroyableDamageTaker.h"
 #include "world/MiniGame.h"
 #include "world/StoryObjects.h"
 #include "world/TransitionObject.h"
@@ -530,6 +531,7 @@ void QuestSystem::SetEvents() {
     _wiring.Add(CraftWindow::OnCraftItem, this, &QuestSystem::OnCraftItem);
     _wiring.Add(HeatableObject::OnUpdateHeatTime, this, &QuestSystem::OnUpdateHeatTime);
     _wiring.Add(BuildableObject::OnBuildComplete, this, &QuestSystem::OnBuildComplete);
+    _wiring.Add(DestroyableDamageTaker::OnDestroyObject, this, &QuestSystem::OnShootTarget);
     if (_journalUI) _journalUI->SetEvents();
     if (_questCompleteUI) _questCompleteUI->SetEvents();
 }

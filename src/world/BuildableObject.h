@@ -57,9 +57,6 @@ public:
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
-    // Every requirement met.
-    static inline Event<> OnBuildComplete;
-
     // Only while active: counts the item toward the first unmet requirement of it.
     void AddItem(Item* item, int count);
     // The items still missing, in requirement order; none when all are met or inactive.
