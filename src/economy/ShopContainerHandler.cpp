@@ -1,6 +1,7 @@
 #include "economy/ShopContainerHandler.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "foundation/GameRecords.h"
 #include "items/Container.h"

@@ -1,7 +1,7 @@
 #include "economy/WarningToAd.h"
 
-#include "engine/core/Transform.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/BraskLibrary.h"
 #include "foundation/InternetConnectionSystem.h"

@@ -15,6 +15,8 @@ constexpr int kMaxFixedStepsPerFrame = 100; // only guards against a spiral on a
 
 // --- Frame -------------------------------------------------------------------------------
 
+// Systems are walked by index: a handler may make a system on demand (the first pooled popup of a
+// click, say), and the list must not move under the walk.
 void Engine::Step(float dt) {
     const engine_detail::CurrentEngineScope current(*this);
     _clock.frameCount++;
@@ -24,20 +26,20 @@ void Engine::Step(float dt) {
     _clock.time += _clock.deltaTime;
     _clock.realtime += dt;
 
-    for (auto& s : _systems) s->OnFrameBegin();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnFrameBegin();
     RunStarts();
     RunFixedSteps();
     RunStarts();
     RunUpdates(_updates, "Update");
-    for (auto& s : _systems) s->AfterUpdate();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->AfterUpdate();
     RunInvokes();
     RunRoutines();
     RunUpdates(_lateUpdates, "LateUpdate");
-    for (auto& s : _systems) s->AfterLateUpdate();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->AfterLateUpdate();
     FinishDestruction();
     ProcessSceneLoads();
-    for (auto& s : _systems) s->OnEndOfFrame();
-    for (auto& s : _systems) s->OnRender();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnEndOfFrame();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnRender();
 }
 
 void Engine::RunFrames(int frames, float dt) {
@@ -51,7 +53,7 @@ void Engine::RunFixedSteps() {
         ++steps;
         _clock.inFixedStep = true;
         RunUpdates(_fixedUpdates, "FixedUpdate");
-        for (auto& s : _systems) s->FixedStep(_clock.fixedDeltaTime);
+        for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(_clock.fixedDeltaTime);
         _clock.inFixedStep = false;
     }
     if (steps == kMaxFixedStepsPerFrame) _clock.fixedAccumulator = 0;

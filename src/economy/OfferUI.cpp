@@ -1,0 +1,107 @@
+#include "economy/OfferUI.h"
+
+#include "economy/AdsSystem.h"
+#include "economy/GoodPanelUI.h"
+#include "economy/InAppSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "foundation/GameController.h"
+#include "foundation/WindowCursor.h"
+#include "items/Item.h"
+
+#include <fmt/format.h>
+
+namespace fp {
+
+FP_REGISTER(OfferUI);
+
+void OfferUI::Describe(TypeBuilder<OfferUI>& t) {
+    t.Field("_mainCanvas", &OfferUI::_mainCanvas)
+        .Field("_offerCanvas", &OfferUI::_offerCanvas)
+        .Field("_headerText", &OfferUI::_headerText)
+        .Field("_offerImage", &OfferUI::_offerImage)
+        .Field("_offerNormalPrice", &OfferUI::_offerNormalPrice)
+        .Field("_offerSalePanel", &OfferUI::_offerSalePanel)
+        .Field("_offerSaleNewPrice", &OfferUI::_offerSaleNewPrice)
+        .Field("_offerSalePercentSize", &OfferUI::_offerSalePercentSize)
+        .Field("_offerEndsWithText", &OfferUI::_offerEndsWithText)
+        .Field("_offerTimerText", &OfferUI::_offerTimerText)
+        .Field("_offerGridItems", &OfferUI::_offerGridItems)
+        .Field("_moneyIcon", &OfferUI::_moneyIcon)
+        .Field("_removeAdsIcon", &OfferUI::_removeAdsIcon)
+        .ReadOnly("IsOpen", &OfferUI::IsOpen)
+        .ReadOnly("MoneyCell", &OfferUI::MoneyCell)
+        .ReadOnly("RemoveAdsCell", &OfferUI::RemoveAdsCell);
+    t.Method("OnBuyOfferClick", &OfferUI::OnBuyOfferClick);
+    t.Method("OnCloseOfferClick", &OfferUI::OnCloseOfferClick);
+}
+
+void OfferUI::Awake() {
+    if (GameObject* layer = _offerCanvas.Get()) layer->SetActive(false);
+}
+
+void OfferUI::Init(OfferType type, OfferDataObject* offer) {
+    if (!offer) return;
+    _isOpen = true;
+    Window::Init();
+    _offerData = offer;
+    _type = type;
+    _moneyItemNum = _removeAdsItemNum = -1;
+    if (Text* t = _headerText.Get()) t->SetKey(EnumName(offer->LocalName));
+    if (Text* t = _offerEndsWithText.Get()) t->SetKey("Shop_OfferEndsWith");
+    if (Image* image = _offerImage.Get()) image->sprite = offer->Icon;
+    const InAppSystem* iap = InAppSystem::Instance();
+    const std::string price = iap ? iap->LocalizedPrice(offer->InAppProductName) : std::string{};
+    if (GameObject* sale = _offerSalePanel.Get()) sale->SetActive(offer->HasSale);
+    if (offer->HasSale) {
+        if (Text* t = _offerNormalPrice.Get()) t->SetText("");
+        if (Text* t = _offerSaleNewPrice.Get()) t->SetText(price);
+        if (Text* t = _offerSalePercentSize.Get()) t->SetText(fmt::format("{}%", offer->SalePercent));
+    } else if (Text* t = _offerNormalPrice.Get()) {
+        t->SetText(price);
+    }
+    const int items = static_cast<int>(offer->Items.size());
+    const AdsSystem* ads = AdsSystem::Instance();
+    const bool adsOn = !ads || !ads->Data || ads->Data->IsAdsEnabled;
+    int next = items;
+    if (offer->IsSellingRemoveAds && adsOn) _removeAdsItemNum = next++;
+    if (offer->IsSellingGameCurrency) _moneyItemNum = next++;
+    for (int i = 0; i < static_cast<int>(_offerGridItems.size()); ++i) {
+        GameObject* cell = _offerGridItems[static_cast<size_t>(i)].Get();
+        if (!cell) continue;
+        cell->SetActive(i < next);
+        if (i < items && offer->Items[static_cast<size_t>(i)])
+            FillItemCell(*cell, offer->Items[static_cast<size_t>(i)]->Icon,
+                         static_cast<size_t>(i) < offer->Counts.size() ? std::to_string(offer->Counts[static_cast<size_t>(i)]) : "");
+        else if (i == _removeAdsItemNum) FillItemCell(*cell, _removeAdsIcon, "");
+        else if (i == _moneyItemNum) FillItemCell(*cell, _moneyIcon, std::to_string(offer->CurrencyCount));
+    }
+    if (GameObject* main = _mainCanvas.Get()) main->SetActive(false);
+    if (GameObject* layer = _offerCanvas.Get()) layer->SetActive(true);
+}
+
+void OfferUI::UpdateOfferTimer(int h, int m, int s) {
+    if (Text* t = _offerTimerText.Get()) t->SetText(fmt::format("{:02}:{:02}:{:02}", h, m, s));
+}
+
+void OfferUI::OnBuyOfferClick() {
+    if (!_isOpen) return;
+    OnBuyButton.Raise(_offerData);
+    Hide();
+}
+
+void OfferUI::OnCloseOfferClick() {
+    if (_isOpen) Hide();
+}
+
+void OfferUI::Hide() {
+    _isOpen = false;
+    Window::Hide();
+    // The shop window stays open underneath: its cursor and its pause come back.
+    if (WindowCursor* cursor = WindowCursor::Current()) cursor->EnableMouseCursor();
+    GameController::Pause();
+    if (GameObject* main = _mainCanvas.Get()) main->SetActive(true);
+    if (GameObject* layer = _offerCanvas.Get()) layer->SetActive(false);
+}
+
+} // namespace fp

@@ -1,0 +1,55 @@
+// Frostpath: the kit offer window over the shop: the kit's items, coins and remove-ads cells,
+// its store price (with the sale when it has one) and its countdown.
+#pragma once
+
+#include "economy/Shop.h"
+#include "foundation/Window.h"
+
+#include <vector>
+
+namespace fp {
+
+class Text;
+class Image;
+
+class OfferUI : public Window {
+    FP_TYPE(OfferUI, Window)
+public:
+    static constexpr float ItemInfoPanelDelay = 1.5f;
+    static inline Event<OfferDataObject*> OnBuyButton;
+
+    Handle<GameObject> _mainCanvas;  // the shop's main layer
+    Handle<GameObject> _offerCanvas; // this window's layer
+    Handle<Text> _headerText;
+    Handle<Image> _offerImage;
+    Handle<Text> _offerNormalPrice;
+    Handle<GameObject> _offerSalePanel;
+    Handle<Text> _offerSaleNewPrice;
+    Handle<Text> _offerSalePercentSize;
+    Handle<Text> _offerEndsWithText;
+    Handle<Text> _offerTimerText;
+    std::vector<Handle<GameObject>> _offerGridItems;
+    std::string _moneyIcon;
+    std::string _removeAdsIcon;
+
+    void Init(OfferType type, OfferDataObject* offer);
+    void UpdateOfferTimer(int h, int m, int s);
+    void OnBuyOfferClick();
+    void OnCloseOfferClick();
+    void Hide() override;
+    bool IsOpen() const { return _isOpen; }
+    int MoneyCell() const { return _moneyItemNum; }
+    int RemoveAdsCell() const { return _removeAdsItemNum; }
+
+    void Awake() override;
+    static void Describe(TypeBuilder<OfferUI>& t);
+
+private:
+    OfferDataObject* _offerData = nullptr;
+    OfferType _type = OfferType::Starter;
+    int _moneyItemNum = -1;
+    int _removeAdsItemNum = -1;
+    bool _isOpen = false;
+};
+
+} // namespace fp
