@@ -237,31 +237,28 @@ void Shop::OnRVMoney(Button* button) {
 }
 
 void Shop::OnRVArrows(Button* button) {
-    AdsSystem* ads = Ads();
-    if (!ads) return;
-    Handle<Button> pressed(button);
-    ads->TryToShowRewarded(
-        RewardedPlacementTypes::ExtraArrowsFromShop,
-        [this, pressed] {
-            if (ShopContainerHandler* handler = _shopContainer.Get(); handler && handler->Container() && _arrowForRV)
-                handler->Container()->AddSlot(Slot(_arrowForRV, Ads()->Settings().ArrowsForRV));
-            RefreshContainerSign();
-            if (ShopUI* ui = _shopUI.Get()) ui->AnimateGettingResource(pressed.Get(), ResourceAnimationType::Arrow);
-        },
-        this);
+    GiftAmmo(RewardedPlacementTypes::ExtraArrowsFromShop, _arrowForRV, ResourceAnimationType::Arrow, button);
 }
 
 void Shop::OnRVBullets(Button* button) {
+    GiftAmmo(RewardedPlacementTypes::ExtraBulletsFromShop, _bulletsForRv, ResourceAnimationType::Bullet, button);
+}
+
+// One stack of arrows or bullets into the pick-up box for a watched advert; the box is written at
+// its next save.
+void Shop::GiftAmmo(RewardedPlacementTypes placement, Item* item, ResourceAnimationType icon, Button* button) {
     AdsSystem* ads = Ads();
     if (!ads) return;
+    const AdsSettings& s = ads->Settings();
+    const int count = icon == ResourceAnimationType::Arrow ? s.ArrowsForRV : s.BulletsForRV;
     Handle<Button> pressed(button);
     ads->TryToShowRewarded(
-        RewardedPlacementTypes::ExtraBulletsFromShop,
-        [this, pressed] {
-            if (ShopContainerHandler* handler = _shopContainer.Get(); handler && handler->Container() && _bulletsForRv)
-                handler->Container()->AddSlot(Slot(_bulletsForRv, Ads()->Settings().BulletsForRV));
+        placement,
+        [this, pressed, item, count, icon] {
+            if (ShopContainerHandler* handler = _shopContainer.Get(); handler && handler->Container() && item)
+                handler->Container()->AddSlot(Slot(item, count));
             RefreshContainerSign();
-            if (ShopUI* ui = _shopUI.Get()) ui->AnimateGettingResource(pressed.Get(), ResourceAnimationType::Bullet);
+            if (ShopUI* ui = _shopUI.Get()) ui->AnimateGettingResource(pressed.Get(), icon);
         },
         this);
 }

@@ -21,6 +21,8 @@ class NotEnoughCoinsOfferUI;
 class OfferUI;
 class ShopContainerHandler;
 class ShopUI;
+enum class ResourceAnimationType;
+enum class RewardedPlacementTypes;
 
 enum class OfferType { Starter = 0, Pro = 1 };
 
@@ -90,6 +92,7 @@ private:
     void ShowLayers(bool shown);
     void RefreshContainerSign();
     void HideRVMoneyButtonIfSpent();
+    void GiftAmmo(RewardedPlacementTypes placement, Item* item, ResourceAnimationType icon, Button* button);
     void GrantOffer(OfferDataObject& offer);
     void CloseLiveOffer();
     bool IsOfferLive(OfferType type) const;
