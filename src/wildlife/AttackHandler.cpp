@@ -3,17 +3,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "items/InventoryManager.h"
 #include "items/ItemKinds.h"
-#include "items/Slot.h"
 #include "player/HitData.h"
 #include "player/IHittable.h"
-#include "player/PlayerManager.h"
 #include "screens/SoundController.h"
 #include "world/BreakHandler.h"
 #include "world/IBreakableObject.h"
 #include "wildlife/AnimalController.h"
 #include "wildlife/CombatActor.h"
+#include "wildlife/PlayerHands.h"
 
 #include <glm/gtx/norm.hpp>
 
@@ -34,10 +32,7 @@ namespace AI {
 
 namespace {
 IWeapon* HeldWeapon() {
-    const PlayerManager* player = PlayerManager::Instance();
-    const InventoryManager* inventory = player ? player->Inventory() : nullptr;
-    const Slot* slot = inventory ? inventory->ActiveSlot().get() : nullptr;
-    IWeapon* weapon = slot ? dynamic_cast<IWeapon*>(slot->GetItem()) : nullptr;
+    IWeapon* weapon = dynamic_cast<IWeapon*>(ItemInPlayersHand());
     if (!weapon) Log::Debug("There is no weapon in active slot");
     return weapon;
 }

@@ -11,11 +11,10 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/pool/ObjectPool.h"
 #include "items/CollectableResource.h"
-#include "items/InventoryManager.h"
 #include "items/ItemKinds.h"
-#include "items/Slot.h"
 #include "player/PlayerManager.h"
 #include "wildlife/AIAnimator.h"
+#include "wildlife/PlayerHands.h"
 
 #include <glm/gtx/norm.hpp>
 #include "player/HitData.h"
@@ -138,11 +137,9 @@ void RigidBodyDeathHandler::OnDeath() {
     _rigidbody->SetMass(_rigidbodyMass);
     _rigidbody->SetDrag(_rigidbodyDrag);
     _rigidbody->SetAngularDrag(_rigidbodyAngularDrag);
+    const Item* held = ItemInPlayersHand();
     const PlayerManager* player = PlayerManager::Instance();
-    const InventoryManager* inventory = player ? player->Inventory() : nullptr;
-    const Slot* slot = inventory && inventory->ActiveSlot() ? inventory->ActiveSlot().get() : nullptr;
-    const Item* held = slot && slot->HasItem() ? slot->GetItem() : nullptr;
-    if (!held || !held->Is<Weapon>()) return; // a tool or bare hands: it just drops
+    if (!held || !held->Is<Weapon>() || !player) return; // a tool or bare hands: it just drops
     for (const WeaponImpact& impact : _physicImpact) {
         if (impact.Weapon != held) continue;
         Vector3 away = GetTransform().Position() - player->GetTransform().Position();

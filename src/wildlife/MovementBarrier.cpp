@@ -5,8 +5,7 @@
 #include "engine/navigation/NavMeshObstacle.h"
 #include "items/InventoryManager.h"
 #include "items/ItemKinds.h"
-#include "items/Slot.h"
-#include "player/PlayerManager.h"
+#include "wildlife/PlayerHands.h"
 #include "world/BonfireHealth.h"
 
 namespace fp {
@@ -31,10 +30,7 @@ Routine ChangeObstacleRadius(Handle<NavMeshObstacle> obstacle, float target, flo
 }
 
 bool HoldsTorch() {
-    const PlayerManager* player = PlayerManager::Instance();
-    const InventoryManager* inventory = player ? player->Inventory() : nullptr;
-    const Slot* slot = inventory && inventory->ActiveSlot() ? inventory->ActiveSlot().get() : nullptr;
-    Item* held = slot && slot->HasItem() ? slot->GetItem() : nullptr;
+    Item* held = ItemInPlayersHand();
     if (!held || held->ItemType != ItemFilterType::Instrument || !held->Is<Tool>()) return false;
     return held->GetTool()->ToolType == Tool::ToolTypes::Torch;
 }
