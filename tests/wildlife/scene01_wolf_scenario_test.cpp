@@ -67,15 +67,21 @@ struct Scene01Wolf : test::InProcessGame {
         Seconds(1.0f / 60);
     }
     static Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+    // The scene's one wolf among its animals.
+    AnimalController* Wolf() const {
+        std::vector<AnimalController*> wolves = engine->FindAll<AnimalController>();
+        std::erase_if(wolves, [](AnimalController* a) { return !a->Config || a->Config->Name != "Wolf"; });
+        EXPECT_EQ(wolves.size(), 1u) << "the scene's rule holds one wolf";
+        return wolves.empty() ? nullptr : wolves[0];
+    }
 };
 
 TEST_F(Scene01Wolf, TheWolfPatrolsHuntsBitesIsKilledWithTheAxeAndLeavesItsLoot) {
     Boot();
     PlayerManager* hub = PlayerManager::Instance();
     ASSERT_NE(hub, nullptr);
-    std::vector<AnimalController*> animals = engine->FindAll<AnimalController>();
-    ASSERT_EQ(animals.size(), 1u) << "the scene's rule holds one wolf";
-    AnimalController* wolf = animals[0];
+    AnimalController* wolf = Wolf();
+    ASSERT_NE(wolf, nullptr);
     Handle<GameObject> body(&wolf->GetGameObject());
     EXPECT_EQ(wolf->Config->Name, "Wolf");
 
@@ -149,7 +155,7 @@ TEST_F(Scene01Wolf, ALitBonfireKeepsTheHuntingWolfAwayFromThePlayerBesideIt) {
     ASSERT_TRUE(fire->Health()->IsAlive());
     const Vector3 camp = fire->GetTransform().Position();
     Seconds(3.5f); // the fire's keep-away grows to its full reach
-    AnimalController* wolf = engine->FindFirst<AnimalController>();
+    AnimalController* wolf = Wolf();
     ASSERT_NE(wolf, nullptr);
     const Vector3 player = camp + Vector3(1.5f, 0, 0);
     hub->LoadPose({player.x, 0.62f, player.z}, {0, -90, 0}, {0, 0, 0});
