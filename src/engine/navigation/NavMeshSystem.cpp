@@ -29,6 +29,9 @@ const Vector3 kDestinationExtents{4, 8, 4};
 constexpr float kObstacleMoveTolerance = 0.05f;
 // Tiles rebuilt per frame at most (each rebuild is one tile cache update).
 constexpr int kMaxTileRebuildsPerFrame = 256;
+// Beyond this the bake would run for minutes (a ground collider scaled twice over reaches
+// kilometres); animals never roam that far from a scene's middle.
+constexpr float kMaxBakeExtent = 1024;
 
 const float* F(const Vector3& v) { return &v.x; }
 Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
@@ -122,12 +125,20 @@ bool NavMeshSystem::Bake() {
     m.Clear();
     _bakeDue = false;
     _lastSource = BakeSource::None;
-    const Geometry geometry = CollectGeometry(BakeLayerMask);
+    Geometry geometry = CollectGeometry(BakeLayerMask);
     Scene* scene = Engine::Current().ActiveScene();
     const std::string sceneName = scene ? scene->Name() : std::string("scene");
     if (geometry.tris.empty()) {
         Log::Info("navigation: '{}' has no static ground; animals there cannot walk", sceneName);
         return false;
+    }
+    for (int axis : {0, 2}) {
+        const float extent = geometry.bmax[axis] - geometry.bmin[axis];
+        if (extent <= kMaxBakeExtent) continue;
+        Log::Warning("navigation: '{}' reaches {:.0f} m across; only the middle {:.0f} m are walkable", sceneName, extent, kMaxBakeExtent);
+        const float middle = (geometry.bmax[axis] + geometry.bmin[axis]) / 2;
+        geometry.bmin[axis] = middle - kMaxBakeExtent / 2;
+        geometry.bmax[axis] = middle + kMaxBakeExtent / 2;
     }
     const Grid grid = TileGrid(geometry, settings);
     const uint64_t hash = GeometryHash(geometry, settings);

@@ -7,6 +7,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshSystem.h"
+#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "support/TempFolder.h"
@@ -253,6 +254,17 @@ TEST_F(NavigationFixture, OnlyStaticSolidCollidersAreBaked) {
     EXPECT_FALSE(nav->HasMesh());
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, &hit, 5, NavMesh::AllAreas));
     EXPECT_EQ(PathStatus({0, 0, 0}, {1, 0, 0}), NavMeshPathStatus::PathInvalid);
+}
+
+TEST_F(NavigationFixture, AGroundKilometresWideBakesOnlyItsMiddle) {
+    engine.NewEmptyScene("Vast");
+    Box("Ground", {0, -0.5f, 0}, {40000, 1, 40000});
+    LogCapture log;
+    ASSERT_TRUE(nav->Bake());
+    EXPECT_TRUE(log.Contains("only the middle 1024 m are walkable", LogLevel::Warning));
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition({450, 0, -450}, &hit, 1, NavMesh::AllAreas));
+    EXPECT_FALSE(NavMesh::SamplePosition({700, 0, 0}, &hit, 1, NavMesh::AllAreas));
 }
 
 } // namespace
