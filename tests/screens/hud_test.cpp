@@ -15,6 +15,11 @@
 #include "items/InventoryView.h"
 #include "player/HealthController.h"
 #include "player/Need.h"
+#include "player/NeedController.h"
+#include "player/PlayerTemperature.h"
+#include "screens/BlackoutUI.h"
+#include "screens/DamageMaskUI.h"
+#include "screens/FrozenMaskUI.h"
 #include "screens/GameUI.h"
 #include "screens/HealthView.h"
 #include "screens/NeedView.h"
@@ -263,6 +268,62 @@ TEST_F(HudFixture, TheHealthBarFillsWithHealthAndOffersARefillWhileLow) {
     HealthController::OnChange.Raise(0.1f); // the cooldown has just begun
     EXPECT_FALSE(view->IsRefillOfferShowed());
     HealthView::OnRVRefillHealth.Detach(token);
+}
+
+TEST_F(HudFixture, FrostShowsInAFreezeZoneAtOnceAndOtherwiseFollowsTheTemperatureEachMinute) {
+    FrozenMaskUI* frost = Widget("Frost Mask")->GetComponent<FrozenMaskUI>();
+    TemperatureController* temperature = engine.FindFirst<TemperatureController>(true);
+    ASSERT_TRUE(frost && temperature && temperature->GetNeed());
+    Need& need = *temperature->GetNeed();
+    Image* tint = Widget("Frost Mask")->GetComponent<Image>();
+
+    need.Set(0.5f);
+    PlayerTemperature::OnEnterFreezeZone.Raise();
+    EXPECT_TRUE(frost->IsMaskShowed());
+    Seconds(1.1f);
+    EXPECT_GT(tint->color.a, 0.3f);
+    need.Set(0.9f);
+    TimeSystem::NewMinute.Raise(1); // inside the zone a warm minute keeps the frost
+    EXPECT_TRUE(frost->IsMaskShowed());
+    PlayerTemperature::OnExitFreezeZone.Raise();
+    EXPECT_TRUE(frost->IsMaskShowed()) << "leaving the zone waits for the next minute";
+    TimeSystem::NewMinute.Raise(2);
+    EXPECT_FALSE(frost->IsMaskShowed());
+    Seconds(1.1f);
+    EXPECT_FLOAT_EQ(tint->color.a, 0.0f);
+
+    need.Set(0.32f);
+    TimeSystem::NewMinute.Raise(3);
+    EXPECT_TRUE(frost->IsMaskShowed());
+    need.Set(0.33f);
+    TimeSystem::NewMinute.Raise(4);
+    EXPECT_FALSE(frost->IsMaskShowed());
+}
+
+TEST_F(HudFixture, ADamageFlashFadesOutAFixedTimeAfterTheFirstBlow) {
+    DamageMaskUI* flash = Widget("Damage Mask")->GetComponent<DamageMaskUI>();
+    ASSERT_TRUE(flash);
+    HealthController::OnGettingOutsideDamage.Raise();
+    EXPECT_TRUE(flash->IsMaskShowed());
+    Seconds(1.0f);
+    HealthController::OnGettingOutsideDamage.Raise();
+    Seconds(0.6f); // 1.6 s after the first blow
+    EXPECT_FALSE(flash->IsMaskShowed());
+}
+
+TEST_F(HudFixture, TheBlackCurtainLiftsWhenTheSceneStarts) {
+    BlackoutUI* blackout = BlackoutUI::Instance();
+    ASSERT_TRUE(blackout);
+    Image* curtain = Widget("Blackout")->GetComponent<Image>();
+    GameController::OnStart.Raise();
+    EXPECT_TRUE(curtain->Enabled());
+    Seconds(BlackoutUI::AnimationTime + 0.1f);
+    EXPECT_FALSE(curtain->Enabled());
+    EXPECT_FALSE(Widget("Blackout")->GetComponent<Canvas>()->Enabled());
+    blackout->ShowBlackout();
+    Seconds(BlackoutUI::AnimationTime + 0.1f);
+    EXPECT_FLOAT_EQ(curtain->color.a, 1.0f);
+    EXPECT_TRUE(Widget("Blackout")->GetComponent<Canvas>()->Enabled());
 }
 
 } // namespace
