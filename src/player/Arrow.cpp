@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/pool/ObjectPool.h"
 #include "items/CollectableResource.h"
 #include "items/ItemKinds.h"
@@ -24,6 +25,7 @@ void Arrow::Describe(TypeBuilder<Arrow>& t) {
         .Field("_despawnTime", &Arrow::_despawnTime)
         .Field("_maxFlyingTime", &Arrow::_maxFlyingTime)
         .Field("_flyingAngleChangePerSec", &Arrow::_flyingAngleChangePerSec)
+        .Field("_tipLength", &Arrow::_tipLength)
         .Field("_collectableArrow", &Arrow::_collectableArrow)
         .Field("_activeArrow", &Arrow::_activeArrow)
         .Field("_brokenArrow", &Arrow::_brokenArrow)
@@ -82,7 +84,17 @@ void Arrow::Update() {
     if (!_isFlying) return;
     Transform& t = GetTransform();
     const float dt = Time::deltaTime();
-    t.SetPosition(t.Position() + t.Forward() * _flySpeed * dt);
+    // A fast arrow covers more than its length in a frame: what lies on this frame's path is met
+    // here, with the tip at the surface, rather than found by the trigger once the arrow is inside.
+    const float step = _flySpeed * dt;
+    RaycastHit hit;
+    if (Physics::Raycast(t.Position(), t.Forward(), hit, step + _tipLength, ~PlayerLayerMask, QueryTriggerInteraction::Ignore) &&
+        hit.collider && !IsIgnored(hit.collider->GetGameObject())) {
+        t.SetPosition(hit.point - t.Forward() * (_tipLength * 0.7f));
+        Impact(hit.collider->GetGameObject());
+        return;
+    }
+    t.SetPosition(t.Position() + t.Forward() * step);
     Vector3 euler = t.EulerAngles();
     euler.x += _flyingAngleChangePerSec * dt;
     t.SetEulerAngles(euler);

@@ -15,6 +15,8 @@ class Arrow : public Component {
     FP_TYPE(Arrow, Component)
 public:
     static inline Event<Vector3> OnHit;
+    // The player's own layer, which a flying arrow passes through.
+    static constexpr int PlayerLayerMask = 1 << 2;
 
     // Flies at `target`; ignored while flying. A pick-up this arrow left behind is taken back.
     void StartFlying(const Vector3& target, Weapon* parentWeapon, GameObject* attacker);
@@ -41,6 +43,8 @@ private:
     float _despawnTime = 10;
     float _maxFlyingTime = 4;
     float _flyingAngleChangePerSec = 4;
+    // From the arrow's centre to its tip.
+    float _tipLength = 0.4f;
     Handle<GameObject> _collectableArrow;
     Handle<GameObject> _activeArrow;
     Handle<GameObject> _brokenArrow;

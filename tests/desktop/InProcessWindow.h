@@ -24,11 +24,12 @@ namespace fp::test {
 enum class Display { Present, RanUnderXvfb, NoXvfb };
 
 // Present: go on in this process. RanUnderXvfb: the inner run's result is reported; return.
-inline Display NeedDisplay(const std::string& filter) {
+// `screen` is the virtual screen's size, big enough for every window the test opens.
+inline Display NeedDisplay(const std::string& filter, const std::string& screen = "1280x720x24") {
     if (std::getenv("DISPLAY")) return Display::Present;
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return Display::NoXvfb;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" + self + "' --gtest_filter=" + filter;
+    const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 " + screen + "' '" + self + "' --gtest_filter=" + filter;
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run under Xvfb failed";
     return Display::RanUnderXvfb;
@@ -60,8 +61,9 @@ struct WindowedGame {
     DesktopFrontend window;
     bool open = false;
 
-    explicit WindowedGame(const std::string& name)
-        : data(std::filesystem::temp_directory_path() / ("fp-" + name + "-" + std::to_string(::getpid()))), services(data.path) {
+    explicit WindowedGame(const std::string& name, DesktopConfig config = DesktopConfig::Default())
+        : data(std::filesystem::temp_directory_path() / ("fp-" + name + "-" + std::to_string(::getpid()))), services(data.path),
+          window(std::move(config)) {
         std::filesystem::create_directories(shots);
         RunnerOptions options;
         options.dataDir = data.path;
