@@ -34,7 +34,7 @@ const std::vector<std::string> HudWidgets = {
     "Game UI/Status/Needs/Refill Button", "Game UI/Context Button", "Game UI/Cook Button", "Game UI/Inventory Button",
     "Game UI/Shop Button", "Game UI/Pause Button", "Game UI/Over Weight Icon", "Game UI/Shoot Panel/Aim Button",
     "Game UI/Shoot Panel/Aiming/Shoot Button", "Game UI/Shoot Panel/Cancel Button", "Game UI/Shoot Panel/Extra Ammo",
-    "Information UI/Compass", "Hotbar UI/Hotbar", "Control UI/Joystick", "Control UI/Run/Run Button"};
+    "Game UI/Warning To Ad", "Information UI/Compass", "Hotbar UI/Hotbar", "Control UI/Joystick", "Control UI/Run/Run Button"};
 
 struct Box {
     std::string name;
