@@ -2,7 +2,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "progression/Note.h"
+
+#include <string>
 
 namespace fp {
 
@@ -15,6 +18,9 @@ public:
     }
     const Note::NoteData& Shown() const { return _shown; }
     int OpenCount() const { return _openCount; }
+
+    // The developers' coffee bought from the last note: currency, price, type, place, cart.
+    static inline Event<std::string, int, std::string, std::string, std::string> OnBuyCoffee;
 
     static void Describe(TypeBuilder<NoteWindow>&) {}
 

@@ -1,6 +1,7 @@
 // Frostpath: the player's level and experience, a persistent system created at boot.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "foundation/SingletonBehaviour.h"
 
 #include <vector>
@@ -33,6 +34,8 @@ struct PlayerActionsData {
 class PlayerLevelSystem : public SingletonBehaviour<PlayerLevelSystem> {
     FP_TYPE(PlayerLevelSystem, Component)
 public:
+    // A new player level was reached (raised with the experience table).
+    static inline Event<int> OnUpdateLevel;
     static constexpr const char* LevelDataKey = "PlayerLevelData";
     static constexpr const char* PointsDataKey = "PlayerLevelPointsData";
     static constexpr const char* ActionsDataKey = "PlayerActionsData";

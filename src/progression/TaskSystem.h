@@ -1,7 +1,10 @@
 // Frostpath: the scene's side tasks (craft or collect so many of an item) and their record.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "foundation/SingletonBehaviour.h"
+
+#include <string>
 
 namespace fp {
 
@@ -19,6 +22,9 @@ class TaskSystem : public SingletonBehaviour<TaskSystem> {
 public:
     static constexpr const char* DataKey = "TaskSystem";
     static constexpr float InitializeDelay = 4.0f;
+
+    // A task's goal was reached: its number and its kind's name (raised with the task chain).
+    static inline Event<int, std::string> OnQuestComplete;
 
     // Reads the record (fresh when none is stored) and initialises 4 s later.
     void Load();

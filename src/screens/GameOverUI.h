@@ -5,7 +5,11 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
+#include <string>
+
 namespace fp {
+
+class GoodDataObject;
 
 class GameOverUI : public Component {
     FP_TYPE(GameOverUI, Component)
@@ -17,6 +21,10 @@ public:
     static inline Event<int> OnRemoveMoney;
     // The player was revived and the window has closed; needs and health refill.
     static inline Event<> OnRevive;
+    // For analytics: a revive for coins, coins bought here, and the store purchase itself.
+    static inline Event<GoodDataObject*, int> OnBuyReviveWithGameCurrency;
+    static inline Event<int, std::string, std::string> OnBuyCurrencyWithInApp;
+    static inline Event<std::string, int, std::string, std::string, std::string> OnInApp;
 
     void Init() { _isShown = true; }
     bool IsShown() const { return _isShown; }
