@@ -52,6 +52,7 @@ public:
     static inline Event<> OnCloseInventoryAction;
     // The money panel was tapped: where, and the description the HUD tooltip shows there.
     static inline Event<Vector3, std::string> OnDescriptionMoneyPanelClick;
+    static inline Event<> OnOpenCraftWindow;
 
     void Awake() override;
     void Update() override;

@@ -14,6 +14,7 @@ public:
     static inline Event<int> AddTaskRewardMoney;
     // A money reward claimed after a rewarded advert.
     static inline Event<int> AddTaskRewardRVMoney;
+    static inline Event<> OnCloseWindow;
 
     static void Describe(TypeBuilder<TaskRewardWindow>&) {}
 };
