@@ -25,6 +25,7 @@
 #include "player/RigidbodyFirstPersonController.h"
 #include "player/Vision.h"
 #include "progression/JournalUI.h"
+#include "progression/LessonWindow.h"
 #include "progression/QuestCompleteUI.h"
 #include "world/BuildableObject.h"
 #include "world/DestroyableDamageTaker.h"
@@ -69,7 +70,8 @@ void QuestSystemPlayerData::Describe(TypeBuilder<QuestSystemPlayerData>& t) {
 void QuestSystem::Describe(TypeBuilder<QuestSystem>& t) {
     t.Field("_isTestMode", &QuestSystem::_isTestMode).Field("_testStartQuestNumber", &QuestSystem::_testStartQuestNumber)
         .Field("_quests", &QuestSystem::_quests).Field("_journalUI", &QuestSystem::_journalUI)
-        .Field("_questCompleteUI", &QuestSystem::_questCompleteUI).Field("_questUITemplate", &QuestSystem::_questUITemplate).Field("_isActive", &QuestSystem::_isActive)
+        .Field("_questCompleteUI", &QuestSystem::_questCompleteUI).Field("_questUITemplate", &QuestSystem::_questUITemplate)
+        .Field("_lessonUITemplate", &QuestSystem::_lessonUITemplate).Field("_isActive", &QuestSystem::_isActive)
         .Field("_totalCounter", &QuestSystem::_totalCounter).Field("_currentQuestData", &QuestSystem::_data);
     t.Method("Initialize", &QuestSystem::Initialize);
     t.Method("OnCompleteQuestAd", &QuestSystem::OnCompleteQuestAd);
@@ -172,6 +174,7 @@ void QuestSystem::Start() {
             _journalUI = Handle<JournalUI>(screen->GetComponentInChildren<JournalUI>(true));
             _questCompleteUI = Handle<QuestCompleteUI>(screen->GetComponentInChildren<QuestCompleteUI>(true));
         }
+    if (!_lessonUITemplate.empty() && !Engine::Current().FindFirst<LessonWindow>(true)) Engine::Current().Instantiate(_lessonUITemplate);
 }
 
 void QuestSystem::Load() {

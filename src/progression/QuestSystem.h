@@ -61,7 +61,8 @@ public:
     int _testStartQuestNumber = 0;
     Handle<JournalUI> _journalUI;
     Handle<QuestCompleteUI> _questCompleteUI;
-    std::string _questUITemplate; // built at start when the scene places no journal of its own
+    std::string _questUITemplate;  // built at start when the scene places no journal of its own
+    std::string _lessonUITemplate; // the lesson card and the context lessons, likewise
 
     // The faults of one quest's data that would keep it from ever completing or would overrun the
     // marker slots, each naming the quest; none for sound data. The scene checks add what only
