@@ -22,8 +22,6 @@ class TaskSystem : public SingletonBehaviour<TaskSystem> {
 public:
     static constexpr const char* DataKey = "TaskSystem";
     static constexpr float InitializeDelay = 4.0f;
-    // A task reached its goal; its reward window follows.
-    static inline Event<> OnQuestComplete;
 
     // A task's goal was reached: its number and its kind's name (raised with the task chain).
     static inline Event<int, std::string> OnQuestComplete;

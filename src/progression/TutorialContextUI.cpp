@@ -55,7 +55,7 @@ void TutorialContextUI::SetEvents() {
     _wiring.Add(TimeSkipUI::OnFinishSkip, this, &TutorialContextUI::ContinueShowingLessonsDelayed);
     _wiring.Add(TaskRewardWindow::OnCloseWindow, this, &TutorialContextUI::ContinueShowingLessonsDelayed);
     _wiring.Add(LevelUpWindow::OnCloseWindow, this, &TutorialContextUI::ContinueShowingLessonsDelayed);
-    _wiring.Add(TaskSystem::OnQuestComplete, this, &TutorialContextUI::StopShowingLessons);
+    _wiring.Add(TaskSystem::OnQuestComplete, [this](int, const std::string&) { StopShowingLessons(); });
     _wiring.Add(ShopUI::OnOpenShop, this, &TutorialContextUI::StopShowingLessons);
     _wiring.Add(ShopUI::OnCloseShop, this, &TutorialContextUI::ContinueShowingLessonsDelayed);
     _wiring.Add(InventoryView::OnOpenInventory, [this] { _isInventoryOpen = true; });
