@@ -1,6 +1,7 @@
 #include "economy/AnalyticsSystem.h"
 
 #include "economy/AdsSystem.h"
+#include "economy/RemoveAdsOfferUI.h"
 #include "economy/Shop.h"
 #include "economy/ShopGoods.h"
 #include "economy/ShopUI.h"
@@ -215,7 +216,8 @@ void AnalyticsSystem::SetEvents() {
     _wiring.Add(GameOverUI::OnBuyReviveWithGameCurrency, this, &AnalyticsSystem::OnBuyReviveWithGameCurrency);
     for (auto* coins : {&Shop::OnBuyCurrencyWithInApp, &SpecialOffers::OnBuyCurrencyWithInApp, &GameOverUI::OnBuyCurrencyWithInApp})
         _wiring.Add(*coins, this, &AnalyticsSystem::OnBuyCurrencyWithInApp);
-    for (auto* purchase : {&Shop::OnInApp, &SpecialOffers::OnInApp, &GameOverUI::OnInApp, &NoteWindow::OnBuyCoffee})
+    for (auto* purchase : {&Shop::OnInApp, &SpecialOffers::OnInApp, &GameOverUI::OnInApp, &NoteWindow::OnBuyCoffee,
+                          &RemoveAdsOfferUI::OnBuyRemoveAds})
         _wiring.Add(*purchase, this, &AnalyticsSystem::OnInApp);
     for (auto* found : {&InventoryDragHandler::OnGettingMoney, &ContextMenuView::OnGettingMoney, &InventoryManager::OnGettingMoney,
                         &Vision::OnGettingMoney})

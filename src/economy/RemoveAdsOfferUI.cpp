@@ -1,0 +1,71 @@
+#include "economy/RemoveAdsOfferUI.h"
+
+#include "economy/AdsSystem.h"
+#include "economy/InAppSystem.h"
+#include "economy/PaymentBlockerUI.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Screen.h"
+#include "foundation/VibrateSystem.h"
+#include "items/InventoryView.h"
+#include "screens/SoundSystem.h"
+
+namespace fp {
+
+FP_REGISTER(RemoveAdsOfferUI);
+FP_REGISTER(RemoveAdsInGameOffer);
+
+void RemoveAdsOfferUI::Describe(TypeBuilder<RemoveAdsOfferUI>& t) {
+    t.Field("_removeAdsButton", &RemoveAdsOfferUI::_removeAdsButton)
+        .Field("_paymentBlockerTemplate", &RemoveAdsOfferUI::_paymentBlockerTemplate)
+        .Field("_removeAdsButtonText", &RemoveAdsOfferUI::_removeAdsButtonText)
+        .Field("_removeAdsButtonPrice", &RemoveAdsOfferUI::_removeAdsButtonPrice)
+        .Field("_messageOffset", &RemoveAdsOfferUI::_messageOffset);
+    t.Method("OnRemoveAdsButtonClick", &RemoveAdsOfferUI::OnRemoveAdsButtonClick);
+}
+
+void RemoveAdsOfferUI::Start() {
+    if (GameObject* button = _removeAdsButton.Get()) {
+        _removeAdsButtonPos = button->GetTransform().LocalPosition();
+        button->GetTransform().SetLocalPosition(_removeAdsButtonPos + _messageOffset);
+    }
+}
+
+void RemoveAdsOfferUI::SetButtonShown(bool shown) {
+    if (GameObject* button = _removeAdsButton.Get()) button->SetActive(shown);
+}
+
+void RemoveAdsOfferUI::SetEvents() {
+    _wiring.Reset();
+    _wiring.Add(InventoryView::OnOpenInventory, [this] { SetButtonShown(false); });
+    _wiring.Add(InventoryView::OnCloseInventory, [this] { SetButtonShown(true); });
+}
+
+void RemoveAdsOfferUI::OnRemoveAdsButtonClick() {
+    InAppSystem* iap = InAppSystem::Instance();
+    if (!iap) return;
+    PaymentBlockerUI::Create(_paymentBlockerTemplate);
+    // The removal alone: the purchase factor and mark stay, so the coin gifts remain offered.
+    iap->Buy(ShopProductNames::RemomeAds, [](bool success) {
+        if (!success) return;
+        if (AdsSystem* ads = AdsSystem::Instance()) ads->RemoveAds();
+        OnBuyRemoveAds.Raise("USD", 3, "RemoveAds", "InGame", "cart");
+    });
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
+    if (VibrateSystem* haptics = VibrateSystem::Instance()) haptics->TryToPulse(HapticPulseTypes::Light);
+}
+
+void RemoveAdsInGameOffer::Describe(TypeBuilder<RemoveAdsInGameOffer>& t) {
+    t.Field("_offerText", &RemoveAdsInGameOffer::_offerText);
+    t.Method("OnShowIntersitial", &RemoveAdsInGameOffer::OnShowIntersitial);
+    t.Method("OnRemoveAdsRVClick", &RemoveAdsInGameOffer::OnRemoveAdsRVClick);
+}
+
+void RemoveAdsInGameOffer::Start() {
+    _showPos = GetTransform().LocalPosition();
+    _hidePos = _showPos - Vector3(0, 0.3f * Screen::Size().y, 0);
+    GetTransform().SetLocalPosition(_hidePos);
+}
+
+} // namespace fp

@@ -1,0 +1,63 @@
+// Frostpath: removing advertising outside the shop. The game screen's remove-ads button buys the
+// store's "RemomeAds" product; the in-game advert offer only parks itself out of view.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "foundation/SingletonBehaviour.h"
+
+#include <string>
+
+namespace fp {
+
+class Text;
+
+class RemoveAdsOfferUI : public Component, public IEventable {
+    FP_TYPE(RemoveAdsOfferUI, Component)
+public:
+    static constexpr float AnimationTime = 0.5f;
+    static inline Event<std::string, int, std::string, std::string, std::string> OnBuyRemoveAds;
+
+    Handle<GameObject> _removeAdsButton;
+    std::string _paymentBlockerTemplate;
+    Handle<Text> _removeAdsButtonText;
+    Handle<Text> _removeAdsButtonPrice;
+    Vector3 _messageOffset{1000, 0, 0};
+
+    void OnRemoveAdsButtonClick();
+
+    void Start() override;
+    void SetEvents() override;
+    void ClearEvents() override { _wiring.Reset(); }
+    void OnDestroy() override { _wiring.Reset(); }
+    static void Describe(TypeBuilder<RemoveAdsOfferUI>& t);
+
+private:
+    void SetButtonShown(bool shown);
+    Vector3 _removeAdsButtonPos{};
+    EventConnections _wiring;
+};
+
+class RemoveAdsInGameOffer : public Component, public IEventable {
+    FP_TYPE(RemoveAdsInGameOffer, Component)
+public:
+    static constexpr float AnimationTime = 1.0f;
+    static constexpr float ShowOfferTimer = 5.0f;
+    static inline Event<> OnAdsDisabledByRV;
+
+    Handle<Text> _offerText;
+
+    void OnShowIntersitial() {}
+    void OnRemoveAdsRVClick() {}
+
+    void Start() override;
+    void SetEvents() override {}
+    void ClearEvents() override {}
+    static void Describe(TypeBuilder<RemoveAdsInGameOffer>& t);
+
+private:
+    Vector3 _showPos{}, _hidePos{};
+    bool _isOfferShowed = false;
+};
+
+} // namespace fp
