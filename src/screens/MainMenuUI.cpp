@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/services/ExternalLink.h"
 #include "engine/ui/Graphic.h"
@@ -10,6 +11,7 @@
 #include "foundation/VibrateSystem.h"
 #include "screens/ConfirmationWindow.h"
 #include "screens/PauseUI.h"
+#include "screens/SettingsUI.h"
 #include "screens/SoundSystem.h"
 
 namespace fp {
@@ -32,6 +34,7 @@ void MainMenuUI::Describe(TypeBuilder<MainMenuUI>& t) {
     t.Field("_confirmationWindow", &MainMenuUI::_confirmationWindow)
         .Field("_loadGameButton", &MainMenuUI::_loadGameButton)
         .Field("_versionText", &MainMenuUI::_versionText)
+        .Field("_settingsUI", &MainMenuUI::_settingsUI)
         .Field("_menuIsOpen", &MainMenuUI::_menuIsOpen)
         .Field("_isTutorialActive", &MainMenuUI::_isTutorialActive)
         .Field("_nextSceneName", &MainMenuUI::_nextSceneName);
@@ -39,6 +42,7 @@ void MainMenuUI::Describe(TypeBuilder<MainMenuUI>& t) {
     t.Method("LoadGameClick", &MainMenuUI::LoadGameClick);
     t.Method("ExitClick", &MainMenuUI::ExitClick);
     t.Method("OnChatButtonClick", &MainMenuUI::OnChatButtonClick);
+    t.Method("SettingsClick", &MainMenuUI::SettingsClick);
 }
 
 void MainMenuUI::Start() {
@@ -50,10 +54,19 @@ void MainMenuUI::Show() {
     // Continue is offered only when there is a game to continue.
     if (_loadGameButton) _loadGameButton->SetActive(HaveSave());
     _menuIsOpen = true;
+    _shownFrame = Time::frameCount();
 }
 
 void MainMenuUI::Update() {
-    if (_menuIsOpen && Input::GetKeyDown("Escape")) ExitClick();
+    if (_menuIsOpen && Time::frameCount() != _shownFrame && Input::GetKeyDown("Escape")) ExitClick();
+}
+
+void MainMenuUI::SettingsClick() {
+    if (!_menuIsOpen || !_settingsUI) return;
+    _menuIsOpen = false;
+    ClickAndPulse();
+    _settingsUI->Init();
+    _settingsUI->Show();
 }
 
 void MainMenuUI::ExitClick() {

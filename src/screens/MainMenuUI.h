@@ -6,11 +6,13 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
+#include <cstdint>
 #include <string>
 
 namespace fp {
 
 class ConfirmationWindow;
+class SettingsUI;
 class Text;
 
 class MainMenuUI : public Component {
@@ -20,6 +22,9 @@ public:
     void LoadGameClick();
     void ExitClick();
     void OnChatButtonClick();
+    // Opens the settings screen over the menu; it shows the menu again when left.
+    void SettingsClick();
+    void Show();
 
     bool MenuIsOpen() const { return _menuIsOpen; }
     // The scene the last trip went to (empty before one).
@@ -32,9 +37,9 @@ public:
     Handle<ConfirmationWindow> _confirmationWindow;
     Handle<GameObject> _loadGameButton;
     Handle<Text> _versionText;
+    Handle<SettingsUI> _settingsUI;
 
 private:
-    void Show();
     void StartNewGame();
     void UpdateTutorialState(bool tutorial) { _isTutorialActive = tutorial; }
     void CancelStartNewGame();
@@ -47,6 +52,8 @@ private:
     bool _menuIsOpen = false;
     bool _isTutorialActive = false;
     std::string _nextSceneName;
+    // The Escape that leaves the settings screen must not also ask to quit.
+    int64_t _shownFrame = -1;
     EventConnections _dialogWiring;
 };
 

@@ -3,6 +3,7 @@
 #include "economy/AdsSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/localization/Localization.h"
 #include "engine/runner/Services.h"
@@ -19,6 +20,7 @@
 #include "player/PlayerManager.h"
 #include "screens/ConfirmationWindow.h"
 #include "screens/GameUI.h"
+#include "screens/SettingsUI.h"
 #include "screens/SoundSystem.h"
 #include "screens/SwitchButton.h"
 
@@ -54,6 +56,7 @@ void PauseUI::Describe(TypeBuilder<PauseUI>& t) {
         .Field("_saveButton", &PauseUI::_saveButton)
         .Field("_saveDoneMessage", &PauseUI::_saveDoneMessage)
         .Field("_surviveText", &PauseUI::_surviveText)
+        .Field("_settingsUI", &PauseUI::_settingsUI)
         .ReadOnly("_isActive", &PauseUI::IsActive);
     t.Method("SaveButtonClick", &PauseUI::SaveButtonClick);
     t.Method("ContinueButtonClick", &PauseUI::ContinueButtonClick);
@@ -63,6 +66,7 @@ void PauseUI::Describe(TypeBuilder<PauseUI>& t) {
     t.Method("OnShopButtonClick", &PauseUI::OnShopButtonClick);
     t.Method("BugReportButtonClick", &PauseUI::BugReportButtonClick);
     t.Method("OnSliderChanged", &PauseUI::OnSliderChanged);
+    t.Method("SettingsButtonClick", &PauseUI::SettingsButtonClick);
     t.Method("CheckPauseInterstitial", &PauseUI::CheckPauseInterstitial);
 }
 
@@ -82,6 +86,8 @@ bool PauseUI::TakesEscape() {
 
 void PauseUI::Update() {
     if (!Input::GetKeyDown("Escape")) return;
+    // The open settings screen takes Escape itself.
+    if ((_settingsUI && _settingsUI->IsOpen()) || Time::frameCount() == _settingsLeftFrame) return;
     if (_isActive) {
         // Escape answers an open question with no, as the No button would.
         if (_confirmationWindow && _confirmationWindow->IsOpen()) _confirmationWindow->Cancel();
@@ -110,6 +116,13 @@ void PauseUI::Init() {
     Window::Init();
     if (_saveButton) _saveButton->SetActive(true);
     if (_saveDoneMessage) _saveDoneMessage->SetActive(false);
+    ShowLiveSettings();
+    if (_surviveText) _surviveText->SetText(SurvivedTime());
+    _isActive = true;
+}
+
+void PauseUI::ShowLiveSettings() {
+    _switchWiring.Reset();
     if (Settings* settings = Settings::Instance()) {
         if (_soundSwitch) _soundSwitch->SetState(settings->Data.Sound);
         if (_vibrateSwitch) _vibrateSwitch->SetState(settings->Data.Vibrate);
@@ -120,12 +133,27 @@ void PauseUI::Init() {
         }
     }
     // Attached after the states are set, so showing the live settings toggles nothing.
-    _switchWiring.Reset();
     if (_soundSwitch) _switchWiring.Add(_soundSwitch->Click, this, &PauseUI::OnSoundButtonClick);
     if (_vibrateSwitch) _switchWiring.Add(_vibrateSwitch->Click, this, &PauseUI::OnVibrateButtonClick);
     if (_musicSwitch) _switchWiring.Add(_musicSwitch->Click, this, &PauseUI::OnMusicButtonClick);
-    if (_surviveText) _surviveText->SetText(SurvivedTime());
-    _isActive = true;
+}
+
+void PauseUI::SettingsButtonClick() {
+    if (!_isActive || !_settingsUI || _settingsUI->IsOpen()) return;
+    Click();
+    _settingsWiring.Reset();
+    _settingsWiring.Add(_settingsUI->OnLeave, this, &PauseUI::OnSettingsLeft);
+    _settingsUI->Init();
+    _settingsUI->Show();
+}
+
+void PauseUI::OnSettingsLeft() {
+    _settingsWiring.Reset();
+    _settingsLeftFrame = Time::frameCount();
+    ShowLiveSettings();
+    // The sound and music may have changed on the settings screen, and the look with them.
+    OnChangeSound.Raise();
+    OnChangeSensitivity.Raise();
 }
 
 void PauseUI::Hide() {

@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "foundation/Window.h"
 
+#include <cstdint>
 #include <string>
 
 namespace fp {
@@ -16,6 +17,7 @@ class CanvasRaycaster;
 class ConfirmationWindow;
 enum class ConfirmationTypes : int;
 class GameUI;
+class SettingsUI;
 class GameObject;
 class Slider;
 class SwitchButton;
@@ -57,6 +59,8 @@ public:
     void OnShopButtonClick();
     void BugReportButtonClick();
     void OnSliderChanged();
+    // Opens the settings screen over the window; the window shows the settings it left.
+    void SettingsButtonClick();
 
     // The bug report's mail link: subject and body escaped for a link.
     static std::string BugReportLink();
@@ -79,9 +83,13 @@ public:
     Handle<GameObject> _saveButton;
     Handle<GameObject> _saveDoneMessage;
     Handle<Text> _surviveText;
+    Handle<SettingsUI> _settingsUI;
 
 private:
     void ShowCanvas(bool shown);
+    // The switches and the slider show the live settings; only then do their handlers listen.
+    void ShowLiveSettings();
+    void OnSettingsLeft();
     // Continue and the shop leave the same way.
     void Leave();
     void TrySave();
@@ -108,6 +116,8 @@ private:
     bool _escapeMayOpen = false;
     EventConnections _switchWiring;
     EventConnections _dialogWiring;
+    EventConnections _settingsWiring;
+    int64_t _settingsLeftFrame = -1; // the Escape that left the settings screen stays there
 };
 
 } // namespace fp
