@@ -6,6 +6,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+
+#include <vector>
 
 namespace fp {
 
@@ -31,11 +34,15 @@ public:
     Handle<RectTransform> _handle;
     Color _backgroundActiveColor{0.23f, 0.43f, 0.65f, 1.0f};
     Color _handleActiveColor{1, 1, 1, 1};
+    float _timeToChangeColor = 0.15f;
+    float _timeToMove = 0.15f;
 
     void Awake() override;
     static void Describe(TypeBuilder<SwitchButton>& t);
 
 private:
+    // A new change stops what the last one left running.
+    std::vector<RoutineHandle> _animations;
     Vector2 _handlePosition{0, 0};
     Color _backgroundDefaultColor{1, 1, 1, 1};
     Color _handleDefaultColor{1, 1, 1, 1};

@@ -3,6 +3,7 @@
 #include "engine/localization/Localization.h"
 #include "engine/runner/Services.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "screens/ConfirmationWindow.h"
 #include "screens/DescriptionPanelUI.h"
@@ -115,8 +116,17 @@ TEST(SwitchButtonTest, AHiddenSwitchKeepsItsLookAndRaisesNothing) {
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(button->IsOn());
     object->SetActive(true);
+    GameObject* handle = engine.CreateObject("Handle", &object->GetTransform());
+    button->_handle = handle->AddComponent<RectTransform>();
+    button->_handle->anchoredPosition = Vector2(40, 0);
+    button->_background = object->AddComponent<Image>();
+    button->Awake(); // takes the off look and the handle's home from the images and the handle
     button->SetState(true);
     EXPECT_EQ(clicks, 1);
+    // The on look comes over the switch's times: the handle slides to the other side.
+    engine.RunFrames(12, 1.0f / 60);
+    EXPECT_EQ(button->_background->color, button->_backgroundActiveColor);
+    EXPECT_EQ(button->_handle->anchoredPosition, Vector2(-20, 0));
 }
 
 TEST(DescriptionPanel, ALaterTapKeepsTheTooltipUntilFourSecondsAfterIt) {
