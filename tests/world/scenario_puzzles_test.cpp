@@ -119,44 +119,43 @@ struct PuzzleScenes : test::InProcessGame {
 
 TEST_F(PuzzleScenes, TheSafeOpensByItsCodeWithTheMouseAndStaysOpenInTheSavedGame) {
     Boot("SCENE_04");
-    auto* safe = At<SafeMiniGame>("Safe");
+    auto* safe = At<SafeMiniGame>("Story/Safe");
     ASSERT_NE(safe, nullptr);
+    safe->EnableMiniGame(); // as the quest chain does for its current quest
     const std::vector<int> code = safe->_dataSaver->Data().Code;
     ASSERT_EQ(code.size(), 3u);
-    EXPECT_FALSE(At<Collider>("Safe/Inside")->Enabled()) << "shut until opened";
+    EXPECT_FALSE(At<Collider>("Story/Safe/Inside")->Enabled()) << "shut until opened";
 
     StandBefore("Safe", 1.4f, 0.8f);
     Play(ContextButton);
     ASSERT_TRUE(safe->IsOpen()) << "the context button opened the close-up";
     std::string keys;
-    for (int digit : code) keys += Click(Pixel(*safe, Where("Safe/Keypad/Key " + std::to_string(digit)))) + "wait 0.3\n";
+    for (int digit : code) keys += Click(Pixel(*safe, Where("Story/Safe/Keypad/Key " + std::to_string(digit)))) + "wait 0.3\n";
     Play(keys + "wait 0.5\n");
     EXPECT_EQ(completed, (std::vector<QuestActionTypes>{QuestActionTypes::EnterCode}));
     EXPECT_FALSE(safe->IsOpen());
-    EXPECT_TRUE(At<Collider>("Safe/Inside")->Enabled());
+    EXPECT_TRUE(At<Collider>("Story/Safe/Inside")->Enabled());
 
     SaveAndComeBack("SCENE_04");
-    auto* again = At<SafeSaver>("Safe");
+    auto* again = At<SafeSaver>("Story/Safe");
     EXPECT_TRUE(again->Data().IsOpen);
     EXPECT_EQ(again->Data().Code, code);
-    EXPECT_TRUE(At<Collider>("Safe/Inside")->Enabled());
-    EXPECT_FALSE(At<Collider>("Safe")->Enabled()) << "the open safe is no puzzle any more";
+    EXPECT_TRUE(At<Collider>("Story/Safe/Inside")->Enabled());
+    EXPECT_FALSE(At<Collider>("Story/Safe")->Enabled()) << "the open safe is no puzzle any more";
 }
 
 TEST_F(PuzzleScenes, TheLockIsPickedByHoldingAFingerOnTheWindow) {
-    Boot("SCENE_04");
-    auto* lock = At<LockpickingMiniGame>("Locked Door");
+    Boot("SCENE_03_1");
+    auto* lock = At<LockpickingMiniGame>("Story/KPP Lock");
     ASSERT_NE(lock, nullptr);
+    lock->EnableMiniGame(); // as the quest chain does for its current quest
     StandBefore("Locked Door", 1.4f, 1.1f);
-    // The pick is a knife.
-    if (PlayerManager::Instance()->Inventory()->GetItemCount(engine->GetContent().Find<Item>("Knife")) == 0)
-        PlayerManager::Instance()->Inventory()->Add(engine->GetContent().Find<Item>("Knife"), 1, 100);
     Play(ContextButton);
     ASSERT_TRUE(lock->IsOpen());
     // Each pin turns at 60 degrees a second: held for the time its zone's angle takes.
     std::string holds;
     for (int pin = 0; pin < 4; ++pin) {
-        const float zone = engine->FindByPath("Locked Door/Zones/Zone " + std::to_string(pin))->GetTransform().EulerAngles().z;
+        const float zone = engine->FindByPath("Story/KPP Lock/Zones/Zone " + std::to_string(pin))->GetTransform().EulerAngles().z;
         holds += fmt::format("touch down 0 960 700\nwait {}\ntouch up 0 960 700\nwait 0.8\n", (360.0f - zone) / 60.0f);
     }
     Play(holds);
@@ -167,32 +166,34 @@ TEST_F(PuzzleScenes, TheLockIsPickedByHoldingAFingerOnTheWindow) {
 
 TEST_F(PuzzleScenes, TheTransformersCablesAreDrawnToTheirSocketsByTouch) {
     Boot("SCENE_03_1");
-    auto* cables = At<ConnectCablesMiniGame>("Transformer");
+    auto* cables = At<ConnectCablesMiniGame>("Story/Transformer");
     ASSERT_NE(cables, nullptr);
+    cables->EnableMiniGame(); // as the quest chain does for its current quest
     StandBefore("Transformer", 1.3f, 1.35f);
     Play(ContextButton);
     ASSERT_TRUE(cables->IsOpen());
     std::string drags;
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i);
-        drags += TouchDrag(Pixel(*cables, Where("Transformer/Ends/End " + n)), Pixel(*cables, Where("Transformer/Socket " + n)), 16);
+        drags += TouchDrag(Pixel(*cables, Where("Story/Transformer/Ends/End " + n)), Pixel(*cables, Where("Story/Transformer/Socket " + n)), 16);
     }
     Play(drags + "wait 0.3\n");
     EXPECT_EQ(completed, (std::vector<QuestActionTypes>{QuestActionTypes::ConnectCabels}));
     EXPECT_FALSE(cables->IsOpen());
-    EXPECT_FALSE(engine->FindByPath("Transformer/Sparks")->ActiveSelf());
+    EXPECT_FALSE(engine->FindByPath("Story/Transformer/Sparks")->ActiveSelf());
 }
 
 TEST_F(PuzzleScenes, TheBatteriesAreDraggedIntoTheirSlotsWithTheMouse) {
     Boot("SCENE_03_1");
-    auto* box = At<BatteryMiniGame>("Battery Box");
+    auto* box = At<BatteryMiniGame>("Story/Battery Box");
     ASSERT_NE(box, nullptr);
+    box->EnableMiniGame(); // as the quest chain does for its current quest
     StandBefore("Battery Box", 1.3f, 1.3f);
     Play(ContextButton);
     ASSERT_TRUE(box->IsOpen());
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i);
-        const Vector2 from = Pixel(*box, Where("Battery Box/Panel/Battery " + n)), to = Pixel(*box, Where("Battery Box/Slots/Slot " + n));
+        const Vector2 from = Pixel(*box, Where("Story/Battery Box/Panel/Battery " + n)), to = Pixel(*box, Where("Story/Battery Box/Slots/Slot " + n));
         std::string drag = Click(from); // moves there first
         drag = drag.substr(0, drag.find("mouse up"));
         for (int s = 1; s <= 10; ++s) drag += fmt::format("mouse move {} {}\nwait 0.02\n", (to.x - from.x) / 10, (to.y - from.y) / 10);
@@ -200,12 +201,12 @@ TEST_F(PuzzleScenes, TheBatteriesAreDraggedIntoTheirSlotsWithTheMouse) {
         Play(drag + "mouse up left\nwait 0.5\n");
     }
     EXPECT_EQ(completed, (std::vector<QuestActionTypes>{QuestActionTypes::InsertItems}));
-    EXPECT_TRUE(engine->FindByPath("Battery Box/Lamp On")->ActiveSelf());
+    EXPECT_TRUE(engine->FindByPath("Story/Battery Box/Lamp On")->ActiveSelf());
 }
 
 TEST_F(PuzzleScenes, TheBridgeBuiltByTheContextButtonIsNotCountedAgainByTheLoad) {
     Boot("SCENE_05");
-    auto* bridge = At<BuildableObject>("Bridge");
+    auto* bridge = At<BuildableObject>("Story/Bridge");
     ASSERT_NE(bridge, nullptr);
     bridge->OnNewQuest(nullptr, bridge->TargetQuestNumber); // its quest is current
     InventoryManager* inventory = PlayerManager::Instance()->Inventory();
@@ -226,7 +227,7 @@ TEST_F(PuzzleScenes, TheBridgeBuiltByTheContextButtonIsNotCountedAgainByTheLoad)
 
     heard.clear();
     SaveAndComeBack("SCENE_05");
-    EXPECT_TRUE(At<BuildableObject>("Bridge")->IsComplete());
+    EXPECT_TRUE(At<BuildableObject>("Story/Bridge")->IsComplete());
     // The replay comes with the restore, before the scene's handlers (the quest chain's among
     // them) attach.
     EXPECT_EQ(heard, (std::vector<std::string>{"bridge built", "handlers wired"}));
