@@ -126,7 +126,7 @@ TEST_F(PuzzleScenes, TheSafeOpensByItsCodeWithTheMouseAndStaysOpenInTheSavedGame
     ASSERT_EQ(code.size(), 3u);
     EXPECT_FALSE(At<Collider>("Story/Safe/Inside")->Enabled()) << "shut until opened";
 
-    StandBefore("Safe", 1.4f, 0.8f);
+    StandBefore("Story/Safe", 1.4f, 0.8f);
     Play(ContextButton);
     ASSERT_TRUE(safe->IsOpen()) << "the context button opened the close-up";
     std::string keys;
@@ -149,7 +149,7 @@ TEST_F(PuzzleScenes, TheLockIsPickedByHoldingAFingerOnTheWindow) {
     auto* lock = At<LockpickingMiniGame>("Story/KPP Lock");
     ASSERT_NE(lock, nullptr);
     lock->EnableMiniGame(); // as the quest chain does for its current quest
-    StandBefore("Locked Door", 1.4f, 1.1f);
+    StandBefore("Story/KPP Lock", 1.4f, 1.1f);
     Play(ContextButton);
     ASSERT_TRUE(lock->IsOpen());
     // Each pin turns at 60 degrees a second: held for the time its zone's angle takes.
@@ -169,7 +169,7 @@ TEST_F(PuzzleScenes, TheTransformersCablesAreDrawnToTheirSocketsByTouch) {
     auto* cables = At<ConnectCablesMiniGame>("Story/Transformer");
     ASSERT_NE(cables, nullptr);
     cables->EnableMiniGame(); // as the quest chain does for its current quest
-    StandBefore("Transformer", 1.3f, 1.35f);
+    StandBefore("Story/Transformer", 1.3f, 1.35f);
     Play(ContextButton);
     ASSERT_TRUE(cables->IsOpen());
     std::string drags;
@@ -188,7 +188,7 @@ TEST_F(PuzzleScenes, TheBatteriesAreDraggedIntoTheirSlotsWithTheMouse) {
     auto* box = At<BatteryMiniGame>("Story/Battery Box");
     ASSERT_NE(box, nullptr);
     box->EnableMiniGame(); // as the quest chain does for its current quest
-    StandBefore("Battery Box", 1.3f, 1.3f);
+    StandBefore("Story/Battery Box", 1.3f, 1.3f);
     Play(ContextButton);
     ASSERT_TRUE(box->IsOpen());
     for (int i = 0; i < 3; ++i) {
@@ -217,7 +217,7 @@ TEST_F(PuzzleScenes, TheBridgeBuiltByTheContextButtonIsNotCountedAgainByTheLoad)
     listening.Add(BuildableObject::OnBuildComplete, [&heard] { heard.push_back("bridge built"); });
     listening.Add(GameController::OnStartGame, [&heard] { heard.push_back("handlers wired"); });
 
-    StandBefore("Bridge", 1.5f, 0.6f);
+    StandBefore("Story/Bridge", 1.5f, 0.6f);
     std::string presses;
     for (int i = 0; i < 8; ++i) presses += "key down E\nwait 0.1\nkey up E\nwait 0.3\n";
     Play(presses);
