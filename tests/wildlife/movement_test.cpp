@@ -11,6 +11,7 @@
 #include "wildlife/CombatActorRegistry.h"
 #include "wildlife/ComplexHittableCollider.h"
 #include "wildlife/Fakes.h"
+#include "wildlife/MovementBarrier.h"
 #include "wildlife/Route.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,41 @@ TEST_F(MovementFixture, AChasingWolfRunsAroundTheWallAndStopsToStrike) {
     EXPECT_EQ(fighter->GetGoal(), CombatGoal::Attack);
     EXPECT_EQ(legs->State(), MovementState::Attack);
     EXPECT_LT(glm::distance(legs->GetTransform().Position(), player->GetTransform().Position()), 1.6f);
+}
+
+TEST_F(MovementFixture, AHunterStopsShortOfItsVictimsBarrierUnlessItsSpeciesIgnoresIt) {
+    NavMeshSystem::Get().Bake();
+    auto kind = std::make_unique<AI::MovementBarrierType>();
+    kind->SetName("Torch");
+    auto* torchKind = static_cast<AI::MovementBarrierType*>(&engine.GetContent().AddAsset(std::move(kind)));
+    for (const bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "ignored" : "kept away");
+        config.MovementSettings.BarrierIgnoreList.clear();
+        if (ignored) config.MovementSettings.BarrierIgnoreList.push_back(torchKind);
+        AIMovementController* legs = Wolf({-10, 0, 0});
+        Json j = {{"name", "Player"}, {"components", Json::array({{{"type", "TorchMovementBarrier"}, {"fields", {{"_inactiveRadius", 5}, {"_movementBarrierType", "Torch"}}}}})}};
+        GameObject* player = engine.InstantiateJson(j, "test");
+        player->GetTransform().SetPosition({10, 0, 0});
+        player->AddComponent<FakeHealth>();
+        player->AddComponent<CombatActor>();
+        auto* torch = player->GetComponent<AI::TorchMovementBarrier>();
+        torch->SetEvents();
+        engine.Step(1.0f / 60);
+        CombatActorData d;
+        d.Threat = 6;
+        d.AttackRange = 1.5f;
+        legs->GetComponent<CombatActor>()->SetCombatActorData(d);
+        legs->GetComponent<FakeSenses>()->victim = player->GetComponent<CombatActor>();
+        Wire(legs);
+        Seconds(8);
+        const float gap = glm::distance(legs->GetTransform().Position(), player->GetTransform().Position());
+        if (ignored) EXPECT_LT(gap, 1.6f);
+        else EXPECT_GT(gap, 4.5f);
+        torch->ClearEvents();
+        Object::Destroy(&legs->GetGameObject());
+        Object::Destroy(player);
+        engine.Step(1.0f / 60);
+    }
 }
 
 TEST_F(MovementFixture, ScoutKeepsWhatItWasDoingAndDeathStopsTheLegs) {
