@@ -16,7 +16,6 @@ void CurrentQuestUI::Describe(TypeBuilder<CurrentQuestUI>& t) {
     t.Method("FillViews", &CurrentQuestUI::FillViews);
 }
 
-void CurrentQuestUI::Start() { Show(false); }
 
 void CurrentQuestUI::Show(bool on) {
     if (_panel) _panel->SetActive(on);

@@ -20,7 +20,6 @@ public:
     void OnLeftLocation(Quest* quest);
     const Quest* Shown() const { return _quest; }
 
-    void Start() override;
     static void Describe(TypeBuilder<CurrentQuestUI>& t);
 
 private:

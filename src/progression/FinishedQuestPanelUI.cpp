@@ -12,6 +12,7 @@ FP_REGISTER(FinishedQuestPanelUI);
 void FinishedQuestPanelUI::Describe(TypeBuilder<FinishedQuestPanelUI>& t) {
     t.Field("_text", &FinishedQuestPanelUI::_text).Field("_buttonText", &FinishedQuestPanelUI::_buttonText)
         .Field("_index", &FinishedQuestPanelUI::_index);
+    t.Method("OnClick", &FinishedQuestPanelUI::OnClick);
 }
 
 void FinishedQuestPanelUI::Init(FinishedQuestsUI* owner, int index, const std::string& shortText) {

@@ -29,9 +29,8 @@ void FinishedQuestsUI::Describe(TypeBuilder<FinishedQuestsUI>& t) {
     t.Method("ClearDetailMark", &FinishedQuestsUI::ClearDetailMark);
 }
 
+// The tab starts hidden in its layout; it wakes only when the journal first shows it.
 void FinishedQuestsUI::Start() {
-    Show(false);
-    if (_detailPanel) _detailPanel->SetActive(false);
     if (_fitter)
         if (auto* rect = _fitter->GetComponent<RectTransform>()) _fitterSize = rect->sizeDelta;
     if (_layout) _layoutTop = _layout->padding.top;

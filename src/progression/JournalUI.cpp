@@ -6,6 +6,7 @@
 #include "engine/runner/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "economy/ShopUI.h"
 #include "foundation/BraskLibrary.h"
 #include "items/InventoryView.h"
@@ -30,6 +31,10 @@ void JournalUI::Describe(TypeBuilder<JournalUI>& t) {
         .Field("_currentQuestButtonBack", &JournalUI::_currentQuestButtonBack)
         .Field("_finishedQuestButtonBack", &JournalUI::_finishedQuestButtonBack).Field("_panelOffset", &JournalUI::_panelOffset)
         .Field("_isActive", &JournalUI::_isActive).Field("_panelShown", &JournalUI::_panelShown);
+    t.Method("OnOpenJournalButtonClick", &JournalUI::OnOpenJournalButtonClick);
+    t.Method("OnCurrentQuestButtonClick", &JournalUI::OnCurrentQuestButtonClick);
+    t.Method("OnFinishedQuestButtonClick", &JournalUI::OnFinishedQuestButtonClick);
+    t.Method("OnCloseJournalButtonClick", &JournalUI::OnCloseJournalButtonClick);
 }
 
 std::string JournalUI::ReturnText(const Quest& quest) {
@@ -39,6 +44,8 @@ std::string JournalUI::ReturnText(const Quest& quest) {
 
 void JournalUI::Start() {
     if (_questPanel) {
+        // Placed in its canvas now: the first layout pass comes only after this frame.
+        if (auto* rect = _questPanel->GetComponent<RectTransform>()) rect->Sync();
         Transform& panel = _questPanel->GetTransform();
         _panelShownPos = panel.LocalPosition();
         panel.SetLocalPosition(_panelShownPos + _panelOffset);

@@ -4,6 +4,7 @@
 #include "engine/localization/Localization.h"
 #include "engine/runner/Services.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/BraskLibrary.h"
 #include "foundation/TimeSystem.h"
 #include "progression/ButtonFeedback.h"
@@ -18,6 +19,7 @@ void QuestCompleteUI::Describe(TypeBuilder<QuestCompleteUI>& t) {
         .Field("_text", &QuestCompleteUI::_text).Field("_offset", &QuestCompleteUI::_offset)
         .Field("_isHided", &QuestCompleteUI::_isHided).Field("_showTime", &QuestCompleteUI::_showTime);
     t.Method("Hide", &QuestCompleteUI::Hide);
+    t.Method("OnCloseButton", &QuestCompleteUI::OnCloseButton);
 }
 
 float QuestCompleteUI::ShowTime(const std::string& text) {
@@ -29,6 +31,8 @@ float QuestCompleteUI::ShowTime(const std::string& text) {
 
 void QuestCompleteUI::Start() {
     if (!_panel) return;
+    // Placed in its canvas now: the first layout pass comes only after this frame.
+    if (auto* rect = _panel->GetComponent<RectTransform>()) rect->Sync();
     _shownPos = _panel->GetTransform().LocalPosition();
     _panel->GetTransform().SetLocalPosition(_shownPos + _offset);
     _panel->SetActive(false);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/BraskLibrary.h"
 
 namespace fp {
@@ -17,6 +18,8 @@ void TutorialTaskPanel::Describe(TypeBuilder<TutorialTaskPanel>& t) {
 }
 
 void TutorialTaskPanel::Awake() {
+    // Placed in its canvas now: the first layout pass comes only after this frame.
+    if (auto* rect = GetComponent<RectTransform>()) rect->Sync();
     _defaultPos = GetTransform().LocalPosition();
     GetTransform().SetLocalPosition(_defaultPos + Offset);
 }
