@@ -59,6 +59,11 @@ void CraftWindow::Describe(TypeBuilder<CraftWindow>& t) {
         .Field("_isInfoShow", &CraftWindow::_isInfoShow)
         .Field("_shownCategory", &CraftWindow::_shownCategory)
         .Field("_isCraftProcessActive", &CraftWindow::_isCraftProcessActive);
+    t.Method("ShowWeapons", &CraftWindow::ShowWeapons)
+        .Method("ShowTools", &CraftWindow::ShowTools)
+        .Method("ShowBuild", &CraftWindow::ShowBuild)
+        .Method("ShowCloth", &CraftWindow::ShowCloth)
+        .Method("ShowFood", &CraftWindow::ShowFood);
 }
 
 namespace {

@@ -38,6 +38,12 @@ public:
 
     // Shows the recipes of one category (ReceiptCategoryFilter's value); a quest lock shows weapons.
     void CraftCategoryButton(int filterNum);
+    // The window's category tabs, one each.
+    void ShowWeapons() { CraftCategoryButton(static_cast<int>(ReceiptCategoryFilter::Weapons)); }
+    void ShowTools() { CraftCategoryButton(static_cast<int>(ReceiptCategoryFilter::Tools)); }
+    void ShowBuild() { CraftCategoryButton(static_cast<int>(ReceiptCategoryFilter::Build)); }
+    void ShowCloth() { CraftCategoryButton(static_cast<int>(ReceiptCategoryFilter::Cloth)); }
+    void ShowFood() { CraftCategoryButton(static_cast<int>(ReceiptCategoryFilter::Food)); }
     void CreateReceiptList(ReceiptCategoryFilter filter);
     // Re-reads what the backpack pays toward each row.
     void UpdateReceipts();

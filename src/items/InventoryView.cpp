@@ -14,6 +14,7 @@
 #include "foundation/TimeSystem.h"
 #include "foundation/WindowCursor.h"
 #include "items/ContainerItemsManager.h"
+#include "items/CraftWindow.h"
 #include "items/InventoryDragHandler.h"
 #include "items/InventoryManager.h"
 #include "player/NeedController.h"
@@ -35,6 +36,7 @@ void InventoryView::Describe(TypeBuilder<InventoryView>& t) {
         .Field("_inventoryWindow", &InventoryView::_inventoryWindow)
         .Field("_closeInventoryButton", &InventoryView::_closeInventoryButton)
         .Field("_characterZone", &InventoryView::_characterZone)
+        .Field("_craftPanel", &InventoryView::_craftPanel)
         .Field("_isInventoryOpen", &InventoryView::_isInventoryOpen)
         .Field("TutorialAccessOpen", &InventoryView::TutorialAccessOpen)
         .Field("TutorialAccessClose", &InventoryView::TutorialAccessClose)
@@ -85,10 +87,24 @@ void InventoryView::OpenInventoryButtonPressed() {
     // The window opens on the container bound for this opening only.
     if (ContainerItemsManager* containers = _inventory ? _inventory->Containers() : nullptr) containers->SetContainer(_containerPending ? _container : nullptr);
     _containerPending = false;
-    if (GameObject* zone = _characterZone.Get()) zone->SetActive(!(_inventory && _inventory->Containers() && _inventory->Containers()->IsContainerOpen()));
+    const bool containerOpen = _inventory && _inventory->Containers() && _inventory->Containers()->IsContainerOpen();
+    if (GameObject* zone = _characterZone.Get()) zone->SetActive(!containerOpen);
+    ShowCraftPanel(!containerOpen && TutorialCraftOpen);
     if (WindowCursor* cursor = WindowCursor::Current()) cursor->EnableMouseCursor();
     OnOpenInventory.Raise();
     OnOpenInventoryAction.Raise();
+}
+
+void InventoryView::ShowCraftPanel(bool show) {
+    if (GameObject* panel = _craftPanel.Get()) panel->SetActive(show);
+    CraftWindow* craft = _inventory ? _inventory->Craft() : nullptr;
+    if (!craft) return;
+    if (!show) {
+        craft->OnHideCraftWindow();
+        return;
+    }
+    craft->OnShowCraftWindow();
+    OnOpenCraftWindow.Raise();
 }
 
 void InventoryView::CloseInventoryButtonPressed() {

@@ -50,6 +50,8 @@ public:
     static inline Event<> OnOpenInventoryAction;
     static inline Event<> OnCloseInventory;
     static inline Event<> OnCloseInventoryAction;
+    // The craft panel came up with the window (it does when no container is open).
+    static inline Event<> OnOpenCraftWindow;
     // The money panel was tapped: where, and the description the HUD tooltip shows there.
     static inline Event<Vector3, std::string> OnDescriptionMoneyPanelClick;
     static inline Event<> OnOpenCraftWindow;
@@ -67,6 +69,7 @@ private:
     void UpdateMoney(int money);
     void OnNewMinute(int minute);
     void WriteTemperature();
+    void ShowCraftPanel(bool show);
 
     // Designer data.
     Handle<Canvas> _inventoryCanvas;
@@ -78,6 +81,8 @@ private:
     Handle<GameObject> _closeInventoryButton;
     // The character drop zone gives way to the container panel while a container is open.
     Handle<GameObject> _characterZone;
+    // Recipes beside the backpack; an open container's panel takes its place.
+    Handle<GameObject> _craftPanel;
 
     InventoryManager* _inventory = nullptr;
     ItemsContainer* _container = nullptr;

@@ -141,4 +141,24 @@ TEST_F(InventoryWindowScenario, TheItemMenuUsesAndTrashesAndADoubleTapUses) {
     EXPECT_FALSE(open("double", "UI/Inventory Window/Context Menu", "ContextMenuView")) << "a double tap opens no menu";
 }
 
+TEST_F(InventoryWindowScenario, TheCraftPanelShowsBesideTheBackpackWithTheBuildingRecipes) {
+    Play(Tap("Tab") + "wait 0.5\n" + DumpAt("open"));
+    auto rows = [](const fp::Json& dump) {
+        std::vector<std::string> names;
+        const std::string prefix = "UI/Inventory Window/Panels/Craft/Rows/";
+        for (const auto& o : dump["objects"]) {
+            const std::string path = o["path"];
+            if (path.rfind(prefix, 0) == 0 && path.find('/', prefix.size()) == std::string::npos) names.push_back(path);
+        }
+        return names.size();
+    };
+    const fp::Json open = Dump("open");
+    for (const auto& o : open["objects"])
+        if (o["path"] == "UI/Inventory Window/Panels/Craft") EXPECT_TRUE(o["activeInHierarchy"].get<bool>());
+    const fp::Json* craft = Component(open, "UI/Inventory Window", "CraftWindow");
+    ASSERT_NE(craft, nullptr);
+    EXPECT_EQ((*craft)["fields"]["_shownCategory"], 2) << "the window opens on the building recipes";
+    EXPECT_EQ(rows(open), 4u) << "bonfire, shelter and the two boxes";
+}
+
 } // namespace
