@@ -64,6 +64,8 @@ void InventoryView::ShowOpen(bool open) {
     if (CanvasRaycaster* input = _inventoryRaycaster.Get()) input->SetEnabled(open);
     if (Image* background = _inventoryBackground.Get()) background->SetEnabled(open);
     if (GameObject* close = _closeInventoryButton.Get()) close->SetActive(open);
+    if (!open)
+        if (GameObject* craft = _craftPanel.Get()) craft->SetActive(false);
 }
 
 void InventoryView::OpenInventoryButtonPressed() {

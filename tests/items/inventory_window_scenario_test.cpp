@@ -68,7 +68,7 @@ TEST_F(InventoryWindowScenario, KeysAndButtonsOpenAndCloseTheWindow) {
 
 TEST_F(InventoryWindowScenario, TheOpenWindowDrawsEveryStackWithIconCountAndCondition) {
     Play(Tap("Tab") + "wait 0.5\n" + DumpAt("open"));
-    const fp::Json open = Dump("open");
+    const fp::Json open = Dump("open"), food = Dump("food");
     ASSERT_TRUE(Open(open));
     const fp::Json* inventory = Component(open, "Inventory", "InventoryManager");
     ASSERT_NE(inventory, nullptr);
@@ -141,8 +141,9 @@ TEST_F(InventoryWindowScenario, TheItemMenuUsesAndTrashesAndADoubleTapUses) {
     EXPECT_FALSE(open("double", "UI/Inventory Window/Context Menu", "ContextMenuView")) << "a double tap opens no menu";
 }
 
-TEST_F(InventoryWindowScenario, TheCraftPanelShowsBesideTheBackpackWithTheBuildingRecipes) {
-    Play(Tap("Tab") + "wait 0.5\n" + DumpAt("open"));
+TEST_F(InventoryWindowScenario, TheCraftPanelShowsBesideTheBackpackAndItsTabsSwitchTheRecipes) {
+    Play(Tap("Tab") + "wait 0.5\n" + DumpAt("open") + "click \"UI/Inventory Window/Panels/Craft/Food Tab\"\nwait 0.3\n" +
+         DumpAt("food"));
     auto rows = [](const fp::Json& dump) {
         std::vector<std::string> names;
         const std::string prefix = "UI/Inventory Window/Panels/Craft/Rows/";
@@ -152,13 +153,15 @@ TEST_F(InventoryWindowScenario, TheCraftPanelShowsBesideTheBackpackWithTheBuildi
         }
         return names.size();
     };
-    const fp::Json open = Dump("open");
+    const fp::Json open = Dump("open"), food = Dump("food");
     for (const auto& o : open["objects"])
         if (o["path"] == "UI/Inventory Window/Panels/Craft") EXPECT_TRUE(o["activeInHierarchy"].get<bool>());
     const fp::Json* craft = Component(open, "UI/Inventory Window", "CraftWindow");
     ASSERT_NE(craft, nullptr);
     EXPECT_EQ((*craft)["fields"]["_shownCategory"], 2) << "the window opens on the building recipes";
     EXPECT_EQ(rows(open), 4u) << "bonfire, shelter and the two boxes";
+    EXPECT_EQ((*Component(food, "UI/Inventory Window", "CraftWindow"))["fields"]["_shownCategory"], 4);
+    EXPECT_GT(rows(food), 0u);
 }
 
 } // namespace
