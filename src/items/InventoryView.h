@@ -50,8 +50,6 @@ public:
     static inline Event<> OnOpenInventoryAction;
     static inline Event<> OnCloseInventory;
     static inline Event<> OnCloseInventoryAction;
-    // The craft panel came up with the window (it does when no container is open).
-    static inline Event<> OnOpenCraftWindow;
     // The money panel was tapped: where, and the description the HUD tooltip shows there.
     static inline Event<Vector3, std::string> OnDescriptionMoneyPanelClick;
     static inline Event<> OnOpenCraftWindow;
