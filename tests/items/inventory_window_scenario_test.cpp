@@ -68,7 +68,7 @@ TEST_F(InventoryWindowScenario, KeysAndButtonsOpenAndCloseTheWindow) {
 
 TEST_F(InventoryWindowScenario, TheOpenWindowDrawsEveryStackWithIconCountAndCondition) {
     Play(Tap("Tab") + "wait 0.5\n" + DumpAt("open"));
-    const fp::Json open = Dump("open"), food = Dump("food");
+    const fp::Json open = Dump("open");
     ASSERT_TRUE(Open(open));
     const fp::Json* inventory = Component(open, "Inventory", "InventoryManager");
     ASSERT_NE(inventory, nullptr);
