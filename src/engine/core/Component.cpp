@@ -32,24 +32,26 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-void Component::Invoke(std::string name, float delay) { InvokeRepeating(std::move(name), delay, -1.0f); }
+void Component::Invoke(std::string_view name, float delay) { InvokeRepeating(name, delay, -1.0f); }
 
-void Component::Invoke(std::string name, float delay, std::function<void()> call) {
-    Engine::Current().ScheduleInvoke(*this, std::move(name), delay, -1.0f, std::move(call));
+void Component::Invoke(std::string_view name, float delay, std::function<void()> call) {
+    Engine::Current().ScheduleInvoke(*this, name, delay, -1.0f, std::move(call));
 }
 
-void Component::InvokeRepeating(std::string name, float delay, float period) {
+void Component::InvokeRepeating(std::string_view name, float delay, float period) {
     auto it = Type().methods.find(name);
     if (it == Type().methods.end()) {
         Log::Error("Invoke: {} has no method named '{}'", Type().name, name);
         return;
     }
-    auto method = it->second;
-    Engine::Current().ScheduleInvoke(*this, std::move(name), delay, period, [this, method] { method(this); });
+    // The type's method table lives as long as the program, so the call holds only a pointer
+    // into it and fits the function's own storage.
+    const std::function<void(void*)>* method = &it->second;
+    Engine::Current().ScheduleInvoke(*this, name, delay, period, [this, method] { (*method)(this); });
 }
 
-void Component::InvokeRepeating(std::string name, float delay, float period, std::function<void()> call) {
-    Engine::Current().ScheduleInvoke(*this, std::move(name), delay, period, std::move(call));
+void Component::InvokeRepeating(std::string_view name, float delay, float period, std::function<void()> call) {
+    Engine::Current().ScheduleInvoke(*this, name, delay, period, std::move(call));
 }
 
 void Component::CancelInvoke(std::string_view name) { Engine::Current().CancelInvokes(*this, name); }

@@ -62,10 +62,10 @@ public:
 
     // Named delayed calls on scaled time. The name selects a method declared with
     // TypeBuilder::Method, or names the given function; several pending calls of one name may exist.
-    void Invoke(std::string name, float delay);
-    void Invoke(std::string name, float delay, std::function<void()> call);
-    void InvokeRepeating(std::string name, float delay, float period);
-    void InvokeRepeating(std::string name, float delay, float period, std::function<void()> call);
+    void Invoke(std::string_view name, float delay);
+    void Invoke(std::string_view name, float delay, std::function<void()> call);
+    void InvokeRepeating(std::string_view name, float delay, float period);
+    void InvokeRepeating(std::string_view name, float delay, float period, std::function<void()> call);
     void CancelInvoke(std::string_view name);
     void CancelInvoke();
     bool IsInvoking(std::string_view name) const;

@@ -146,7 +146,7 @@ public:
     bool QuitRequested() const { return _quitRequested; }
 
     // Invoked by components.
-    void ScheduleInvoke(Component& owner, std::string name, float delay, float period, std::function<void()> call);
+    void ScheduleInvoke(Component& owner, std::string_view name, float delay, float period, std::function<void()> call);
     void CancelInvokes(const Component& owner, std::optional<std::string_view> name);
     bool HasInvoke(const Component& owner, std::optional<std::string_view> name) const;
     RoutineHandle StartRoutine(Component& owner, Routine routine);
@@ -233,12 +233,14 @@ private:
     std::vector<std::unique_ptr<PendingLoad>> _pendingLoads;
 
     std::vector<std::unique_ptr<InvokeEntry>> _invokes;
+    std::vector<std::unique_ptr<InvokeEntry>> _spareInvokes; // finished entries, reused by the next Invoke
     std::vector<std::unique_ptr<RoutineEntry>> _routines;
     uint64_t _nextInvokeSeq = 0;
     double _nextInvokeDue = 0; // no pending call is due before this scaled time
     // ForEachObjectIn's stacks, one per nesting level.
     mutable std::vector<std::unique_ptr<std::vector<GameObject*>>> _walkStacks;
     mutable size_t _walkDepth = 0;
+    std::vector<Component*> _startScratch;  // RunStarts' spare list
     std::vector<InvokeEntry*> _dueInvokes; // RunInvokes' list, kept so a frame allocates nothing
     uint64_t _nextRoutineId = 0;
 

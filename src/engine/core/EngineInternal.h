@@ -20,8 +20,9 @@ struct Engine::InvokeEntry {
     double due;
     float period; // below 0: once
     // Shared, so a run holds the call without copying it (a copy of a large capture allocates)
-    // while the call cancels, schedules or even clears entries.
-    std::shared_ptr<const std::function<void()>> call;
+    // while the call cancels, schedules or even clears entries. A spare entry whose call nobody
+    // else holds takes the next call into the same function object.
+    std::shared_ptr<std::function<void()>> call;
     bool cancelled = false;
 };
 

@@ -12,8 +12,16 @@ namespace fp {
 
 void Engine::RunStarts() {
     if (_pendingStart.empty()) return;
-    auto pending = std::move(_pendingStart);
-    _pendingStart.clear();
+    // The list is taken whole (a Start may queue more for the next pass); the spare storage
+    // goes back and forth, so starting pooled objects allocates nothing.
+    std::vector<Component*> pending;
+    pending.swap(_startScratch);
+    pending.swap(_pendingStart);
+    struct GiveBack {
+        std::vector<Component*>& pending;
+        std::vector<Component*>& spare;
+        ~GiveBack() { pending.clear(); if (spare.capacity() < pending.capacity()) spare.swap(pending); }
+    } giveBack{pending, _startScratch};
     for (Component* c : pending) {
         // A component disabled before its first frame is queued again by its next OnEnable.
         if (!c->Alive() || c->_started || !c->IsActiveAndEnabled()) continue;

@@ -74,15 +74,25 @@ void Engine::RunUpdates(PhaseList& list, const char* name) {
 
 // --- Delayed calls -----------------------------------------------------------------------
 
-void Engine::ScheduleInvoke(Component& owner, std::string name, float delay, float period, std::function<void()> call) {
-    auto e = std::make_unique<InvokeEntry>();
+void Engine::ScheduleInvoke(Component& owner, std::string_view name, float delay, float period, std::function<void()> call) {
+    // Periodic checks schedule themselves again and again: a finished entry, its name's storage
+    // and its call's storage are taken again, so a steady game allocates nothing here.
+    std::unique_ptr<InvokeEntry> e;
+    if (!_spareInvokes.empty()) {
+        e = std::move(_spareInvokes.back());
+        _spareInvokes.pop_back();
+    } else {
+        e = std::make_unique<InvokeEntry>();
+    }
     e->seq = ++_nextInvokeSeq;
     e->owner = &owner;
     e->life = owner.Token();
-    e->name = std::move(name);
+    e->name.assign(name);
     e->due = _clock.time + std::max(0.0f, delay);
     e->period = period;
-    e->call = std::make_shared<const std::function<void()>>(std::move(call));
+    e->cancelled = false;
+    if (e->call && e->call.use_count() == 1) *e->call = std::move(call);
+    else e->call = std::make_shared<std::function<void()>>(std::move(call));
     _nextInvokeDue = std::min(_nextInvokeDue, e->due);
     _invokes.push_back(std::move(e));
 }
@@ -115,7 +125,23 @@ void Engine::RunInvokes() {
         const auto call = e->call; // the call may cancel or schedule others
         SafeCall(*e->owner, "Invoke", [&] { (*call)(); });
     }
-    std::erase_if(_invokes, [](auto& e) { return e->cancelled || !e->life->alive; });
+    // Finished entries become spares (kept in order: the rest stay in scheduling order).
+    size_t kept = 0;
+    for (size_t i = 0; i < _invokes.size(); ++i) {
+        if (_invokes[i]->cancelled || !_invokes[i]->life->alive) continue;
+        if (kept != i) std::swap(_invokes[kept], _invokes[i]);
+        ++kept;
+    }
+    constexpr size_t kMaxSpares = 256;
+    for (size_t i = kept; i < _invokes.size(); ++i) {
+        std::unique_ptr<InvokeEntry>& e = _invokes[i];
+        e->owner = nullptr;
+        e->life.reset();
+        if (e->call.use_count() == 1) *e->call = nullptr; // its captures go now, the storage stays
+        else e->call.reset();
+        if (_spareInvokes.size() < kMaxSpares) _spareInvokes.push_back(std::move(e));
+    }
+    _invokes.resize(kept);
     for (auto& e : _invokes) _nextInvokeDue = std::min(_nextInvokeDue, e->due);
 }
 

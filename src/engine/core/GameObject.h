@@ -59,6 +59,13 @@ public:
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
+    // Every live component of type T, without building a list (callbacks must not add or remove
+    // components of this object while it walks).
+    template <class T, class F> void ForEachComponent(F&& f) const {
+        for (auto& c : _components)
+            if (!c->_destroyQueued)
+                if (auto* t = dynamic_cast<T*>(c.get())) f(t);
+    }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)

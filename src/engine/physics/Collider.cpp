@@ -38,9 +38,13 @@ void Collider::SetFriction(float friction) {
 int Collider::Layer() const { return GetGameObject().Layer(); }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-    for (const Transform* t = &GetTransform(); t; t = t->Parent())
-        for (Rigidbody* rb : t->GetGameObject().GetComponents<Rigidbody>())
-            if (rb->IsActiveAndEnabled()) return rb;
+    for (const Transform* t = &GetTransform(); t; t = t->Parent()) {
+        Rigidbody* found = nullptr;
+        t->GetGameObject().ForEachComponent<Rigidbody>([&](Rigidbody* rb) {
+            if (!found && rb->IsActiveAndEnabled()) found = rb;
+        });
+        if (found) return found;
+    }
     return nullptr;
 }
 

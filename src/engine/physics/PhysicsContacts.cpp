@@ -22,8 +22,8 @@ bool PhysicsWorld::Impl::PairTracked(const ColliderSlot& a, const ColliderSlot& 
     return a.body != b.body || a.body == nullptr;
 }
 
-PhysicsWorld::Impl::PairMap PhysicsWorld::Impl::CurrentTriggerPairs() {
-    PairMap now;
+void PhysicsWorld::Impl::CurrentTriggerPairs(PairMap& now) {
+    now.clear();
     for (ColliderSlot* sp : triggerSlots) {
         ColliderSlot& s = *sp;
         if (!s.isTrigger || !s.object) continue;
@@ -31,32 +31,41 @@ PhysicsWorld::Impl::PairMap PhysicsWorld::Impl::CurrentTriggerPairs() {
         const int n = ghost->getNumOverlappingObjects();
         for (int i = 0; i < n; ++i) {
             btCollisionObject* other = ghost->getOverlappingObject(i);
-            TouchCallback cb(ghost, 0.0f);
+            touchScratch.clear();
+            TouchCallback cb(ghost, 0.0f, touchScratch);
             world.contactPairTest(ghost, other, cb);
-            for (auto& [o, child] : cb.found) {
+            for (auto& [o, child] : touchScratch) {
                 ColliderSlot* t = Resolve(o, child);
                 if (!t || !PairTracked(s, *t)) continue;
                 // The trigger hears first; of two triggers the older one, whichever was walked first.
                 const bool selfFirst = !t->isTrigger || s.id < t->id;
-                now.emplace(PairKey(s.id, t->id), selfFirst ? Pair{s.id, t->id} : Pair{t->id, s.id});
+                now.items.emplace_back(PairKey(s.id, t->id), selfFirst ? Pair{s.id, t->id} : Pair{t->id, s.id});
             }
         }
     }
-    return now;
+    now.Seal();
 }
 
 // To the components of the collider's object, and of its body's object when that differs.
-void PhysicsWorld::Impl::Deliver(Collider& c, const std::function<void(Component&)>& call, const char* what) {
-    std::vector<Handle<Component>> targets;
-    for (Component* comp : c.GetGameObject().GetComponents<Component>()) targets.emplace_back(comp);
+template <class F>
+void PhysicsWorld::Impl::Deliver(Collider& c, const F& call, const char* what) {
+    // A callback may deliver again (a trigger that moves a body): each depth has its own list.
+    if (deliverDepth == deliverLists.size()) deliverLists.push_back(std::make_unique<std::vector<Handle<Component>>>());
+    std::vector<Handle<Component>>& targets = *deliverLists[deliverDepth++];
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{deliverDepth};
+    targets.clear();
+    c.GetGameObject().ForEachComponent<Component>([&](Component* comp) { targets.emplace_back(comp); });
     GameObject& owner = c.Owner();
-    if (&owner != &c.GetGameObject())
-        for (Component* comp : owner.GetComponents<Component>()) targets.emplace_back(comp);
+    if (&owner != &c.GetGameObject()) owner.ForEachComponent<Component>([&](Component* comp) { targets.emplace_back(comp); });
     for (auto& h : targets) {
         Component* comp = h.Get();
         // Objects being deactivated or destroyed run no more code.
         if (comp && comp->GetGameObject().ActiveInHierarchy()) Engine::SafeCall(*comp, what, [&] { call(*comp); });
     }
+    targets.clear(); // let go of the objects' life tokens
 }
 
 // Both colliders must be in memory (destroyed objects are, until the end of the frame);
@@ -75,34 +84,37 @@ void PhysicsWorld::Impl::SendTrigger(TriggerCall kind, Collider& a, Collider& b)
 }
 
 void PhysicsWorld::Impl::UpdateTriggers() {
-    if (triggerSlots.empty() && triggerPairs.empty()) return; // no trigger volumes, nothing to end
-    auto now = CurrentTriggerPairs();
-    struct Event { TriggerCall kind; uint64_t key; Handle<Collider> a, b; };
-    std::vector<Event> events;
-    for (auto& [key, p] : now) {
-        ColliderSlot* a = Find(p.a);
-        ColliderSlot* b = Find(p.b);
-        events.push_back({triggerPairs.count(key) ? TriggerCall::Stay : TriggerCall::Enter, key, a->collider, b->collider});
-    }
+    if (triggerSlots.empty() && triggerPairs.size() == 0) return; // no trigger volumes, nothing to end
+    PairMap& now = triggerScratch;
+    CurrentTriggerPairs(now);
+    std::vector<TriggerEvent>& events = triggerEvents;
+    events.clear();
+    // Exits first so a zone count drops before a new zone is entered in the same step.
     for (auto& [key, p] : triggerPairs)
         if (!now.count(key)) {
             ColliderSlot* a = Find(p.a);
             ColliderSlot* b = Find(p.b);
             if (a && b) events.push_back({TriggerCall::Exit, key, a->collider, b->collider});
         }
-    triggerPairs = std::move(now);
-    // Exits first so a zone count drops before a new zone is entered in the same step.
-    std::stable_partition(events.begin(), events.end(), [](const Event& e) { return e.kind == TriggerCall::Exit; });
-    for (auto& e : events) {
+    for (auto& [key, p] : now) {
+        ColliderSlot* a = Find(p.a);
+        ColliderSlot* b = Find(p.b);
+        events.push_back({triggerPairs.count(key) ? TriggerCall::Stay : TriggerCall::Enter, key, a->collider, b->collider});
+    }
+    std::swap(triggerPairs, now); // the old pairs' list becomes next step's scratch
+    // Walked by index and copied out: a callback may end pairs (and so reach DropPairs), never
+    // this list, and the copy keeps the colliders' handles alive while it runs.
+    for (size_t i = 0; i < events.size(); ++i) {
+        const TriggerEvent e = events[i];
         // A callback may have disabled one side; its exit was already sent then.
         if (e.kind != TriggerCall::Exit && !triggerPairs.count(e.key)) continue;
         if (e.a && e.b) SendTrigger(e.kind, *e.a, *e.b);
     }
+    events.clear();
 }
 
 void PhysicsWorld::Impl::UpdateContacts() {
-    struct Touch { uint64_t key; Handle<Collider> a, b; std::vector<ContactPoint> points; }; // normals point from b toward a
-    std::map<uint64_t, Touch> now; // by pair, so collision enters go out in pair order
+    touchCount = 0;
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -113,22 +125,36 @@ void PhysicsWorld::Impl::UpdateContacts() {
             ColliderSlot* b = Resolve(m->getBody1(), pt.m_index1);
             if (!a || !b || a->isTrigger || b->isTrigger || a == b) continue;
             const uint64_t key = PairKey(a->id, b->id);
-            auto [it, inserted] = now.try_emplace(key, Touch{key, a->collider, b->collider, {}});
+            Touch* t = nullptr;
+            for (size_t j = 0; j < touchCount && !t; ++j)
+                if (touches[j].key == key) t = &touches[j];
+            if (!t) {
+                if (touchCount == touches.size()) touches.emplace_back();
+                t = &touches[touchCount++];
+                t->key = key;
+                t->a = a->collider;
+                t->b = b->collider;
+                t->points.clear();
+            }
             // Bullet's normal points from body1 toward body0.
             Vector3 normal = FromBt(pt.m_normalWorldOnB);
             Vector3 point = FromBt(pt.getPositionWorldOnB());
-            if (it->second.a.Get() != a->collider) normal = -normal;
-            it->second.points.push_back({point, normal, pt.getDistance()});
+            if (t->a.Get() != a->collider) normal = -normal;
+            t->points.push_back({point, normal, pt.getDistance()});
         }
     }
-    std::vector<Touch> entered;
-    std::set<uint64_t> keys;
-    for (auto& [key, t] : now) {
-        keys.insert(key);
-        if (!contactPairs.count(key)) entered.push_back(std::move(t));
+    // Collision enters go out in pair order.
+    std::sort(touches.begin(), touches.begin() + static_cast<long>(touchCount), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    std::vector<uint64_t>& keys = contactScratch;
+    keys.clear();
+    size_t entered = 0;
+    for (size_t i = 0; i < touchCount; ++i) {
+        keys.push_back(touches[i].key);
+        if (!std::binary_search(contactPairs.begin(), contactPairs.end(), touches[i].key)) std::swap(touches[entered++], touches[i]);
     }
-    contactPairs = std::move(keys);
-    for (auto& t : entered) {
+    std::swap(contactPairs, keys);
+    for (size_t i = 0; i < entered; ++i) {
+        const Touch& t = touches[i];
         auto send = [&](Handle<Collider> self, Handle<Collider> other, bool flip) {
             if (!self || !other || !self->_slot) return;
             Collision c;
@@ -143,6 +169,8 @@ void PhysicsWorld::Impl::UpdateContacts() {
         send(t.a, t.b, false);
         send(t.b, t.a, true);
     }
+    // Drop the step's handles so destroyed colliders are not kept in memory by the scratch.
+    for (size_t i = 0; i < touchCount; ++i) touches[i].a.Reset(), touches[i].b.Reset();
 }
 
 // Pairs of a slot that leaves the world: dropped now, exits returned for delivery.
@@ -158,10 +186,9 @@ std::vector<std::pair<Collider*, Collider*>> PhysicsWorld::Impl::DropPairs(Colli
             ++it;
         }
     }
-    for (auto it = contactPairs.begin(); it != contactPairs.end();) {
-        if ((*it >> 32) == s.id || (*it & 0xffffffffu) == s.id) it = contactPairs.erase(it);
-        else ++it;
-    }
+    contactPairs.erase(std::remove_if(contactPairs.begin(), contactPairs.end(),
+                                      [&](uint64_t key) { return (key >> 32) == s.id || (key & 0xffffffffu) == s.id; }),
+                       contactPairs.end());
     return exits;
 }
 

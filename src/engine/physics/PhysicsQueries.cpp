@@ -124,23 +124,26 @@ std::vector<RaycastHit> PhysicsWorld::Impl::Ray(const Vector3& origin, const Vec
 }
 
 // Colliders the shape at the pose touches: distance at or below threshold.
-std::vector<ColliderSlot*> PhysicsWorld::Impl::Touching(btConvexShape& shape, const btTransform& pose, const Filter& filter, float threshold) {
+void PhysicsWorld::Impl::Touching(btConvexShape& shape, const btTransform& pose, const Filter& filter, float threshold, std::vector<ColliderSlot*>& out) {
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(pose);
     struct Cb : TouchCallback {
         Filter filter;
-        Cb(const btCollisionObject* s, float t, Filter f) : TouchCallback(s, t), filter(f) {}
+        Cb(const btCollisionObject* s, float t, Filter f, std::vector<std::pair<const btCollisionObject*, int>>& into)
+            : TouchCallback(s, t, into), filter(f) {}
         bool needsCollision(btBroadphaseProxy* p) const override { return filter.Accepts(p); }
-    } cb(&probe, threshold, filter);
+    };
+    std::vector<std::pair<const btCollisionObject*, int>>& found = touchScratch;
+    found.clear();
+    Cb cb(&probe, threshold, filter, found);
     world.contactTest(&probe, cb);
-    std::vector<ColliderSlot*> out;
-    for (auto& [o, child] : cb.found) {
+    out.clear();
+    for (auto& [o, child] : found) {
         ColliderSlot* s = Resolve(o, o->getUserIndex() == kBodyTag ? child : -1);
         if (!s || !LayerIn(s->collider->Layer(), filter.layerMask)) continue;
         if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
     }
-    return out;
 }
 
 bool PhysicsWorld::Impl::Sweep(const Vector3& p1, const Vector3& p2, float radius, const Vector3& direction, RaycastHit* hit, float maxDistance, int layerMask,
@@ -153,19 +156,20 @@ bool PhysicsWorld::Impl::Sweep(const Vector3& p1, const Vector3& p2, float radiu
     const Vector3 mid = (p1 + p2) * 0.5f;
     const Vector3 axis = p2 - p1;
     const float span = glm::length(axis);
-    std::unique_ptr<btConvexShape> shape;
+    // Both shapes live on the stack: a sweep per fixed step (the ground check) allocates nothing.
+    btSphereShape sphere(radius);
+    btCapsuleShape capsule(radius, std::max(span, 1e-5f));
+    btConvexShape* shape = &sphere;
     Quaternion rot(1, 0, 0, 0);
-    if (span < 1e-5f) {
-        shape = std::make_unique<btSphereShape>(radius);
-    } else {
-        shape = std::make_unique<btCapsuleShape>(radius, span);
+    if (span >= 1e-5f) {
+        shape = &capsule;
         rot = RotationBetween(Vector3(0, 1, 0), axis / span);
     }
     const btTransform start(ToBt(rot), ToBt(mid)), end(ToBt(rot), ToBt(mid + dir * length));
     const Filter filter{layerMask, triggers == QueryTriggerInteraction::Collide};
-    const auto skip = Touching(*shape, start, filter, -Physics::StartOverlapTolerance);
-    SweepCallback cb(*this, filter, skip);
-    world.convexSweepTest(shape.get(), start, end, cb, 0.0f);
+    Touching(*shape, start, filter, -Physics::StartOverlapTolerance, sweepSkip);
+    SweepCallback cb(*this, filter, sweepSkip);
+    world.convexSweepTest(shape, start, end, cb, 0.0f);
     if (!cb.hit) return false;
     if (hit) *hit = MakeHit(*cb.hit, FromBt(cb.point), FromBt(cb.normal), cb.m_closestHitFraction * length);
     return true;
@@ -194,9 +198,10 @@ std::vector<Handle<Collider>> PhysicsWorld::OverlapSphere(const Vector3& center,
     std::vector<Handle<Collider>> out;
     if (!(radius > 0) || !std::isfinite(radius) || !Finite(center)) return out;
     btSphereShape sphere(radius);
-    for (ColliderSlot* s : _impl->Touching(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)),
-                                          {layerMask, triggers == QueryTriggerInteraction::Collide}, 0.0f))
-        out.emplace_back(s->collider);
+    std::vector<ColliderSlot*> touching;
+    _impl->Touching(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), {layerMask, triggers == QueryTriggerInteraction::Collide}, 0.0f,
+                    touching);
+    for (ColliderSlot* s : touching) out.emplace_back(s->collider);
     return out;
 }
 

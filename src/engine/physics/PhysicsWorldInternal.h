@@ -14,6 +14,7 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -194,9 +195,46 @@ struct PhysicsWorld::Impl {
     // go out by pair (the colliders' ids, i.e. the order they joined the world), never in the
     // order a hash table happens to hold them.
     struct Pair { uint64_t a, b; };
-    using PairMap = std::map<uint64_t, Pair>;
+    // A sorted list rather than a tree: a steady step finds the same pairs again, and refilling
+    // a list that keeps its capacity allocates nothing.
+    struct PairMap {
+        using Item = std::pair<uint64_t, Pair>;
+        std::vector<Item> items;
+        auto begin() { return items.begin(); }
+        auto end() { return items.end(); }
+        auto begin() const { return items.begin(); }
+        auto end() const { return items.end(); }
+        size_t size() const { return items.size(); }
+        void clear() { items.clear(); }
+        std::vector<Item>::iterator erase(std::vector<Item>::iterator it) { return items.erase(it); }
+        size_t count(uint64_t key) const {
+            auto it = std::lower_bound(items.begin(), items.end(), key, [](const Item& i, uint64_t k) { return i.first < k; });
+            return it != items.end() && it->first == key ? 1 : 0;
+        }
+        // After adding in any order: sorted by key, one of each. A pair found twice (from both of
+        // two triggers, or from two children of a compound) always carries the same order.
+        void Seal() {
+            std::sort(items.begin(), items.end(), [](const Item& x, const Item& y) { return x.first < y.first; });
+            items.erase(std::unique(items.begin(), items.end(), [](const Item& x, const Item& y) { return x.first == y.first; }), items.end());
+        }
+    };
     PairMap triggerPairs;
-    std::set<uint64_t> contactPairs;
+    std::vector<uint64_t> contactPairs; // sorted
+
+    // Scratch lists of the per-step contact work, kept so a steady step allocates nothing.
+    PairMap triggerScratch;
+    std::vector<std::pair<const btCollisionObject*, int>> touchScratch;
+    enum class TriggerCall { Enter, Stay, Exit };
+    struct TriggerEvent { TriggerCall kind; uint64_t key; Handle<Collider> a, b; };
+    std::vector<TriggerEvent> triggerEvents;
+    struct Touch { uint64_t key; Handle<Collider> a, b; std::vector<ContactPoint> points; }; // normals point from b toward a
+    std::vector<Touch> touches; // the first touchCount are this step's, by pair key once sealed
+    size_t touchCount = 0;
+    std::vector<uint64_t> contactScratch;
+    // One per nested delivery (a callback that ends a pair delivers again), each in its own
+    // allocation so a deeper one never moves a list an outer delivery is walking.
+    std::vector<std::unique_ptr<std::vector<Handle<Component>>>> deliverLists;
+    size_t deliverDepth = 0;
 
     Impl();
     ~Impl();
@@ -237,8 +275,9 @@ struct PhysicsWorld::Impl {
     struct TouchCallback : btCollisionWorld::ContactResultCallback {
         const btCollisionObject* self;
         float threshold;
-        std::vector<std::pair<const btCollisionObject*, int>> found; // other object, compound child
-        TouchCallback(const btCollisionObject* s, float t) : self(s), threshold(t) {}
+        std::vector<std::pair<const btCollisionObject*, int>>& found; // other object, compound child
+        TouchCallback(const btCollisionObject* s, float t, std::vector<std::pair<const btCollisionObject*, int>>& into)
+            : self(s), threshold(t), found(into) {}
         bool needsCollision(btBroadphaseProxy*) const override { return true; }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0, const btCollisionObjectWrapper* w1, int,
                                  int index1) override {
@@ -249,10 +288,9 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    enum class TriggerCall { Enter, Stay, Exit };
     bool PairTracked(const ColliderSlot& a, const ColliderSlot& b) const;
-    PairMap CurrentTriggerPairs();
-    void Deliver(Collider& c, const std::function<void(Component&)>& call, const char* what);
+    void CurrentTriggerPairs(PairMap& now);
+    template <class F> void Deliver(Collider& c, const F& call, const char* what);
     void SendTrigger(TriggerCall kind, Collider& a, Collider& b);
     void UpdateTriggers();
     void UpdateContacts();
@@ -267,7 +305,9 @@ struct PhysicsWorld::Impl {
 
     RaycastHit MakeHit(ColliderSlot& s, const Vector3& point, const Vector3& normal, float distance) const;
     std::vector<RaycastHit> Ray(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, QueryTriggerInteraction triggers, bool all);
-    std::vector<ColliderSlot*> Touching(btConvexShape& shape, const btTransform& pose, const Filter& filter, float threshold);
+    // Into out (cleared first), so per-step callers can keep one list.
+    void Touching(btConvexShape& shape, const btTransform& pose, const Filter& filter, float threshold, std::vector<ColliderSlot*>& out);
+    std::vector<ColliderSlot*> sweepSkip; // Sweep's list of what it starts inside
     bool Sweep(const Vector3& p1, const Vector3& p2, float radius, const Vector3& direction, RaycastHit* hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers);
 };
 
