@@ -25,6 +25,11 @@
 #include "screens/NeedView.h"
 #include "screens/NeedsView.h"
 #include "screens/PauseUI.h"
+#include "screens/WeightView.h"
+#include "player/WeightHandler.h"
+
+#include <locale>
+#include <stdexcept>
 
 namespace fp {
 namespace {
@@ -69,6 +74,40 @@ TEST(RefillOffers, HealthOffersAtItsThresholdAndCooldownWhileNeedsWaitPastTheCoo
     EXPECT_FLOAT_EQ(NeedsView::ParseDelay("2.5"), 2.5f);
     EXPECT_FLOAT_EQ(NeedsView::ParseDelay("soon"), 0.0f);
     EXPECT_FLOAT_EQ(NeedsView::ParseDelay(""), 0.0f);
+}
+
+TEST(WeightBar, TheTextShowsKilogramsWithADotAndNineTenthsStillCountsAsNormal) {
+    Engine engine;
+    engine.NewEmptyScene("Bar");
+    auto* bar = engine.CreateObject("Weight")->AddComponent<WeightView>();
+    int overhead = 0, normal = 0;
+    auto a = WeightView::OnOverheadWeight.Attach([&] { ++overhead; });
+    auto b = WeightView::OnNormalWeight.Attach([&] { ++normal; });
+    const std::locale before = std::locale::global(std::locale::classic());
+    try {
+        std::locale::global(std::locale("de_DE.UTF-8")); // a decimal comma where the machine has one
+    } catch (const std::runtime_error&) {
+    }
+    struct Case {
+        float weight;
+        const char* text;
+        bool overloaded;
+    };
+    {
+        WeightHandler weight(bar, 40);
+        for (const Case c : {Case{0, "0.0/40.0 kg", false}, Case{36, "36.0/40.0 kg", false}, Case{36.5f, "36.5/40.0 kg", true},
+                             Case{41.25f, "41.2/40.0 kg", true}}) {
+            const int overheadBefore = overhead, normalBefore = normal;
+            weight.UpdateWeight(c.weight);
+            EXPECT_EQ(bar->Label(), c.text);
+            EXPECT_EQ(overhead - overheadBefore, c.overloaded ? 1 : 0) << c.weight;
+            EXPECT_EQ(normal - normalBefore, c.overloaded ? 0 : 1) << c.weight;
+        }
+    }
+    std::locale::global(before);
+    bar->ClearEvents();
+    WeightView::OnOverheadWeight.Detach(a);
+    WeightView::OnNormalWeight.Detach(b);
 }
 
 struct HudFixture : MessagesFixture {
