@@ -12,6 +12,7 @@
 #include "player/HealthController.h"
 #include "player/PlayerManager.h"
 #include "player/ShootHandler.h"
+#include "progression/TaskSystem.h"
 #include "screens/SoundSystem.h"
 
 #include <fmt/format.h>
@@ -192,6 +193,8 @@ void ShootPanelUI::SetEvents() {
     _wiring.Add(HealthController::OnDie, this, &ShootPanelUI::OnCancelAim);
     _wiring.Add(InventoryManager::OnGettingWeapon, this, &ShootPanelUI::OnChangeWeapon);
     _wiring.Add(InventoryManager::OnGettingTool, [this](Tool::ToolTypes) { OnCancelAim(); });
+    // A reached task goal opens its reward window over the view.
+    _wiring.Add(TaskSystem::OnQuestComplete, [this](int, std::string) { OnCancelAim(); });
     const PlayerManager* player = PlayerManager::Instance();
     const InventoryManager* inventory = player ? player->Inventory() : nullptr;
     const SlotPtr held = inventory ? inventory->ActiveSlot() : nullptr;
