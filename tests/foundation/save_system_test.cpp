@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SaveSystemTest, ClearSaveForgetsTheGameButKeepsWhatTheNextRestoreOverwrites) {
     SaveSystem& save = Boot();
     auto* level = engine->CreateObject("Level System")->AddComponent<PlayerLevelSystem>();
-    level->AddExperience(100);
+    level->AddExpPoints(100);
     save._objectWithSaveList = {&AddAsset("Need")};
     save.Save(false, false);
     for (const char* key : {"SCENE_04Container", "SCENE_04Container0000", "SCENE_01CollectableObjectsData", "SCENE_05Bonfire",
