@@ -22,6 +22,8 @@
 #include "player/Vision.h"
 #include "progression/DailyRewardWindow.h"
 #include "progression/LevelUpWindow.h"
+#include "progression/Quest.h"
+#include "progression/QuestSystem.h"
 #include "progression/TaskSystem.h"
 #include "screens/NewDayInformer.h"
 #include "wildlife/AnimalController.h"
@@ -201,6 +203,10 @@ void PlayerLevelSystem::OnFinishCraftProcess(Receipt* receipt) {
         }
 }
 
+void PlayerLevelSystem::OnCompleteQuest(Quest* quest, int) {
+    if (quest && IsReadyToTakeExp()) AddExpPoints(quest->Experience);
+}
+
 void PlayerLevelSystem::OnCompleteTask(int taskNumber, std::string) {
     AddAction(PlayerActionTypes::CompleteTask, taskNumber / 4 + 1);
 }
@@ -280,6 +286,7 @@ void PlayerLevelSystem::SetEvents() {
     _wiring.Add(InventoryDragHandler::OnRepair, this, &PlayerLevelSystem::OnRepair);
     _wiring.Add(DailyRewardWindow::OnClaimRewardClicked, this, &PlayerLevelSystem::OnClaimDailyReward);
     _wiring.Add(CraftWindow::OnFinishCraftProcess, this, &PlayerLevelSystem::OnFinishCraftProcess);
+    _wiring.Add(QuestSystem::OnCompleteQuest, this, &PlayerLevelSystem::OnCompleteQuest);
     _wiring.Add(TaskSystem::OnQuestComplete, this, &PlayerLevelSystem::OnCompleteTask);
     _wiring.Add(BreakHandler::OnGetResources, this, &PlayerLevelSystem::OnGetResources);
     _wiring.Add(LevelUpWindow::OnCloseWindow, this, &PlayerLevelSystem::OnCloseLevelUpWindow);

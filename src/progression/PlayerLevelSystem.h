@@ -72,8 +72,6 @@ struct PlayerActionsData {
 class PlayerLevelSystem : public SingletonBehaviour<PlayerLevelSystem>, public IEventable, public ITutoriable {
     FP_TYPE(PlayerLevelSystem, Component)
 public:
-    // A new player level was reached (raised with the experience table).
-    static inline Event<int> OnUpdateLevel;
     static constexpr const char* LevelDataKey = "PlayerLevelData";
     static constexpr const char* PointsDataKey = "PlayerLevelPointsData";
     static constexpr const char* ActionsDataKey = "PlayerActionsData";
@@ -131,6 +129,7 @@ public:
     void OnRepair(ItemFilterType) { AddAction(PlayerActionTypes::FixItem); }
     void OnClaimDailyReward(int day) { AddAction(PlayerActionTypes::GetDailyReward, day + 1); }
     void OnFinishCraftProcess(Receipt* receipt);
+    void OnCompleteQuest(Quest* quest, int number);
     void OnCompleteTask(int taskNumber, std::string kind);
     void OnGetResources(Item* item, int count);
     void OnCloseLevelUpWindow();

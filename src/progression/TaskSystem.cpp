@@ -213,6 +213,7 @@ void TaskSystem::SetEvents() {
     _wiring.Add(TimeSystem::OnStartSkipping, this, &TaskSystem::OnStartSkipping);
     _wiring.Add(TimeSystem::OnFinishSkipping, this, &TaskSystem::OnFinishSkipping);
     _wiring.Add(QuestSystem::OnNewQuest, this, &TaskSystem::OnStartNewQuest);
+    _wiring.Add(QuestSystem::OnLeftLocation, this, &TaskSystem::OnLeftLocation);
     _wiring.Add(QuestSystem::OnCompleteAllQuests, this, &TaskSystem::OnCompleteAllQuests);
 }
 

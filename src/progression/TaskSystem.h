@@ -65,6 +65,7 @@ public:
     void OnStartSkipping() { DisableSystem(); }
     void OnFinishSkipping() { EnableSystem(); }
     void OnStartNewQuest(Quest*, int);
+    void OnLeftLocation(Quest*) { OnStartNewQuest(nullptr, 0); }
     void OnCompleteAllQuests();
 
     void SetEvents() override;

@@ -14,6 +14,8 @@
 #include "player/SleepHandler.h"
 #include "progression/DailyRewardWindow.h"
 #include "progression/LevelUpWindow.h"
+#include "progression/Quest.h"
+#include "progression/QuestSystem.h"
 #include "progression/TaskSystem.h"
 #include "screens/NewDayInformer.h"
 #include "wildlife/AnimalConfig.h"
@@ -45,6 +47,8 @@ TEST_F(LevelTest, EachSourcePaysItsTableRowTimesItsMultiplier) {
     Weapon* pistol = Asset<Weapon>("Pistol");
     ASSERT_TRUE(rabbit && wolf && axe && bow && pistol);
     AnimalConfig stranger; // a species the level system was not given
+    Quest quest;
+    quest.Experience = 40;
     struct Case {
         const char* what;
         std::function<void()> raise;
@@ -66,6 +70,7 @@ TEST_F(LevelTest, EachSourcePaysItsTableRowTimesItsMultiplier) {
         {"bow shot", [&] { ShootHandler::OnShotFromWeapon.Raise(bow); }, Table(PlayerActionTypes::ShotBow)},
         {"pistol shot", [&] { ShootHandler::OnShotFromWeapon.Raise(pistol); }, 0},
         {"advert watched", [] { AdsSystem::OnShowRewarded.Raise(RewardedPlacementTypes::RefillNeeds); }, Table(PlayerActionTypes::WatchRV)},
+        {"quest completed", [&] { QuestSystem::OnCompleteQuest.Raise(&quest, 3); }, 40},
         {"axe crafted", [&] { CraftWindow::OnFinishCraftProcess.Raise(axe); }, axe->ExperienceOnUse},
     };
     for (const Case& c : cases) {
