@@ -15,6 +15,7 @@ class Image;
 class OfferUI : public Window {
     FP_TYPE(OfferUI, Window)
 public:
+    using Window::Init; // the overload below adds to the base's, it does not replace it
     static constexpr float ItemInfoPanelDelay = 1.5f;
     static inline Event<OfferDataObject*> OnBuyButton;
 

@@ -94,7 +94,7 @@ void ShopUI::Awake() {
                 });
     auto gift = [this](const Handle<Button>& handle, Event<Button*>& event) {
         if (Button* b = handle.Get())
-            _buttons.Add(b->onClick, [this, b, &event] {
+            _buttons.Add(b->onClick, [b, &event] {
                 event.Raise(b);
                 ClickFeedback();
             });

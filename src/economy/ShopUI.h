@@ -24,6 +24,7 @@ enum class ResourceAnimationType { Money = 0, Bullet = 1, Arrow = 2 };
 class ShopUI : public Window {
     FP_TYPE(ShopUI, Window)
 public:
+    using Window::Init; // the overload below adds to the base's, it does not replace it
     static constexpr float ResourceFlyingTime = 0.7f;
 
     static inline Event<> OnOpenShop;

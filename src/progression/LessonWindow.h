@@ -17,6 +17,7 @@ struct TutorialStateSetting;
 class LessonWindow : public Window {
     FP_TYPE(LessonWindow, Window)
 public:
+    using Window::Init; // the overload below adds to the base's, it does not replace it
     static constexpr const char* LocalizePrefix = "Tutorial_";
     static constexpr const char* LocalizeInfoHeaderPostfix = "_InfoHeader";
     static constexpr const char* LocalizeInfoDescPostfix = "_InfoDesc";

@@ -19,6 +19,7 @@ class Text;
 class LevelUpWindow : public Window, public IEventable {
     FP_TYPE(LevelUpWindow, Window)
 public:
+    using Window::Init; // the overload below adds to the base's, it does not replace it
     static constexpr float OpenDelay = 1.0f;
     static constexpr float QuestCompleteStopTime = 5.0f;
 

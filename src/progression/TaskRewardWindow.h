@@ -19,6 +19,7 @@ class Text;
 class TaskRewardWindow : public Window {
     FP_TYPE(TaskRewardWindow, Window)
 public:
+    using Window::Init; // the overload below adds to the base's, it does not replace it
     static constexpr float InterstitialDelay = 2.0f;
     static constexpr float SingleRewardScale = 1.4f;
 

@@ -20,6 +20,7 @@ class Text;
 class SleepUI : public Window, public ITutoriable {
     FP_TYPE(SleepUI, Window)
 public:
+    using Window::Init; // the overload below adds to the base's, it does not replace it
     static inline Event<> OnSleepButtonClicked;
     static inline Event<> OnRVSleepButtonClicked;
     static inline Event<> OnCancelSleepClicked;

@@ -150,7 +150,9 @@ void PlayTheHud(int width, int height) {
     for (const Arrow* arrow : engine.FindAll<Arrow>(true)) {
         stuck = stuck || arrow->StuckIn() == trunk;
         // Its tail stands out of the post's face.
-        if (arrow->StuckIn() == trunk) EXPECT_LT(arrow->GetTransform().Position().z, trunk->GetTransform().Position().z - 0.4f + 0.3f);
+        if (arrow->StuckIn() == trunk) {
+            EXPECT_LT(arrow->GetTransform().Position().z, trunk->GetTransform().Position().z - 0.4f + 0.3f);
+        }
     }
     EXPECT_TRUE(stuck) << "the arrow did not stick in the trunk";
     panel->OnCancelAim();

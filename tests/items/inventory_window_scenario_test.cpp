@@ -155,7 +155,9 @@ TEST_F(InventoryWindowScenario, TheCraftPanelShowsBesideTheBackpackAndItsTabsSwi
     };
     const fp::Json open = Dump("open"), food = Dump("food");
     for (const auto& o : open["objects"])
-        if (o["path"] == "UI/Inventory Window/Panels/Craft") EXPECT_TRUE(o["activeInHierarchy"].get<bool>());
+        if (o["path"] == "UI/Inventory Window/Panels/Craft") {
+            EXPECT_TRUE(o["activeInHierarchy"].get<bool>());
+        }
     const fp::Json* craft = Component(open, "UI/Inventory Window", "CraftWindow");
     ASSERT_NE(craft, nullptr);
     EXPECT_EQ((*craft)["fields"]["_shownCategory"], 2) << "the window opens on the building recipes";
