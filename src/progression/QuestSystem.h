@@ -124,6 +124,7 @@ private:
     void RemoveMarker(int slot);
     void ShowThoughtKey(const std::string& key);
     bool ShouldBeCurrent(QuestActionTypes kind) const;
+    using SingletonBehaviour<QuestSystem>::Update; // the frame's Update stays the component's own
     void Update(int counter);
     bool InCurrentScene(const Quest& quest) const;
     void SwitchTransition(const std::string& path, bool on);
