@@ -32,7 +32,7 @@ TEST_F(QuestFixture, EachKindCountsItsOwnEventsAndCompletesOnItsTotal) {
     const auto walkTo = [this](int i) { return [this, i](QuestSystem& q) { q.OnMoving(At(fmt::format("Points/P{}", i))); }; };
     int walked = 0, collected = 0, heat = 4;
     const Case cases[] = {
-        {"walk", QuestActionTypes::Walk, 1, [&](QuestSystem& q) { walkTo(walked++)(q); }, 3, [this](QuestSystem& q) { q.OnMoving({500, 0, 500}); }},
+        {"walk", QuestActionTypes::Walk, 1, [&](QuestSystem& q) { walkTo(walked++)(q); }, 3, [](QuestSystem& q) { q.OnMoving({500, 0, 500}); }},
         {"collect", QuestActionTypes::CollectResources, 1,
          [&](QuestSystem& q) { q.OnCollect(Object(fmt::format("Pickups/C{}", collected++))->GetComponent<CollectableResource>()); }, 3,
          [this](QuestSystem& q) { q.OnCollect(Object("Pickups/C3")->GetComponent<CollectableResource>()); }},
