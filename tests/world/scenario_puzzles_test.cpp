@@ -144,14 +144,22 @@ TEST_F(PuzzleScenes, TheSafeOpensByItsCodeWithTheMouseAndStaysOpenInTheSavedGame
     EXPECT_FALSE(At<Collider>("Story/Safe")->Enabled()) << "the open safe is no puzzle any more";
 }
 
+// Boots the scene, lets the quest chain's switch enable the puzzle, stands before it and opens it with
+// the context button, as a player reaches it.
+template <class T>
+T* OpenPuzzle(PuzzleScenes& f, const char* scene, const char* path, float distance, float height) {
+    f.Boot(scene);
+    T* puzzle = f.At<T>(path);
+    if (!puzzle) return nullptr;
+    puzzle->EnableMiniGame();
+    f.StandBefore(path, distance, height);
+    f.Play(f.ContextButton);
+    return puzzle;
+}
+
 TEST_F(PuzzleScenes, TheLockIsPickedByHoldingAFingerOnTheWindow) {
-    Boot("SCENE_03_1");
-    auto* lock = At<LockpickingMiniGame>("Story/KPP Lock");
-    ASSERT_NE(lock, nullptr);
-    lock->EnableMiniGame(); // as the quest chain does for its current quest
-    StandBefore("Story/KPP Lock", 1.4f, 1.1f);
-    Play(ContextButton);
-    ASSERT_TRUE(lock->IsOpen());
+    auto* lock = OpenPuzzle<LockpickingMiniGame>(*this, "SCENE_03_1", "Story/KPP Lock", 1.4f, 1.1f);
+    ASSERT_TRUE(lock && lock->IsOpen());
     // Each pin turns at 60 degrees a second: held for the time its zone's angle takes.
     std::string holds;
     for (int pin = 0; pin < 4; ++pin) {
@@ -165,13 +173,8 @@ TEST_F(PuzzleScenes, TheLockIsPickedByHoldingAFingerOnTheWindow) {
 }
 
 TEST_F(PuzzleScenes, TheTransformersCablesAreDrawnToTheirSocketsByTouch) {
-    Boot("SCENE_03_1");
-    auto* cables = At<ConnectCablesMiniGame>("Story/Transformer");
-    ASSERT_NE(cables, nullptr);
-    cables->EnableMiniGame(); // as the quest chain does for its current quest
-    StandBefore("Story/Transformer", 1.3f, 1.35f);
-    Play(ContextButton);
-    ASSERT_TRUE(cables->IsOpen());
+    auto* cables = OpenPuzzle<ConnectCablesMiniGame>(*this, "SCENE_03_1", "Story/Transformer", 1.3f, 1.35f);
+    ASSERT_TRUE(cables && cables->IsOpen());
     std::string drags;
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i);
@@ -184,13 +187,8 @@ TEST_F(PuzzleScenes, TheTransformersCablesAreDrawnToTheirSocketsByTouch) {
 }
 
 TEST_F(PuzzleScenes, TheBatteriesAreDraggedIntoTheirSlotsWithTheMouse) {
-    Boot("SCENE_03_1");
-    auto* box = At<BatteryMiniGame>("Story/Battery Box");
-    ASSERT_NE(box, nullptr);
-    box->EnableMiniGame(); // as the quest chain does for its current quest
-    StandBefore("Story/Battery Box", 1.3f, 1.3f);
-    Play(ContextButton);
-    ASSERT_TRUE(box->IsOpen());
+    auto* box = OpenPuzzle<BatteryMiniGame>(*this, "SCENE_03_1", "Story/Battery Box", 1.3f, 1.3f);
+    ASSERT_TRUE(box && box->IsOpen());
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i);
         const Vector2 from = Pixel(*box, Where("Story/Battery Box/Panel/Battery " + n)), to = Pixel(*box, Where("Story/Battery Box/Slots/Slot " + n));
