@@ -10,6 +10,7 @@
 #include "engine/runner/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/BraskLibrary.h"
 #include "foundation/GameController.h"
 #include "foundation/InternetConnectionSystem.h"
@@ -94,6 +95,8 @@ void GameOverUI::Awake() {
     auto home = [](auto& handle) {
         Slide slide;
         if (handle) {
+            // The panel starts switched off, so its widgets have not been placed yet.
+            if (auto* rect = handle->GetTransform().GetGameObject().template GetComponent<RectTransform>()) rect->Sync();
             slide.target = Handle<Transform>(&handle->GetTransform());
             slide.home = handle->GetTransform().LocalPosition();
         }
