@@ -17,6 +17,7 @@
 #include "screens/GameOverUI.h"
 #include "screens/GameUI.h"
 #include "screens/PauseUI.h"
+#include "support/ConnectedDevice.h"
 #include "support/InProcessGame.h"
 
 #include <gtest/gtest.h>
@@ -28,26 +29,9 @@
 namespace fp {
 namespace {
 
-class ConnectedDevice final : public IDeviceServices {
-public:
-    void Haptic(HapticKind) override {}
-    bool IsNetworkReachable() const override { return true; }
-};
-class AnsweringHttp final : public IHttpClient {
-    struct Answer final : IHttpRequest {
-        std::optional<bool> Poll() override { return true; }
-    };
-
-public:
-    std::unique_ptr<IHttpRequest> Get(const std::string&, float) override { return std::make_unique<Answer>(); }
-};
-
 struct GameOver : test::InProcessGame {
-    GameOver() : InProcessGame("fp-game-over") {
-        OutsideServices::SetDevice(std::make_unique<ConnectedDevice>());
-        OutsideServices::SetHttp(std::make_unique<AnsweringHttp>());
-    }
-    ~GameOver() override { OutsideServices::Reset(); }
+    GameOver() : InProcessGame("fp-game-over") {}
+    test::Online online;
 
     // The first scene with its tutorial passed; the connection probe has answered.
     void Boot() {

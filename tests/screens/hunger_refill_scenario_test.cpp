@@ -18,6 +18,7 @@
 #include "screens/MessagesUI.h"
 #include "screens/NeedView.h"
 #include "screens/NeedsView.h"
+#include "support/ConnectedDevice.h"
 #include "support/InProcessGame.h"
 
 #include <gtest/gtest.h>
@@ -27,28 +28,9 @@
 namespace fp {
 namespace {
 
-// A device on a network whose probe always gets an answer.
-class ConnectedDevice final : public IDeviceServices {
-public:
-    void Haptic(HapticKind) override {}
-    bool IsNetworkReachable() const override { return true; }
-};
-class AnsweringHttp final : public IHttpClient {
-    struct Answer final : IHttpRequest {
-        std::optional<bool> Poll() override { return true; }
-    };
-
-public:
-    std::unique_ptr<IHttpRequest> Get(const std::string&, float) override { return std::make_unique<Answer>(); }
-};
-
 struct HungerRefill : test::InProcessGame {
-    HungerRefill() : InProcessGame("fp-hunger-refill") {
-        engine->AddSystem(std::make_unique<InputSystem>());
-        OutsideServices::SetDevice(std::make_unique<ConnectedDevice>());
-        OutsideServices::SetHttp(std::make_unique<AnsweringHttp>());
-    }
-    ~HungerRefill() override { OutsideServices::Reset(); }
+    HungerRefill() : InProcessGame("fp-hunger-refill") { engine->AddSystem(std::make_unique<InputSystem>()); }
+    test::Online online;
 };
 
 TEST_F(HungerRefill, HungerBelowItsWarningIsSaidAndTheRewardedRefillFillsTheBarAgain) {
