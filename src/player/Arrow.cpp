@@ -16,6 +16,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+
 namespace fp {
 
 FP_REGISTER(Arrow);
@@ -53,6 +55,7 @@ void Arrow::StartFlying(const Vector3& target, Weapon* parentWeapon, GameObject*
     _attacker = Handle<GameObject>(attacker);
     _isStuck = false;
     _stuckIn.Reset();
+    _slideSeconds = 0;
     if (_activeArrow) _activeArrow->SetActive(true);
     if (_brokenArrow) _brokenArrow->SetActive(false);
     if (GameObject* pickup = _collectableArrow.Get()) {
@@ -77,6 +80,7 @@ void Arrow::Destroy() {
     _isFlying = false;
     _isStuck = false;
     _stuckIn.Reset();
+    _slideSeconds = 0;
     ObjectPool::Get().Return(GetGameObject());
 }
 
@@ -101,12 +105,36 @@ void Arrow::Update() {
     if (Time::time() - _flyingStartTime > _maxFlyingTime) Destroy();
 }
 
+void Arrow::StickTo(Transform& point) {
+    if (!_isStuck) return;
+    Transform& t = GetTransform();
+    _stuckIn = Handle<GameObject>(&point.GetGameObject());
+    _stuckLocalPos = point.InverseTransformPoint(t.Position());
+    _stuckLocalRot = glm::inverse(point.Rotation()) * t.Rotation();
+    _slideSeconds = 0;
+}
+
+void Arrow::SlideTo(const Vector3& localPosition, float seconds) {
+    if (!_isStuck) return;
+    _slideFrom = _stuckLocalPos;
+    _slideTo = localPosition;
+    _slideSeconds = seconds;
+    _slideTime = 0;
+    if (seconds <= 0) _stuckLocalPos = localPosition;
+}
+
 void Arrow::LateUpdate() {
     if (!_isStuck) return;
     GameObject* target = _stuckIn.Get();
     if (!target || !target->ActiveInHierarchy()) {
         Destroy();
         return;
+    }
+    if (_slideSeconds > 0) {
+        _slideTime += Time::deltaTime();
+        const float ratio = std::min(_slideTime / _slideSeconds, 1.0f);
+        _stuckLocalPos = _slideFrom + (_slideTo - _slideFrom) * ratio;
+        if (ratio >= 1) _slideSeconds = 0;
     }
     const Transform& at = target->GetTransform();
     GetTransform().SetPosition(at.TransformPoint(_stuckLocalPos));
@@ -137,6 +165,7 @@ void Arrow::Impact(GameObject& hit) {
     _stuckIn = Handle<GameObject>(&hit);
     _stuckLocalPos = at.InverseTransformPoint(t.Position());
     _stuckLocalRot = glm::inverse(at.Rotation()) * t.Rotation();
+    _slideSeconds = 0;
     OnHit.Raise(t.Position());
     if (auto* target = hit.GetComponent<IHittable>()) {
         target->OnInteraction(_parentWeapon, _startFlyingPos, &t, nullptr, _attacker.Get());

@@ -27,6 +27,12 @@ public:
     bool IsStuck() const { return _isStuck; }
     GameObject* Collectable() const { return _collectableArrow.Get(); }
     GameObject* StuckIn() const { return _stuckIn.Get(); }
+    // Where it sits in what it is stuck in, in that object's own frame.
+    const Vector3& StuckLocalPosition() const { return _stuckLocalPos; }
+    // Moves a stuck arrow over to `point` where it stands now, to follow that point from then on.
+    void StickTo(Transform& point);
+    // Slides a stuck arrow to `localPosition` in what it is stuck in over `seconds`.
+    void SlideTo(const Vector3& localPosition, float seconds);
 
     void Update() override;
     void LateUpdate() override;
@@ -64,6 +70,10 @@ private:
     Handle<GameObject> _stuckIn;
     Vector3 _stuckLocalPos{0};
     Quaternion _stuckLocalRot{1, 0, 0, 0};
+    Vector3 _slideFrom{0};
+    Vector3 _slideTo{0};
+    float _slideSeconds = 0;
+    float _slideTime = 0;
 };
 
 } // namespace fp

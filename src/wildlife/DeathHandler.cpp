@@ -70,6 +70,7 @@ Routine DeathHandler::DeathRoutine() {
     co_await WaitSeconds{settings ? settings->TimeToDisappear : 0};
     AnimalController* animal = _animalController.Get();
     if (!animal) co_return;
+    for (AI::IDeathHandler* hook : GetGameObject().GetComponents<AI::IDeathHandler>()) hook->BeforeSinking();
     GameObject& root = animal->GetGameObject();
     Handle<Transform> body(&root.GetTransform());
     animal->StartRoutine(BraskLibrary::LinearMovement(body, body->Position() - Vector3(0, SinkDepth, 0), SinkSeconds));
@@ -149,6 +150,14 @@ void RigidBodyDeathHandler::OnDeath() {
         _rigidbody->AddTorque(GetTransform().Rotation() * Vector3(spin), ForceMode::Impulse);
         return;
     }
+}
+
+void RigidBodyDeathHandler::BeforeSinking() {
+    if (Rigidbody* body = _rigidbody.Get()) {
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+    }
+    if (_collider) _collider->SetEnabled(false);
 }
 
 void RigidBodyDeathHandler::OnCollisionEnter(const Collision&) {

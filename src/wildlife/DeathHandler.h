@@ -25,6 +25,8 @@ class IDeathHandler {
 public:
     virtual ~IDeathHandler() = default;
     virtual void OnDeath() = 0;
+    // The corpse is about to sink into the snow: whatever moves it of its own must let go.
+    virtual void BeforeSinking() {}
 };
 } // namespace AI
 
@@ -81,6 +83,9 @@ class RigidBodyDeathHandler : public Component, public IDeathHandler {
     FP_TYPE(RigidBodyDeathHandler, Component)
 public:
     void OnDeath() override;
+    // The sinking moves the corpse from then on: the body stops falling and its sphere no longer
+    // holds it up on the ground.
+    void BeforeSinking() override;
     void OnCollisionEnter(const Collision& collision) override;
     Rigidbody* Body() const { return _rigidbody.Get(); }
     static void Describe(TypeBuilder<RigidBodyDeathHandler>& t);

@@ -10,9 +10,12 @@
 #include "foundation/Initializer.h"
 #include "foundation/TimeSystem.h"
 #include "items/ItemKinds.h"
+#include "player/Arrow.h"
 #include "player/Health.h"
 #include "wildlife/AnimalRigHandler.h"
 #include "world/BreakableObjectSettings.h"
+
+#include <glm/gtx/norm.hpp>
 
 #include <string>
 
@@ -125,12 +128,24 @@ void HittableCollider::Describe(TypeBuilder<HittableCollider>& t) {
 
 void HittableCollider::Awake() {
     if (!_raycastCollider) _raycastCollider = GetComponent<Collider>();
+    if (!_rigHandler) _rigHandler = GetComponentInParent<AnimalRigHandler>();
 }
 
 void HittableCollider::OnInteraction(IWeapon* weapon, const Vector3& shotPosition, Transform* hitPoint, Transform* bullet, GameObject* attacker) {
+    if (Arrow* arrow = hitPoint ? hitPoint->GetGameObject().GetComponent<Arrow>() : nullptr) StickToBone(*arrow);
     Hit(MakeHit(weapon, shotPosition, hitPoint, bullet, attacker));
     OnHitByWeapon.Raise(weapon);
     ReportFirstHunt();
+}
+
+// The arrow rides the nearest bone, so it follows the body's pose as it runs, strikes and falls,
+// and sinks in close to the bone rather than standing off where the zone's box met it.
+void HittableCollider::StickToBone(Arrow& arrow) {
+    Transform* bone = _rigHandler ? _rigHandler->GetClosestPoint(arrow.GetTransform().Position()) : nullptr;
+    if (!bone) return;
+    arrow.StickTo(*bone);
+    const Vector3 local = arrow.StuckLocalPosition();
+    if (glm::length2(local) > ArrowBoneReachSquared) arrow.SlideTo(glm::normalize(local) * ArrowBoneDepth, ArrowSlideSeconds);
 }
 
 const BreakableObjectSettings* HittableCollider::GetSettings() const { return _sharedData ? _sharedData->BreakableObjectSettings : nullptr; }

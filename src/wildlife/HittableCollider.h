@@ -10,6 +10,7 @@
 namespace fp {
 
 class AnimalRigHandler;
+class Arrow;
 class Collider;
 class ParticleSystem;
 
@@ -25,6 +26,9 @@ struct DamageableData {
 class HittableCollider : public Component, public IHittable, public IBreakableObject {
     FP_TYPE(HittableCollider, Component)
 public:
+    // An arrow farther than this (squared) from its bone slides in to `ArrowBoneDepth` from it.
+    static constexpr float ArrowBoneReachSquared = 0.05f, ArrowBoneDepth = 0.05f, ArrowSlideSeconds = 0.3f;
+
     void OnInteraction(IWeapon* weapon, const Vector3& shotPosition, Transform* hitPoint, Transform* bullet, GameObject* attacker) override;
     void Hit(const HitData& hitData) override;
     Event<const HitData&>& OnHitEvent() override { return _onHit; }
@@ -57,6 +61,8 @@ public:
     static void Describe(TypeBuilder<HittableCollider>& t);
 
 private:
+    void StickToBone(Arrow& arrow);
+
     float _damageModifier = 1;
     Handle<Collider> _raycastCollider;
     Handle<AnimalRigHandler> _rigHandler;

@@ -6,6 +6,7 @@
 #include "economy/AdsSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/pool/ObjectPool.h"
+#include "engine/render/ParticleSystem.h"
 #include "foundation/LocalizationIDs.h"
 #include "items/CollectableResource.h"
 #include "items/InventoryManager.h"
@@ -41,12 +42,13 @@ struct ShootingFixture : test::MessagesFixture {
     ~ShootingFixture() override { ShootHandler::OnShoot.Detach(shotToken); }
     Vector3 CameraPosition() { return engine.FindByPath("Player/Head/Camera")->GetTransform().Position(); }
     Item* ItemNamed(const char* name) { return engine.GetContent().Find<Item>(name); }
-    void HoldBow(int arrows) {
-        if (arrows > 0) inventory->Add(ItemNamed("Arrow"), arrows);
-        Item* bow = ItemNamed("Bow");
-        ASSERT_TRUE(bow && inventory->Add(bow, 1, 100));
+    void HoldBow(int arrows) { Hold("Bow", "Arrow", arrows); }
+    void Hold(const char* weaponName, const char* ammunition, int rounds) {
+        if (rounds > 0) inventory->Add(ItemNamed(ammunition), rounds);
+        Item* weapon = ItemNamed(weaponName);
+        ASSERT_TRUE(weapon && inventory->Add(weapon, 1, 100));
         for (const SlotPtr& cell : inventory->Items())
-            if (cell->HasItem() && cell->GetItem() == bow) inventory->TakeActiveItem(cell);
+            if (cell->HasItem() && cell->GetItem() == weapon) inventory->TakeActiveItem(cell);
         Seconds(0.6f);
     }
     int Arrows() { return inventory->ResourceCounter().Arrows(); }
@@ -92,6 +94,29 @@ TEST_F(ShootingFixture, AnArrowShotIntoATrunkLeavesAPickUpAndEachPressFiresOnce)
     EXPECT_FALSE(shooter->IsAiming());
     EXPECT_TRUE(panel->IsAimButtonShown());
     EXPECT_TRUE(hub->GameUI()->InventoryButtonsShown());
+}
+
+TEST_F(ShootingFixture, ARifleShotPlaysItsImpactWhereTheBulletMeetsTheTrunk) {
+    GameObject* impact = engine.FindByPath("Player/Rifle Impact");
+    ASSERT_NE(impact, nullptr);
+    auto* puff = impact->GetComponent<ParticleSystem>();
+    ASSERT_NE(puff, nullptr);
+    std::vector<Vector3> struck;
+    bool playing = false;
+    EventConnections wiring;
+    wiring.Add(ShootHandler::OnRifleBulletHit, [&](Vector3 at) {
+        struck.push_back(at);
+        playing = puff->IsPlaying();
+    });
+    Hold("Rifle", "Bullet", 2);
+    Aim();
+    panel->OnShootButtonClick();
+    Seconds(1.0f);
+    ASSERT_EQ(struck.size(), 1u);
+    EXPECT_TRUE(playing);
+    EXPECT_NEAR(struck[0].z, trunk->GetTransform().Position().z - 0.75f, 0.05f) << "on the trunk's face";
+    EXPECT_NEAR(glm::distance(impact->GetTransform().Position(), struck[0]), 0, 1e-4f);
+    EXPECT_EQ(impact->GetTransform().Parent(), nullptr) << "it stays where the bullet struck as the player moves on";
 }
 
 TEST_F(ShootingFixture, TheLastArrowEndsAimingWithAThoughtAndTheOfferWhenAdvertsMayShow) {

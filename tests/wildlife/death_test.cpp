@@ -1,6 +1,8 @@
 // After death: loot falls out of the corpse, which sinks and goes; a panicking animal bleeds.
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "foundation/TimeSystem.h"
 #include "items/CollectableResource.h"
 #include "player/HitData.h"
@@ -68,6 +70,27 @@ TEST_F(DeathFixture, LootFallsOnceEachAndTheCorpseSinksAndGoes) {
     EXPECT_LT(body->GetTransform().Position().y, -0.5f);
     engine.RunFrames(50 * 4, 0.02f);
     EXPECT_FALSE(body); // gone six seconds after it began to sink
+}
+
+TEST_F(DeathFixture, AFallingCorpseLandsAndStillSinksAndGoes) {
+    GameObject* ground = engine.CreateObject("Ground");
+    ground->GetTransform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+    wolf->GetTransform().SetPosition({4, 1, 4});
+    auto* hook = wolf->GetGameObject().AddComponent<AI::RigidBodyDeathHandler>();
+    ReadContext ctx;
+    AI::RigidBodyDeathHandler::StaticType().Read(hook, Json{{"_colliderCenter", {0, 0.5f, 0}}}, ctx);
+    Handle<GameObject> body(&wolf->GetGameObject());
+    Kill();
+    ASSERT_NE(hook->Body(), nullptr);
+    engine.RunFrames(50 * 2, 0.02f); // no player holds a weapon: it just drops
+    EXPECT_NEAR(body->GetTransform().Position().y, 0, 0.05f) << "the sphere rests on the snow";
+    EXPECT_NEAR(body->GetTransform().Position().x, 4, 0.05f);
+    engine.RunFrames(50 * 1 + 50 * 3, 0.02f); // three seconds dead, then most of the sinking
+    ASSERT_TRUE(body);
+    EXPECT_LT(body->GetTransform().Position().y, -1) << "the body no longer holds the corpse up";
+    engine.RunFrames(50 * 4, 0.02f);
+    EXPECT_FALSE(body);
 }
 
 TEST_F(DeathFixture, APanickingAnimalBleedsItsHealthAwayOverItsHours) {

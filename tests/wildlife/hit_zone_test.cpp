@@ -3,6 +3,7 @@
 // the first-hunt event, and the rig point an arrow sticks to.
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/pool/ObjectPool.h"
 #include "engine/runner/Services.h"
 #include "engine/services/OutsideServices.h"
 #include "engine/storage/Preferences.h"
@@ -10,6 +11,7 @@
 #include "foundation/Initializer.h"
 #include "foundation/TimeSystem.h"
 #include "items/ItemKinds.h"
+#include "player/Arrow.h"
 #include "player/Health.h"
 #include "support/DesignEvents.h"
 #include "support/TempFolder.h"
@@ -104,6 +106,70 @@ TEST(AnimalRig, TheNearestPointWinsAndTheEarlierOneOnATie) {
     EXPECT_EQ(rig->GetClosestPoint({-0.9f, 0, 0})->GetGameObject().Name(), "Neck");
     EXPECT_EQ(rig->GetClosestPoint({0, 0, -2})->GetGameObject().Name(), "Tail");
 }
+
+// An arrow shot into a deer's flank along +z stops with its centre at about (0, 1, 9.22); the
+// bone stands `boneOffset` to its side.
+struct ArrowInAnimal : ::testing::TestWithParam<float> {
+    Engine engine;
+    Handle<GameObject> deer;
+    Transform* bone = nullptr;
+
+    ArrowInAnimal() {
+        engine.NewEmptyScene("Arrow Rig Test");
+        const float boneOffset = GetParam();
+        Json j = {{"name", "Deer"},
+                  {"position", {0, 0, 10}},
+                  {"components", Json::array({{{"type", "ComplexHittableCollider"}},
+                                              {{"type", "AnimalRigHandler"}, {"fields", {{"_rigPoints", {"Pose/Hips", "Pose/Spine"}}}}}})},
+                  {"children", Json::array({{{"name", "Pose"},
+                                             {"children", Json::array({{{"name", "Body"},
+                                                                        {"position", {0, 1, 0}},
+                                                                        {"components", Json::array({{{"type", "BoxCollider"}, {"fields", {{"size", {1, 1, 1}}}}},
+                                                                                                    {{"type", "HittableCollider"}}})}},
+                                                                       {{"name", "Hips"}, {"position", {0, 1, 3}}},
+                                                                       {{"name", "Spine"}, {"position", {boneOffset, 1, -0.78f}}}})}}})}};
+        deer = Handle<GameObject>(engine.InstantiateJson(j, "test"));
+        bone = deer->GetTransform().Find("Pose/Spine");
+    }
+    Arrow* Shoot() {
+        GameObject* g = ObjectPool::Get().Spawn("Arrow", nullptr, {0, 1, 0}, Quaternion(1, 0, 0, 0));
+        Arrow* arrow = g ? g->GetComponent<Arrow>() : nullptr;
+        if (arrow) arrow->StartFlying({0, 1, 10}, nullptr, nullptr);
+        return arrow;
+    }
+    void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) engine.Step(1.0f / 60);
+    }
+    float FromBone(const Arrow& arrow) const { return glm::distance(arrow.GetTransform().Position(), bone->Position()); }
+};
+
+TEST_P(ArrowInAnimal, TheArrowRidesItsNearestBoneCloseInAndGoesBackWhenTheAnimalGoes) {
+    const float boneOffset = GetParam();
+    Arrow* arrow = Shoot();
+    ASSERT_NE(arrow, nullptr);
+    Seconds(0.3f);
+    ASSERT_TRUE(arrow->IsStuck());
+    EXPECT_EQ(arrow->StuckIn(), &bone->GetGameObject());
+    Seconds(0.35f); // the slide has run its 0.3 s
+    // Only an arrow farther than the square root of 0.05 (about 0.22) slides in to 0.05.
+    const float expected = boneOffset * boneOffset > HittableCollider::ArrowBoneReachSquared ? HittableCollider::ArrowBoneDepth : boneOffset;
+    EXPECT_NEAR(FromBone(*arrow), expected, 0.02f);
+
+    // The body falls on its side: the arrow keeps its place at the bone.
+    Transform& pose = *deer->GetTransform().Find("Pose");
+    const Vector3 local = bone->InverseTransformPoint(arrow->GetTransform().Position());
+    pose.SetLocalRotation(math::Euler({0, 0, 90}));
+    Seconds(0.1f);
+    EXPECT_NEAR(glm::distance(bone->InverseTransformPoint(arrow->GetTransform().Position()), local), 0, 1e-4f);
+    EXPECT_NEAR(FromBone(*arrow), expected, 0.02f);
+
+    Object::Destroy(deer.Get());
+    Seconds(0.1f);
+    EXPECT_FALSE(arrow->GetGameObject().ActiveSelf());
+    EXPECT_EQ(ObjectPool::Get().AvailableCount("Arrow"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BoneOffsets, ArrowInAnimal, ::testing::Values(0.3f, 0.2f));
 
 } // namespace
 } // namespace fp::test
