@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/localization/Localization.h"
 #include "engine/physics/Collider.h"
+#include "engine/runner/LaunchOptions.h"
 #include "engine/runner/Services.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Graphic.h"
@@ -57,6 +58,7 @@ void TutorialUI::Describe(TypeBuilder<TutorialUI>& t) {
         .Field("_loadNextLocationOnFinish", &TutorialUI::_loadNextLocationOnFinish)
         .Field("_needToStartEvent", &TutorialUI::_needToStartEvent).Field("_nextLocationName", &TutorialUI::_nextLocationName)
         .Field("_woodItem", &TutorialUI::_woodItem).Field("_tutorialUITemplate", &TutorialUI::_tutorialUITemplate)
+        .Field("_lessonUITemplate", &TutorialUI::_lessonUITemplate)
         .Field("_touchWindow", &TutorialUI::_touchWindow).Field("_lessonWindow", &TutorialUI::_lessonWindow)
         .Field("_taskPanel", &TutorialUI::_taskPanel).Field("_finger", &TutorialUI::_finger)
         .Field("_tutorialTextObject", &TutorialUI::_tutorialTextObject).Field("_tutorialText", &TutorialUI::_tutorialText)
@@ -103,6 +105,11 @@ bool BasePassed() {
 
 void TutorialUI::FindParts() {
     if (!_lessonWindow) _lessonWindow = Handle<LessonWindow>(Engine::Current().FindFirst<LessonWindow>(true));
+    // The lesson card is shared with the quests' and context lessons' owner; whoever starts first
+    // brings it into the scene.
+    if (!_lessonWindow && !_lessonUITemplate.empty())
+        if (GameObject* card = Engine::Current().Instantiate(_lessonUITemplate))
+            _lessonWindow = Handle<LessonWindow>(card->GetComponentInChildren<LessonWindow>(true));
     if (_touchWindow && _taskPanel) return;
     GameObject* parts = _tutorialUITemplate.empty() ? nullptr : Engine::Current().Instantiate(_tutorialUITemplate);
     if (!parts) return;
@@ -132,10 +139,13 @@ void TutorialUI::SetTransitions(bool on) {
 }
 
 void TutorialUI::Start() {
-    FindParts();
-    if (_isTutorialDisabledForTest) {
-        if (TutorialData* record = Record()) record->IsContextTutorialPassed = record->IsBaseTutorialPassed = true;
-        if (AdsSystem* ads = AdsSystem::Instance()) ads->EnableAds();
+    const bool sceneOnly = LaunchOptions::TutorialOff();
+    if (!sceneOnly) FindParts();
+    if (_isTutorialDisabledForTest || sceneOnly) {
+        // The designer's switch passes the tutorial; a run told to play the scenes without it
+        // only takes the tutorial's objects away.
+        if (TutorialData* record = Record(); record && !sceneOnly) record->IsContextTutorialPassed = record->IsBaseTutorialPassed = true;
+        if (AdsSystem* ads = AdsSystem::Instance(); ads && !sceneOnly) ads->EnableAds();
         if (_collidersCageObject) _collidersCageObject->SetActive(false);
         SetTutorialObjects(false);
         SetTransitions(true);

@@ -101,6 +101,7 @@ private:
     std::string _nextLocationName;
     Asset* _woodItem = nullptr;
     std::string _tutorialUITemplate; // the spotlight, task line, finger and caption
+    std::string _lessonUITemplate;   // the lesson card, when the scene has none yet
     Handle<TutorialTouchWindow> _touchWindow;
     Handle<LessonWindow> _lessonWindow;
     Handle<TutorialTaskPanel> _taskPanel;

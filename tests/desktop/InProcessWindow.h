@@ -7,6 +7,7 @@
 #include "engine/desktop/DesktopFrontend.h"
 #include "engine/input/InputSystem.h"
 #include "engine/runner/Services.h"
+#include "support/PlainTutorialScenes.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -53,6 +54,7 @@ struct ScratchFolder {
 
 // A fresh data folder, the game's engine and its window.
 struct WindowedGame {
+    PlainTutorialScenes plainScenes;
     std::filesystem::path shots = std::filesystem::current_path() / "desktop-shots";
     ScratchFolder data;
     ScopedServices services;

@@ -93,7 +93,7 @@ TEST_F(DesktopWindow, FirstSceneShowsSkyGroundAndInterfaceAndExitsCleanly) {
     std::ofstream(root / "consent.txt") << "wait 0.5\nclick \"UI/FTUE Panel/Accept Button\"\nwait 2.5\n";
     const fs::path shot = root / "shot.png";
     const std::string command = "cd '" + root.string() + "' && LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1920x1080x24' '" +
-                                std::string(FROSTPATH_BINARY) + "' --log --data-dir '" + (root / "data").string() + "' --content '" +
+                                std::string(FROSTPATH_BINARY) + "' --log --no-tutorial --data-dir '" + (root / "data").string() + "' --content '" +
                                 content.string() + "' --script consent.txt --screenshot '" + shot.string() + "' >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
     const std::string err = Slurp(root / "err.txt");

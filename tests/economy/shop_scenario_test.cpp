@@ -30,7 +30,7 @@ protected:
         text += script;
         std::ofstream(root.Path() / "script.txt") << text;
         const std::string d = root.Path().string() + "/";
-        ASSERT_EQ(RunGame(root, "--headless --data-dir '" + d + "data' --scene SCENE_01 --script '" + d + "script.txt'"), 0)
+        ASSERT_EQ(RunGame(root, "--headless --no-tutorial --data-dir '" + d + "data' --scene SCENE_01 --script '" + d + "script.txt'"), 0)
             << Slurp(root.Path() / "err.txt");
     }
     std::string DumpAt(const std::string& name) const { return "dump \"" + root.Path().string() + "/" + name + ".json\"\nwait 0.1\n"; }

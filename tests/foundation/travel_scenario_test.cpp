@@ -40,7 +40,7 @@ TEST_F(TravelScenario, TheZoneAsksSavesAndTheLoadingCardLeadsToTheArrivalPoint) 
                                         "wait 3\n"
                                         "dump \"" << d << "arrived.json\"\n";
     const std::string data = "--data-dir '" + d + "data'";
-    ASSERT_EQ(Run("--headless " + data + " --scene SCENE_01 --script '" + d + "play.txt'"), 0) << Slurp(root.Path() / "err.txt");
+    ASSERT_EQ(Run("--headless --no-tutorial " + data + " --scene SCENE_01 --script '" + d + "play.txt'"), 0) << Slurp(root.Path() / "err.txt");
 
     const Json asked = Dump("asked"), loading = Dump("loading"), arrived = Dump("arrived");
     ASSERT_EQ(asked["scenes"], Json::array({"SCENE_01"}));

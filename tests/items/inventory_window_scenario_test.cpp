@@ -22,7 +22,7 @@ protected:
     void Play(const std::string& script) {
         std::ofstream(root / "play.txt") << "wait 0.5\nclick \"UI/FTUE Panel/Accept Button\"\nwait 1.5\n" << script;
         const std::string d = root.string() + "/";
-        const std::string command = std::string("'") + FROSTPATH_BINARY + "' --headless --seed 7 --data-dir '" + d +
+        const std::string command = std::string("'") + FROSTPATH_BINARY + "' --headless --no-tutorial --seed 7 --data-dir '" + d +
                                     "data' --scene SCENE_01 --script '" + d + "play.txt' >'" + d + "out.txt' 2>'" + d + "err.txt'";
         const int status = std::system(command.c_str());
         std::ifstream err(root / "err.txt");

@@ -65,7 +65,7 @@ TEST_F(Scene01Scenario, WalksTakesAPickupAndTheNeedsFallOverAnHour) {
                                         "dump \"" << d << "taken.json\"\n"
                                         "wait 60\n"
                                         "dump \"" << d << "hour.json\"\n";
-    const std::string command = std::string("'") + FROSTPATH_BINARY + "' --headless --data-dir '" + d + "data' --scene SCENE_01 --script '" + d +
+    const std::string command = std::string("'") + FROSTPATH_BINARY + "' --headless --no-tutorial --data-dir '" + d + "data' --scene SCENE_01 --script '" + d +
                                 "play.txt' >'" + d + "out.txt' 2>'" + d + "err.txt'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(root / "err.txt");

@@ -26,7 +26,7 @@ protected:
                                                    "click \"UI/Pause UI/Confirmation UI/Panel/Yes Button\"\nwait 1\n"
                                                    "dump \"" << d << "menu.json\"\nwait 0.1\n"
                                                 << menu;
-        ASSERT_EQ(RunGame(root, "--headless --data-dir '" + d + "data' --scene SCENE_01 --script '" + d + "play.txt'"), 0)
+        ASSERT_EQ(RunGame(root, "--headless --no-tutorial --data-dir '" + d + "data' --scene SCENE_01 --script '" + d + "play.txt'"), 0)
             << Slurp(root.Path() / "err.txt");
     }
     Json Dump(const std::string& name) const { return Json::parse(Slurp(root.Path() / (name + ".json"))); }

@@ -26,7 +26,7 @@ TEST(PauseEscapeScenario, EscapeClosesTheInventoryFirstThenOpensAndClosesThePaus
                                                "dump \"" << d << "paused.json\"\nwait 0.1\n"
                                             << press("Escape") << "dump \"" << d << "resumed.json\"\nwait 0.1\n";
     const std::string data = "--data-dir '" + d + "data'";
-    ASSERT_EQ(RunGame(root, "--headless " + data + " --scene SCENE_01 --script '" + d + "play.txt'"), 0)
+    ASSERT_EQ(RunGame(root, "--headless --no-tutorial " + data + " --scene SCENE_01 --script '" + d + "play.txt'"), 0)
         << Slurp(root.Path() / "err.txt");
 
     auto pauseOpen = [&](const char* name) {

@@ -14,6 +14,7 @@
 #include "screens/ConfirmationWindow.h"
 #include "screens/PauseUI.h"
 #include "screens/SwitchButton.h"
+#include "support/PlainTutorialScenes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ namespace fp {
 namespace {
 
 struct PauseWindow : ::testing::Test {
+    test::PlainTutorialScenes plainScenes;
     test::TempFolder folder{"fp-pause"};
     ScopedServices services{folder};
     Engine engine;

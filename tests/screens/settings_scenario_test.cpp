@@ -16,7 +16,7 @@ protected:
     void Play(const std::string& scene, const std::string& script) {
         std::ofstream(root.Path() / "play.txt") << "wait 0.5\nclick \"UI/FTUE Panel/Accept Button\"\nwait 1.5\n" << script;
         const std::string d = root.Path().string() + "/";
-        ASSERT_EQ(RunGame(root, "--headless --data-dir '" + d + "data' --scene " + scene + " --script '" + d + "play.txt'"), 0)
+        ASSERT_EQ(RunGame(root, "--headless --no-tutorial --data-dir '" + d + "data' --scene " + scene + " --script '" + d + "play.txt'"), 0)
             << Slurp(root.Path() / "err.txt");
     }
     std::string DumpAt(const std::string& name) const {

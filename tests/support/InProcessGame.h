@@ -1,6 +1,7 @@
 // A whole game run in this process on a fresh data folder: one engine and the run's services, with
 // the static state a boot leaves behind (trip data, the daily gift, the start scene) cleared on both
-// sides of each test, so scenarios can follow each other in one test program.
+// sides of each test, so scenarios can follow each other in one test program. The tutorial scenes
+// play as plain scenes unless a test turns their tutorial back on (`LaunchOptions::SetTutorialOff`).
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -8,6 +9,7 @@
 #include "engine/runner/Services.h"
 #include "foundation/SaveSystem.h"
 #include "progression/DailyReward.h"
+#include "support/PlainTutorialScenes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,7 @@ struct InProcessGame : ::testing::Test {
     // Game time at the frame step a player's machine runs.
     void Seconds(float s) { engine->RunFrames(static_cast<int>(std::lround(s * 60)), 1.0f / 60); }
 
+    PlainTutorialScenes plainScenes;
     TempFolder folder;
     std::unique_ptr<ScopedServices> services;
     std::unique_ptr<Engine> engine;

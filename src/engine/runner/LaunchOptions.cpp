@@ -7,6 +7,7 @@ std::optional<std::string>& Scene() {
     return s;
 }
 bool g_headless = true;
+bool g_tutorialOff = false;
 } // namespace
 
 std::optional<std::string> LaunchOptions::TakeStartScene() {
@@ -16,6 +17,8 @@ std::optional<std::string> LaunchOptions::TakeStartScene() {
 }
 const std::optional<std::string>& LaunchOptions::StartScene() { return Scene(); }
 void LaunchOptions::SetStartScene(std::optional<std::string> scene) { Scene() = std::move(scene); }
+bool LaunchOptions::TutorialOff() { return g_tutorialOff; }
+void LaunchOptions::SetTutorialOff(bool off) { g_tutorialOff = off; }
 bool LaunchOptions::Headless() { return g_headless; }
 void LaunchOptions::SetHeadless(bool headless) { g_headless = headless; }
 

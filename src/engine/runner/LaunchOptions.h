@@ -15,6 +15,11 @@ public:
     static const std::optional<std::string>& StartScene();
     static void SetStartScene(std::optional<std::string> scene);
 
+    // --no-tutorial: the tutorial scenes play as plain scenes. No tutorial starts and its record
+    // is left as it was, so a test of the first scenes' play meets no lesson cards or locks.
+    static bool TutorialOff();
+    static void SetTutorialOff(bool off);
+
     // True for runs without a window (tests, CI, --headless).
     static bool Headless();
     static void SetHeadless(bool headless);

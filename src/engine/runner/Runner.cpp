@@ -124,6 +124,8 @@ headless otherwise.
                           the log in $XDG_STATE_HOME/frostpath or ~/.local/state/frostpath)
   --content DIR          the designer data folder (default: the game's content/)
   --scene NAME           go to this scene in place of the first scene after booting
+  --no-tutorial          the tutorial scenes play as plain scenes (no lessons, no locks;
+                         the tutorial record is left as it is)
   --script FILE          play timed input from FILE (see the README for its commands)
   --dump-state FILE      write the state dump (JSON) to FILE at the end of the run
   --print-record KEY     print a saved record, decoded, and exit
@@ -201,6 +203,8 @@ ParsedArgs ParseRunnerArgs(const std::vector<std::string>& args) {
         } else if (name == "--print-record") {
             if (!takeValue() || value.empty()) return fail("--print-record needs a record key");
             o.printRecord = value;
+        } else if (name == "--no-tutorial") {
+            if (!flag(o.noTutorial)) return fail(name + " takes no value");
         } else if (name == "--scene") {
             if (!takeValue() || value.empty()) return fail("--scene needs a scene name");
             o.scene = value;
@@ -333,6 +337,7 @@ int Runner::RunGame() {
         } else {
             // Handed over only when it exists, so a missing one is reported once, above.
             LaunchOptions::SetStartScene(_options.scene);
+            LaunchOptions::SetTutorialOff(_options.noTutorial);
             if (content.HasScene(BootScene)) {
                 engine.LoadSceneNow(BootScene);
             } else if (_options.scene) {

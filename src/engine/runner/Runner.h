@@ -32,6 +32,7 @@ struct RunnerOptions {
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::string> printRecord;
     std::optional<std::string> scene;
+    bool noTutorial = false;      // the tutorial scenes play without their tutorial
 };
 
 struct ParsedArgs {

@@ -387,7 +387,7 @@ TEST_F(RunnerFixture, ASeedReplaysARunAndARunWithoutOneNamesItsSeed) {
 TEST(RunnerArgs, ParsesOptionsAndRefusesBadOnes) {
     ParsedArgs ok = ParseRunnerArgs({"--headless", "--frames", "10", "--dt=0.02", "--data-dir", "/tmp/d", "--scene", "SCENE_01",
                                      "--dump-state", "out.json", "--script", "s.txt", "--screenshot", "x.png", "--log",
-                                     "--seed", "18446744073709551615"});
+                                     "--seed", "18446744073709551615", "--no-tutorial"});
     ASSERT_TRUE(ok.options) << ok.error;
     EXPECT_TRUE(ok.options->headless);
     EXPECT_EQ(ok.options->frames, 10);
@@ -397,6 +397,7 @@ TEST(RunnerArgs, ParsesOptionsAndRefusesBadOnes) {
     EXPECT_EQ(ok.options->scene, "SCENE_01");
     EXPECT_TRUE(ok.options->log);
     EXPECT_EQ(ok.options->seed, UINT64_MAX);
+    EXPECT_TRUE(ok.options->noTutorial);
     EXPECT_FALSE(ParseRunnerArgs({"--headless"}).options->seed); // a fresh one, chosen at the start of the run
 
     const std::pair<std::vector<std::string>, const char*> bad[] = {
@@ -419,6 +420,7 @@ TEST(RunnerArgs, ParsesOptionsAndRefusesBadOnes) {
         {{"--seed=18446744073709551616"}, "--seed needs a whole number"},
         {{"--data-dir"}, "needs a path"},
         {{"--headless=yes"}, "takes no value"},
+        {{"--no-tutorial=yes"}, "takes no value"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
     };
     for (const auto& [args, message] : bad) {
