@@ -137,6 +137,15 @@ CollectableResource* QuestSystem::QuestObject(const Quest& quest, int index) con
     return object ? object->GetComponent<CollectableResource>() : nullptr;
 }
 
+int QuestSystem::QuestCollecting(const GameObject& pickup) const {
+    for (size_t n = 0; n < _quests.size(); ++n) {
+        if (!_quests[n]) continue;
+        for (const std::string& path : _quests[n]->QuestObjects.Items)
+            if (Resolve(path) == &pickup) return static_cast<int>(n);
+    }
+    return -1;
+}
+
 bool QuestSystem::CheckInScene(const Quest& quest, int number) const {
     bool sound = true;
     const auto fault = [&](std::string what) {
@@ -319,6 +328,17 @@ void QuestSystem::PlaceQuestObjects(const Quest& quest) {
     }
 }
 
+// The objects were hidden while other quests ran; the ones still to collect come back, marked.
+void QuestSystem::ShowQuestObjects(const Quest& quest) {
+    for (int i = 0; i < ObjectCount(quest); ++i) {
+        CollectableResource* object = QuestObject(quest, i);
+        if (!object) continue;
+        const bool counted = _data.CurrentFinishedPoints[static_cast<size_t>(i)];
+        object->GetGameObject().SetActive(!counted);
+        if (!counted && quest.QuestObjects.UseCompass) PutMarker(i, quest.QuestObjects.MarkerType, &object->GetGameObject());
+    }
+}
+
 void QuestSystem::SetUpByKind(Quest& quest) {
     int total = 1;
     switch (quest.Kind) {
@@ -343,20 +363,16 @@ void QuestSystem::SetUpByKind(Quest& quest) {
         }
         break;
     }
-    case QuestActionTypes::CollectResources: total = ObjectCount(quest); break;
-    case QuestActionTypes::CollectQuestItems: {
-        PlaceQuestObjects(quest);
+    case QuestActionTypes::CollectResources:
+        ShowQuestObjects(quest);
         total = ObjectCount(quest);
-        for (int i = 0; i < total; ++i) {
-            CollectableResource* object = QuestObject(quest, i);
-            if (!object) continue;
-            const bool counted = _data.CurrentFinishedPoints[static_cast<size_t>(i)];
-            object->GetGameObject().SetActive(!counted);
-            if (!counted && quest.QuestObjects.UseCompass) PutMarker(i, quest.QuestObjects.MarkerType, &object->GetGameObject());
-        }
+        break;
+    case QuestActionTypes::CollectQuestItems:
+        PlaceQuestObjects(quest);
+        ShowQuestObjects(quest);
+        total = ObjectCount(quest);
         if (Initializer::CurrentBuildType() != Initializer::BuildTypes::Test) Save();
         break;
-    }
     case QuestActionTypes::InsertItems:
     case QuestActionTypes::Lockpicking: MarkPoints(quest); break;
     case QuestActionTypes::ConnectCabels:

@@ -93,6 +93,9 @@ public:
 
     bool IsActive() const { return _isActive; }
     const std::vector<Quest*>& QuestList() const { return _quests; }
+    // The number of the quest whose quest objects include `pickup` in this scene, or -1: a story
+    // object that hands over a pick-up follows the quest that collects it.
+    int QuestCollecting(const GameObject& pickup) const;
     const QuestSystemPlayerData& Data() const { return _data; }
     QuestSystemPlayerData& Data() { return _data; }
     Quest* CurrentQuest() const { return _currentQuest; }
@@ -120,6 +123,7 @@ private:
     void MarkPoints(const Quest& quest);
     void RemovePointMarkers(const Quest& quest);
     void PlaceQuestObjects(const Quest& quest);
+    void ShowQuestObjects(const Quest& quest);
     void PutMarker(int slot, MarkerTypes type, GameObject* target);
     void RemoveMarker(int slot);
     void ShowThoughtKey(const std::string& key);

@@ -77,7 +77,7 @@ void DestroyableDamageTaker::Disable() {
 void WinchHolder::Describe(TypeBuilder<WinchHolder>& t) {
     t.Field("_damageTakers", &WinchHolder::_damageTakers).Field("_ropeObject", &WinchHolder::_ropeObject)
         .Field("_givenItem", &WinchHolder::_givenItem).Field("_givenCount", &WinchHolder::_givenCount)
-        .Field("_takenQuestNumber", &WinchHolder::_takenQuestNumber).Field("_collectableWhinchRb", &WinchHolder::_collectableWhinchRb)
+        .Field("_collectableWhinchRb", &WinchHolder::_collectableWhinchRb)
         .Field("_collectableCollider", &WinchHolder::_collectableCollider).Field("_audiosource", &WinchHolder::_audiosource)
         .Field("_breakSound", &WinchHolder::_breakSound).Field("_fallSound", &WinchHolder::_fallSound).Field("_lifes", &WinchHolder::_lifes);
     t.Method("DisablePhysicMode", &WinchHolder::DisablePhysicMode).Method("PlayFall", &WinchHolder::PlayFall);
@@ -95,8 +95,15 @@ void WinchHolder::Save() {
     if (_isInitialized) GameRecords::Save(RecordKey, _data);
 }
 
+int WinchHolder::WinchQuestNumber() const {
+    const Collider* pickup = _collectableCollider.Get();
+    const QuestSystem* chain = QuestSystem::Instance();
+    const int number = chain && pickup ? chain->QuestCollecting(pickup->GetGameObject()) : -1;
+    return number >= 0 ? number : TargetQuestNumber;
+}
+
 bool WinchHolder::IsTaken() const {
-    if (SavedQuestNumber() >= _takenQuestNumber) return true;
+    if (SavedQuestNumber() > WinchQuestNumber()) return true;
     const InventoryManager* inventory = PlayerManager::Instance() ? PlayerManager::Instance()->Inventory() : nullptr;
     return inventory && _givenItem && inventory->GetItemCount(_givenItem) >= _givenCount;
 }
@@ -108,6 +115,8 @@ void WinchHolder::HidePickup() {
 
 void WinchHolder::Initialize() {
     SaveableBehaviour::Initialize();
+    // The ropes are live during the quest that collects the winch, whatever the scene set.
+    TargetQuestNumber = WinchQuestNumber();
     _lifes = static_cast<int>(_damageTakers.size());
     _collectableColliders.clear();
     if (Rigidbody* body = _collectableWhinchRb.Get())
@@ -118,9 +127,11 @@ void WinchHolder::Initialize() {
         --_lifes;
     }
     if (_lifes > 0) return;
-    // The winch came down in an earlier visit: gone once the story has it, else it drops again.
+    // The winch came down in an earlier visit: gone once the story has it, rope and all, else it
+    // drops again.
     if (IsTaken()) {
         HidePickup();
+        if (_ropeObject) _ropeObject->SetActive(false);
         return;
     }
     if (_ropeObject) _ropeObject->SetActive(false);
@@ -135,7 +146,7 @@ void WinchHolder::OnNewQuest(Quest* quest, int currentQuestNumber) {
         if (!_isActive) rope->Disable();
         else if (!_data.IsDestroyedPart[i]) rope->Enable();
     }
-    if (_lifes <= 0 && currentQuestNumber >= _takenQuestNumber) HidePickup();
+    if (_lifes <= 0 && currentQuestNumber > TargetQuestNumber) HidePickup();
 }
 
 void WinchHolder::OnHit(DestroyableDamageTaker* taker) {

@@ -1,6 +1,7 @@
 // Frostpath: the winch hanging high in the fifth location, held by ropes the player shoots. The
-// last rope cut drops it, and it settles on the ground as a pick-up. Once the story has taken
-// it (its quest reached), it never hangs or drops again.
+// last rope cut drops it, and it settles on the ground as a pick-up. The winch's quest is the one
+// whose quest objects name that pick-up: its ropes can be shot while that quest runs, and once
+// the chain is past it the story has the winch, which then never hangs or drops again.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -40,7 +41,6 @@ public:
     Handle<GameObject> _ropeObject;                            // the rope bundle, with a body of its own
     Item* _givenItem = nullptr;                                // the winch as an item
     int _givenCount = 1;
-    int _takenQuestNumber = 0; // from this quest on the story has the winch
     Handle<Rigidbody> _collectableWhinchRb;
     Handle<Collider> _collectableCollider;
     Handle<AudioSource> _audiosource;
@@ -59,6 +59,8 @@ public:
     int Lifes() const { return _lifes; }
     const DestroyableData& Data() const { return _data; }
     bool IsTaken() const;
+    // The quest that collects the dropped winch; TargetQuestNumber when no quest of the chain names it.
+    int WinchQuestNumber() const;
 
     static void Describe(TypeBuilder<WinchHolder>& t);
 

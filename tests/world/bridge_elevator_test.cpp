@@ -202,7 +202,7 @@ struct Winch : MiniGameFixture {
         root = Build({{"name", "Winch Holder"},
                       {"components", {{{"type", "WinchHolder"},
                                        {"fields", {{"TargetQuestNumber", 4}, {"_damageTakers", paths}, {"_ropeObject", "Bundle"}, {"_givenItem", "Wood"},
-                                                   {"_givenCount", 1}, {"_takenQuestNumber", 5}, {"_collectableWhinchRb", "Winch"}, {"_collectableCollider", "Winch"}}}}}},
+                                                   {"_givenCount", 1}, {"_collectableWhinchRb", "Winch"}, {"_collectableCollider", "Winch"}}}}}},
                       {"children", {{{"name", "Ropes"}, {"children", ropes}}, {{"name", "Bundle"}},
                                     {{"name", "Winch"}, {"position", {0, 2, 0}},
                                      {"components", {{{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}, {"useGravity", false}}}}, Box({0.5f, 0.5f, 0.5f})}}}}}});
