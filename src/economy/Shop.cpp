@@ -18,6 +18,8 @@
 #include "foundation/TimeSystem.h"
 #include "items/ItemsContainer.h"
 #include "player/PlayerManager.h"
+#include "progression/DailyReward.h"
+#include "progression/DailyRewardWindow.h"
 
 namespace fp {
 
@@ -89,6 +91,7 @@ void Shop::SetEvents() {
     _wiring.Add(ShopUI::OnOpenShopContainer, this, &Shop::OnOpenContainer);
     _wiring.Add(OfferUI::OnBuyButton, this, &Shop::BuyOfferClick);
     _wiring.Add(SaveSystem::OnSave, this, &Shop::SaveContainer);
+    _wiring.Add(DailyRewardWindow::OnClaimRewardClicked, this, &Shop::OnClaimDailyReward);
 }
 
 void Shop::ClearEvents() { _wiring.Reset(); }
@@ -108,8 +111,9 @@ void Shop::Init() {
     _isShopActive = true;
     UpdateCategory(0);
     RefreshContainerSign();
-    SetShown(_hasUncollectedDailyRewardSign, false);
-    SetShown(_hasUncollectedDailyRewardGlow, false);
+    const bool giftWaits = !DailyReward::Collected();
+    SetShown(_hasUncollectedDailyRewardSign, giftWaits);
+    SetShown(_hasUncollectedDailyRewardGlow, giftWaits);
     HideRVMoneyButtonIfSpent();
     _isOfferFinished = false;
     CheckOffers();

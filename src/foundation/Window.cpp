@@ -28,6 +28,12 @@ void Window::Init() {
 }
 
 void Window::Hide() {
+    HideKeepingPause();
+    if (WindowCursor* cursor = WindowCursor::Current()) cursor->DisableMouseCursor();
+    GameController::Resume();
+}
+
+void Window::HideKeepingPause() {
     StopAnimations();
     if (_background) {
         _animations.push_back(StartRoutine(BraskLibrary::ChangeImageAlpha(_background, 0.0f, HideTime)));
@@ -37,8 +43,6 @@ void Window::Hide() {
         _animations.push_back(StartRoutine(BraskLibrary::PopScaleToZero(&_panel->GetTransform(), HideTime)));
         _animations.push_back(StartRoutine(BraskLibrary::Deactivate(_panel, HideSwitchOffDelay)));
     }
-    if (WindowCursor* cursor = WindowCursor::Current()) cursor->DisableMouseCursor();
-    GameController::Resume();
 }
 
 void Window::StopAnimations() {

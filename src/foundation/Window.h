@@ -34,6 +34,11 @@ public:
 
     static void Describe(TypeBuilder<Window>& t);
 
+protected:
+    // Takes the backdrop and panel out but leaves the cursor and the pause to a window still
+    // open underneath (one opened from within another).
+    void HideKeepingPause();
+
 private:
     // Opening and closing animate the same backdrop and panel: a new one stops what the last
     // one left running, so a late switch-off never hides a window that was opened again.

@@ -1,6 +1,7 @@
 #include "progression/PlayerLevelSystem.h"
 
 #include "economy/AdsSystem.h"
+#include "economy/Shop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/runner/Services.h"
@@ -285,6 +286,7 @@ void PlayerLevelSystem::SetEvents() {
     _wiring.Add(NewDayInformer::OnDaysGone, this, &PlayerLevelSystem::OnDaysGone);
     _wiring.Add(InventoryDragHandler::OnRepair, this, &PlayerLevelSystem::OnRepair);
     _wiring.Add(DailyRewardWindow::OnClaimRewardClicked, this, &PlayerLevelSystem::OnClaimDailyReward);
+    _wiring.Add(Shop::OnBuyGoodWithGameCurrency, this, &PlayerLevelSystem::OnBuyGoodWithGameCurrency);
     _wiring.Add(CraftWindow::OnFinishCraftProcess, this, &PlayerLevelSystem::OnFinishCraftProcess);
     _wiring.Add(QuestSystem::OnCompleteQuest, this, &PlayerLevelSystem::OnCompleteQuest);
     _wiring.Add(TaskSystem::OnQuestComplete, this, &PlayerLevelSystem::OnCompleteTask);

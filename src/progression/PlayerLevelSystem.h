@@ -17,6 +17,7 @@ namespace fp {
 
 class AnimalConfig;
 class CollectableResource;
+class GoodDataObject;
 class Item;
 class Quest;
 class Receipt;
@@ -128,6 +129,7 @@ public:
     void OnDaysGone(int day) { AddAction(PlayerActionTypes::LiveDay, day / 4 + 1); }
     void OnRepair(ItemFilterType) { AddAction(PlayerActionTypes::FixItem); }
     void OnClaimDailyReward(int day) { AddAction(PlayerActionTypes::GetDailyReward, day + 1); }
+    void OnBuyGoodWithGameCurrency(GoodDataObject*, int) { AddAction(PlayerActionTypes::Buy); }
     void OnFinishCraftProcess(Receipt* receipt);
     void OnCompleteQuest(Quest* quest, int number);
     void OnCompleteTask(int taskNumber, std::string kind);

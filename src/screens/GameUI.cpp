@@ -15,6 +15,8 @@
 #include "player/PickupView.h"
 #include "player/PlayerManager.h"
 #include "player/Vision.h"
+#include "progression/DailyReward.h"
+#include "progression/DailyRewardWindow.h"
 #include "screens/PauseUI.h"
 
 namespace fp {
@@ -27,6 +29,8 @@ void GameUI::Describe(TypeBuilder<GameUI>& t) {
         .Field("_inventoryButton", &GameUI::_inventoryButton)
         .Field("_shopButton", &GameUI::_shopButton)
         .Field("_pauseButton", &GameUI::_pauseButton)
+        .Field("_shopDailyRewardSign", &GameUI::_shopDailyRewardSign)
+        .Field("_shopDailyRewardText", &GameUI::_shopDailyRewardText)
         .Field("_inventoryOverWeightIcon", &GameUI::_inventoryOverWeightIcon)
         .Field("_closeToOverWeightColor", &GameUI::_closeToOverWeightColor)
         .Field("_overWeightColor", &GameUI::_overWeightColor)
@@ -44,6 +48,19 @@ void GameUI::Init(PlayerManager* player) {
     _player = player;
     _interactionButton = Handle<InteractionView>(GetGameObject().GetComponentInChildren<InteractionView>(true));
     _pickupView = Handle<PickupView>(GetGameObject().GetComponentInChildren<PickupView>(true));
+    ShowDailyRewardSignIfDue();
+}
+
+// A sign already shown stays until the claim; the scene's own check of the calendar runs as its
+// restore begins, after the HUD is made, so the end of that restore asks again.
+void GameUI::ShowDailyRewardSignIfDue() {
+    if (DailyReward::Collected()) return;
+    if (_shopDailyRewardSign) _shopDailyRewardSign->SetActive(true);
+    if (_shopDailyRewardText) _shopDailyRewardText->SetKey("DailyReward_ComeAndGetFreeReward");
+}
+
+void GameUI::OnClaimDailyReward(int) {
+    if (_shopDailyRewardSign) _shopDailyRewardSign->SetActive(false);
 }
 
 // --- Buttons ------------------------------------------------------------------------------
@@ -187,6 +204,8 @@ void GameUI::SetEvents() {
     _wiring.Add(TimeSystem::OnStartSkipping, this, &GameUI::OnStartSkipping);
     _wiring.Add(TimeSystem::OnFinishSkipping, this, &GameUI::OnFinishSkipping);
     _wiring.Add(Vision::OnGettingMoney, this, &GameUI::ShowShopButtonAnimation);
+    _wiring.Add(DailyRewardWindow::OnClaimRewardClicked, this, &GameUI::OnClaimDailyReward);
+    _wiring.Add(SaveSystem::OnFinishLoading, this, &GameUI::ShowDailyRewardSignIfDue);
 }
 
 void GameUI::OnStartTutorial() {

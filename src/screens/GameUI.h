@@ -1,5 +1,5 @@
-// Frostpath: the in-game HUD's root. It owns the HUD buttons (inventory, shop, pause, cook) and
-// the over-weight icon beside the inventory button, and hides and shows them as the inventory,
+// Frostpath: the in-game HUD's root. It owns the HUD buttons (inventory, shop, pause, cook), the
+// over-weight icon beside the inventory button and the daily-gift sign on the shop button, and hides and shows them as the inventory,
 // the shop, the pause window, a confirmation, building, aiming, time skips and the tutorial come
 // and go. Coming back to the application opens the pause window.
 #pragma once
@@ -16,6 +16,7 @@ class Image;
 class InteractionView;
 class PickupView;
 class PlayerManager;
+class Text;
 
 class GameUI : public Component, public IPausable, public IEventable, public ITutoriable {
     FP_TYPE(GameUI, Component)
@@ -29,6 +30,8 @@ public:
     Handle<GameObject> _inventoryButton;
     Handle<GameObject> _shopButton;
     Handle<GameObject> _pauseButton;
+    Handle<GameObject> _shopDailyRewardSign;
+    Handle<Text> _shopDailyRewardText;
 
     // The player hub's call: stores it and finds the context button and the pick-up filler.
     void Init(PlayerManager* player);
@@ -65,6 +68,9 @@ public:
     void HideShopButtonAnimation() { _isShopPulsing = false; }
 
     void ShowCookButton(bool show);
+    // Today's gift waits: the sign on the shop button shows; a claim takes it away.
+    void ShowDailyRewardSignIfDue();
+    void OnClaimDailyReward(int day);
 
     bool InventoryButtonsShown() const { return _inventoryButtonsShown; }
     bool ButtonsShown() const { return _buttonsShown; }

@@ -3,6 +3,7 @@
 #include "ProgressionFixture.h"
 
 #include "economy/AdsSystem.h"
+#include "economy/Shop.h"
 #include "engine/storage/Preferences.h"
 #include "foundation/FoundationFixture.h"
 #include "items/CollectableResource.h"
@@ -64,6 +65,7 @@ TEST_F(LevelTest, EachSourcePaysItsTableRowTimesItsMultiplier) {
         {"day 3 gone", [] { NewDayInformer::OnDaysGone.Raise(3); }, Table(PlayerActionTypes::LiveDay)},
         {"daily gift day 0", [] { DailyRewardWindow::OnClaimRewardClicked.Raise(0); }, Table(PlayerActionTypes::GetDailyReward)},
         {"daily gift day 6", [] { DailyRewardWindow::OnClaimRewardClicked.Raise(6); }, 7 * Table(PlayerActionTypes::GetDailyReward)},
+        {"good bought for coins", [] { Shop::OnBuyGoodWithGameCurrency.Raise(nullptr, 120); }, Table(PlayerActionTypes::Buy)},
         {"rabbit hit", [&] { AnimalController::OnAnimalHit.Raise(rabbit); }, Table(PlayerActionTypes::HitRabbit)},
         {"wolf killed", [&] { AnimalController::OnAnimalDeath.Raise(wolf); }, Table(PlayerActionTypes::KillWolf)},
         {"unknown species killed", [&] { AnimalController::OnAnimalDeath.Raise(&stranger); }, 0},
