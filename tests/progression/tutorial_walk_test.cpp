@@ -1,0 +1,149 @@
+// The base tutorial played as a new player plays it, in this process from the boot scene on a
+// fresh data folder through the input script: every step of the three tutorial scenes completed by
+// the hands' own action, the trips between them, and the records each trip and the end leave.
+// The story's own walk starts where this one ends (the base tutorial passed in "SCENE_03_1").
+#include "engine/core/Enum.h"
+#include "engine/render/Camera.h"
+#include "engine/runner/LaunchOptions.h"
+#include "foundation/GameRecords.h"
+#include "foundation/SaveSystem.h"
+#include "items/InventoryManager.h"
+#include "items/Item.h"
+#include "progression/LessonWindow.h"
+#include "progression/TutorialUI.h"
+#include "support/StoryPlay.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace fp {
+namespace {
+
+struct TutorialWalk : test::StoryPlay {
+    TutorialWalk() : StoryPlay("fp-tutorial") {
+        LaunchOptions::SetTutorialOff(false);
+        heard.Add(TutorialUI::OnFinishTutorialAction, [this](TutorialStates s) { done.push_back(s); });
+    }
+    // A new game: consent given on the first launch, nothing saved.
+    void BootNewGame() {
+        Services::Records().SetEncoder(std::make_shared<EncryptedRecordEncoder>(EncryptedRecordEncoder::DefaultPassword));
+        ASSERT_TRUE(engine->LoadSceneNow("Init"));
+        Play("wait 0.5\nclick \"UI/FTUE Panel/Accept Button\"\nwait 2.5\n");
+    }
+    static TutorialUI* Tutorial() { return Engine::Current().FindFirst<TutorialUI>(); }
+    static TutorialStates Current() {
+        const TutorialUI* t = Tutorial();
+        return t && t->CurrentState() ? t->CurrentState()->State : TutorialStates::Info_FinishTutorial;
+    }
+    // Lets the game run until the tutorial waits for `state`, at most `seconds`.
+    void Until(TutorialStates state, float seconds = 10) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && Current() != state; ++i) Seconds(1.0f / 60);
+        ASSERT_EQ(EnumName(Current()), EnumName(state));
+    }
+    // The lesson card of the current step: waits out its hold, then the confirm button.
+    void ConfirmLesson(TutorialStates state) {
+        Until(state);
+        Seconds(0.6f); // the card pops in
+        LessonWindow* card = engine->FindFirst<LessonWindow>();
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(card->IsOpen()) << EnumName(state);
+        Play(fmt::format("wait {}\nclick \"Lesson UI/Panel/OK Button\"\nwait 0.4\n", Tutorial()->CurrentState()->Info.HoldingTime));
+        EXPECT_FALSE(card->IsOpen()) << EnumName(state);
+        EXPECT_NE(std::find(done.begin(), done.end(), state), done.end()) << EnumName(state);
+    }
+    // The cell of the backpack that holds `item`.
+    static std::string CellOf(const Item* item) {
+        const auto& cells = PlayerManager::Instance()->Inventory()->Items();
+        const auto at = std::find_if(cells.begin(), cells.end(), [&](const SlotPtr& c) { return c->HasItem() && c->GetItem() == item; });
+        EXPECT_NE(at, cells.end());
+        return fmt::format("UI/Inventory Window/Panels/Slots/Cell {}", at - cells.begin());
+    }
+    // A finger's drag of a stack: pressed on one widget and held until the stack lifts, moved
+    // onto the other, released there.
+    std::string PressAndDrag(const std::string& from, const std::string& to) {
+        const auto locate = MakeWidgetLocator(*engine);
+        GameObject *a = engine->FindByPath(from), *b = engine->FindByPath(to);
+        const auto p = a ? locate(*a) : std::nullopt, q = b ? locate(*b) : std::nullopt;
+        EXPECT_TRUE(p && q) << from << " to " << to;
+        if (!p || !q) return "";
+        const Vector2 now = Input::mousePosition();
+        mouse = Screen::ToTopLeft(*q);
+        return fmt::format("mouse move {} {}\nwait 0.05\nmouse down left\nwait 0.4\nmouse move {} {}\nwait 0.2\nmouse up left\nwait 0.3\n",
+                           p->x - now.x, now.y - p->y, q->x - p->x, p->y - q->y);
+    }
+    void Teleport(float x, float z) {
+        PlayerManager::Instance()->LoadPose({x, 0.62f, z}, {0, 0, 0}, {0, 0, 0});
+        Seconds(0.1f);
+    }
+    // Stands `back` metres south of a thing and tips the view down onto it, correcting the look
+    // until the view's ray runs through it.
+    void Face(const std::string& path, float back) {
+        const Vector3 at = Where(path);
+        Teleport(at.x, at.z - back);
+        for (int i = 0; i < 8; ++i) {
+            const Transform& view = Camera::Active()->GetTransform();
+            const Vector3 to = at - view.Position();
+            const float want = std::atan2(-to.y, std::hypot(to.x, to.z)), now = std::asin(-view.Forward().y);
+            if (std::abs(want - now) < 0.02f) break;
+            Play(fmt::format("mouse move 0 {}\nwait 0.3\n", (want - now) * 57.29578f / DegreesPerPixel * 0.7f));
+        }
+    }
+    static std::string Hold(const char* key, float seconds) { return fmt::format("key down {}\nwait {}\nkey up {}\nwait 0.2\n", key, seconds, key); }
+
+    std::vector<TutorialStates> done;
+    EventConnections heard;
+};
+
+TEST_F(TutorialWalk, TheFirstSceneTeachesLookWalkTheAxeTheFireAndLeadsToTheSecond) {
+    BootNewGame();
+    ASSERT_EQ(SceneManager::ActiveSceneName(), "SCENE_01");
+    ASSERT_TRUE(Tutorial() && Tutorial()->IsRunning());
+    Item* axe = engine->GetContent().Find<Item>("Axe");
+    ASSERT_NE(axe, nullptr);
+
+    ConfirmLesson(TutorialStates::Info_GreetingsAndTemperature);
+    Until(TutorialStates::ControlRotation);
+    Play("mouse move 300 0\nwait 0.3\n");
+    Until(TutorialStates::ControlMovement);
+    Play(Hold("W", 0.3));
+    ConfirmLesson(TutorialStates::Info_GoToCoast);
+    Until(TutorialStates::GetToCoast);
+    Teleport(0, 5);
+    Play(Hold("W", 1.5));
+    ConfirmLesson(TutorialStates::Info_GetAxe);
+    Until(TutorialStates::GetAxe);
+    Face("Tutorial Objects/Axe", 1.6f);
+    Until(TutorialStates::OpenInventory, 5);
+    EXPECT_GT(PlayerManager::Instance()->Inventory()->GetItemCount(axe), 0);
+    Play(Hold("Tab", 0.1) + "wait 0.5\n");
+    Until(TutorialStates::DragAxe);
+    Play(PressAndDrag(CellOf(axe), "UI/Inventory Window/Panels/Character"));
+    Until(TutorialStates::CloseInventory);
+    Play("click \"UI/Inventory Window/Close Button\"\nwait 0.6\n");
+    ConfirmLesson(TutorialStates::Info_ChoppingTree);
+    Until(TutorialStates::ChoppingTree);
+    const Vector3 tree = Where("Forest/Near Tree");
+    Teleport(tree.x, tree.z - 1.3f);
+    Until(TutorialStates::Info_FuelBonfire, 40);
+    ConfirmLesson(TutorialStates::Info_FuelBonfire);
+    Until(TutorialStates::AddingFuel);
+    StandBefore("Camp Bonfire", 1.5f, 0.3f);
+    Play(ContextButton);
+    ConfirmLesson(TutorialStates::Info_TemperatureNeed);
+    Until(TutorialStates::Info_GoAwayShore, 3);
+    ConfirmLesson(TutorialStates::Info_GoAwayShore);
+    Until(TutorialStates::ExitLocation);
+    Teleport(8, 0);
+    Play(Hold("D", 1.5) + "wait 3\nclick \"UI/Continue Button\"\nwait 3\n");
+    ASSERT_EQ(SceneManager::ActiveSceneName(), "SCENE_02");
+    EXPECT_EQ(done.size(), 18u);
+    const TutorialData saved = GameRecords::Load<TutorialData>("TutorialData", TutorialData{});
+    EXPECT_EQ(saved.CurrentTutorialNumber, 1);
+    EXPECT_FALSE(saved.IsBaseTutorialPassed);
+}
+
+} // namespace
+} // namespace fp
