@@ -46,10 +46,11 @@ struct TutorialWalk : test::StoryPlay {
     // The lesson card of the current step: waits out its hold, then the confirm button.
     void ConfirmLesson(TutorialStates state) {
         Until(state);
-        Seconds(0.6f); // the card pops in
         LessonWindow* card = engine->FindFirst<LessonWindow>();
         ASSERT_NE(card, nullptr);
+        for (int i = 0; i < 60 * 10 && !card->IsOpen(); ++i) Seconds(1.0f / 60); // the wait before it
         ASSERT_TRUE(card->IsOpen()) << EnumName(state);
+        Seconds(0.5f); // the card pops in
         Play(fmt::format("wait {}\nclick \"Lesson UI/Panel/OK Button\"\nwait 0.4\n", Tutorial()->CurrentState()->Info.HoldingTime));
         EXPECT_FALSE(card->IsOpen()) << EnumName(state);
         EXPECT_NE(std::find(done.begin(), done.end(), state), done.end()) << EnumName(state);
@@ -62,11 +63,13 @@ struct TutorialWalk : test::StoryPlay {
         return fmt::format("UI/Inventory Window/Panels/Slots/Cell {}", at - cells.begin());
     }
     // A finger's drag of a stack: pressed on one widget and held until the stack lifts, moved
-    // onto the other, released there.
-    std::string PressAndDrag(const std::string& from, const std::string& to) {
+    // onto the other (`shift` screen pixels from its centre), released there.
+    std::string PressAndDrag(const std::string& from, const std::string& to, Vector2 shift = {0, 0}) {
         const auto locate = MakeWidgetLocator(*engine);
         GameObject *a = engine->FindByPath(from), *b = engine->FindByPath(to);
-        const auto p = a ? locate(*a) : std::nullopt, q = b ? locate(*b) : std::nullopt;
+        const auto p = a ? locate(*a) : std::nullopt;
+        auto q = b ? locate(*b) : std::nullopt;
+        if (q) *q += shift;
         EXPECT_TRUE(p && q) << from << " to " << to;
         if (!p || !q) return "";
         const Vector2 now = Input::mousePosition();
@@ -74,15 +77,15 @@ struct TutorialWalk : test::StoryPlay {
         return fmt::format("mouse move {} {}\nwait 0.05\nmouse down left\nwait 0.4\nmouse move {} {}\nwait 0.2\nmouse up left\nwait 0.3\n",
                            p->x - now.x, now.y - p->y, q->x - p->x, p->y - q->y);
     }
-    void Teleport(float x, float z) {
-        PlayerManager::Instance()->LoadPose({x, 0.62f, z}, {0, 0, 0}, {0, 0, 0});
+    void Teleport(float x, float z, float yaw = 0) {
+        PlayerManager::Instance()->LoadPose({x, 0.62f, z}, {0, yaw, 0}, {0, 0, 0});
         Seconds(0.1f);
     }
-    // Stands `back` metres south of a thing and tips the view down onto it, correcting the look
-    // until the view's ray runs through it.
-    void Face(const std::string& path, float back) {
+    // Stands `back` metres south of a thing (north of it, facing south) and tips the view down
+    // onto it, correcting the look until the view's ray runs through it.
+    void Face(const std::string& path, float back, bool fromNorth = false) {
         const Vector3 at = Where(path);
-        Teleport(at.x, at.z - back);
+        Teleport(at.x, fromNorth ? at.z + back : at.z - back, fromNorth ? 180.0f : 0.0f);
         for (int i = 0; i < 8; ++i) {
             const Transform& view = Camera::Active()->GetTransform();
             const Vector3 to = at - view.Position();
@@ -93,12 +96,9 @@ struct TutorialWalk : test::StoryPlay {
     }
     static std::string Hold(const char* key, float seconds) { return fmt::format("key down {}\nwait {}\nkey up {}\nwait 0.2\n", key, seconds, key); }
 
-    std::vector<TutorialStates> done;
-    EventConnections heard;
-};
-
-TEST_F(TutorialWalk, TheFirstSceneTeachesLookWalkTheAxeTheFireAndLeadsToTheSecond) {
-    BootNewGame();
+    // The shore: look, walk, the axe from the ground into the hand, a felled tree, the camp fire,
+    // its warmth, and the way off the shore.
+    void PlayFirstScene() {
     ASSERT_EQ(SceneManager::ActiveSceneName(), "SCENE_01");
     ASSERT_TRUE(Tutorial() && Tutorial()->IsRunning());
     Item* axe = engine->GetContent().Find<Item>("Axe");
@@ -138,10 +138,78 @@ TEST_F(TutorialWalk, TheFirstSceneTeachesLookWalkTheAxeTheFireAndLeadsToTheSecon
     Until(TutorialStates::ExitLocation);
     Teleport(8, 0);
     Play(Hold("D", 1.5) + "wait 3\nclick \"UI/Continue Button\"\nwait 3\n");
+    }
+    // The hut: food and drink taken and used, a hat from the chest, a night in the bed, and the
+    // door that opens by itself.
+    void PlaySecondScene() {
+        Item *water = Find("Water"), *beans = Find("Beans"), *hat = Find("Hat1");
+        ConfirmLesson(TutorialStates::Info_LostRoomGreeting);
+        EXPECT_EQ(Backpack().GetItemCount(Find("Wood")), 0) << "the shore's wood stays behind";
+        Until(TutorialStates::GetFoodAndDrink);
+        for (const char* pickup : {"Water", "Beans", "Aid"}) {
+            Face(std::string("Tutorial Objects/Room/") + pickup, 1.2f, true);
+            Seconds(1.5f); // looked at until it is taken
+        }
+        ConfirmLesson(TutorialStates::Info_FoodDrinkNeeds);
+        Until(TutorialStates::OpenInventoryForFood);
+        Play(Hold("Tab", 0.1) + "wait 0.5\n");
+        Until(TutorialStates::DragWater);
+        Play(PressAndDrag(CellOf(water), "UI/Inventory Window/Panels/Character"));
+        Until(TutorialStates::DragBeans);
+        Play(PressAndDrag(CellOf(beans), "UI/Inventory Window/Panels/Character"));
+        Until(TutorialStates::CloseInventoryAfterFood);
+        Play("click \"UI/Inventory Window/Close Button\"\nwait 0.6\n");
+        ConfirmLesson(TutorialStates::Info_LookContainer);
+        Until(TutorialStates::InteractWithContainer);
+        Face("Tutorial Objects/Room/Wardrobe", 1.4f, true);
+        Play(ContextButton);
+        ConfirmLesson(TutorialStates::Info_AboutClothes);
+        Until(TutorialStates::WearClothes);
+        // The chest's cells cover the character while it is open; its lower edge is free of them.
+        Play(PressAndDrag("UI/Inventory Window/Panels/Container/Slots/Cell 0", "UI/Inventory Window/Panels/Character", {0, -215}));
+        Until(TutorialStates::CloseContainer);
+        ASSERT_TRUE(Backpack().HeadItem() && Backpack().HeadItem()->HasItem());
+        EXPECT_EQ(Backpack().HeadItem()->GetItem(), hat) << "worn, not carried";
+        Play("click \"UI/Inventory Window/Close Button\"\nwait 0.6\n");
+        ConfirmLesson(TutorialStates::Info_EnergyNeed);
+        Until(TutorialStates::InteractWithBed);
+        Face("Tutorial Objects/Room/Bed", 1.4f, true);
+        Play(ContextButton);
+        Until(TutorialStates::StartSleep);
+        Play("click \"UI/Sleep UI/Panel/Sleep Button\"\nwait 0.5\n");
+        ConfirmLesson(TutorialStates::Info_GoAwayRoom);
+        Until(TutorialStates::ExitLocation);
+        Teleport(0, -10.5f);
+        Seconds(9); // the door opens by itself
+        Play(Hold("W", 0.8));
+        Until(TutorialStates::GoForward, 3);
+        Play(Hold("W", 3.0) + "wait 3\nclick \"UI/Continue Button\"\nwait 3\n");
+    }
+    static InventoryManager& Backpack() { return *PlayerManager::Instance()->Inventory(); }
+    Item* Find(const char* name) const {
+        Item* item = engine->GetContent().Find<Item>(name);
+        EXPECT_NE(item, nullptr) << name;
+        return item;
+    }
+
+    std::vector<TutorialStates> done;
+    EventConnections heard;
+};
+
+TEST_F(TutorialWalk, ANewGamePlaysTheBaseTutorialThroughItsThreeScenes) {
+    BootNewGame();
+    PlayFirstScene();
     ASSERT_EQ(SceneManager::ActiveSceneName(), "SCENE_02");
     EXPECT_EQ(done.size(), 18u);
-    const TutorialData saved = GameRecords::Load<TutorialData>("TutorialData", TutorialData{});
+    TutorialData saved = GameRecords::Load<TutorialData>("TutorialData", TutorialData{});
     EXPECT_EQ(saved.CurrentTutorialNumber, 1);
+    EXPECT_FALSE(saved.IsBaseTutorialPassed);
+
+    PlaySecondScene();
+    ASSERT_EQ(SceneManager::ActiveSceneName(), "SCENE_03_1");
+    EXPECT_EQ(done.size(), 36u);
+    saved = GameRecords::Load<TutorialData>("TutorialData", TutorialData{});
+    EXPECT_EQ(saved.CurrentTutorialNumber, 2);
     EXPECT_FALSE(saved.IsBaseTutorialPassed);
 }
 
