@@ -67,15 +67,13 @@ struct TutorialWalk : test::StoryPlay {
     std::string PressAndDrag(const std::string& from, const std::string& to, Vector2 shift = {0, 0}) {
         const auto locate = MakeWidgetLocator(*engine);
         GameObject *a = engine->FindByPath(from), *b = engine->FindByPath(to);
-        const auto p = a ? locate(*a) : std::nullopt;
-        auto q = b ? locate(*b) : std::nullopt;
-        if (q) *q += shift;
+        const std::optional<Vector2> p = a ? locate(*a) : std::nullopt, q = b ? locate(*b) : std::nullopt;
         EXPECT_TRUE(p && q) << from << " to " << to;
         if (!p || !q) return "";
-        const Vector2 now = Input::mousePosition();
-        mouse = Screen::ToTopLeft(*q);
+        const Vector2 start = p.value_or(Vector2{0, 0}), end = q.value_or(Vector2{0, 0}) + shift, now = Input::mousePosition();
+        mouse = Screen::ToTopLeft(end);
         return fmt::format("mouse move {} {}\nwait 0.05\nmouse down left\nwait 0.4\nmouse move {} {}\nwait 0.2\nmouse up left\nwait 0.3\n",
-                           p->x - now.x, now.y - p->y, q->x - p->x, p->y - q->y);
+                           start.x - now.x, now.y - start.y, end.x - start.x, start.y - end.y);
     }
     void Teleport(float x, float z, float yaw = 0) {
         PlayerManager::Instance()->LoadPose({x, 0.62f, z}, {0, yaw, 0}, {0, 0, 0});
