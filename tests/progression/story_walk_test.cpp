@@ -1,21 +1,30 @@
 // The story walked as a player walks it, in this process from the boot scene through the input
-// script: from where the tutorial leaves a new game in the third location, through the fourth,
-// into the fifth, with the saved records read at every arrival. A tutorial run prepends itself
-// by starting from its own end instead of PassTutorial.
+// script: from where the tutorial leaves a new game in the third location, through the fourth and
+// the fifth to the last quest and the first task after it, with the saved records read at every
+// arrival and a save and reload between puzzles. A tutorial run prepends itself by starting from
+// its own end instead of PassTutorial.
+#include "engine/ui/Button.h"
 #include "foundation/GameRecords.h"
 #include "items/CollectableResource.h"
+#include "items/CraftWindow.h"
 #include "items/InventoryManager.h"
 #include "items/Item.h"
-#include "engine/ui/Button.h"
 #include "progression/LevelUpWindow.h"
 #include "progression/QuestSystem.h"
+#include "progression/TaskSystem.h"
+#include "screens/ShootPanelUI.h"
 #include "support/StoryPlay.h"
 #include "world/BatteryMiniGame.h"
+#include "world/Bonfire.h"
+#include "world/BonfireHealth.h"
+#include "world/BuildableObject.h"
+#include "world/BuildingHandler.h"
 #include "world/ConnectCablesMiniGame.h"
-#include "items/CraftWindow.h"
 #include "world/LockpickingMiniGame.h"
 #include "world/SafeMiniGame.h"
 #include "world/SafeSaver.h"
+#include "world/StoryObjects.h"
+#include "world/WinchHolder.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -66,6 +75,18 @@ struct StoryWalk : test::StoryPlay {
         const Vector3 at = Where(path);
         PlayerManager::Instance()->LoadPose({at.x, 0.62f, at.z - 2.5f}, {0, 0, 0}, {0, 0, 0});
         Play("wait 0.2\nkey down W\nwait 1\nkey up W\nwait 0.3\n");
+    }
+    // Turns the view with the mouse until it points at `target`, as a player corrects the aim by
+    // eye (aiming sways the view off the mark).
+    void LookAt(const Vector3& target) {
+        for (int i = 0; i < 10; ++i) {
+            const Transform& eye = Camera::Active()->GetTransform();
+            const Vector3 to = glm::normalize(target - eye.Position()), now = eye.Forward();
+            const float pitch = (std::asin(now.y) - std::asin(to.y)) * 57.29578f;
+            const float yaw = (std::atan2(to.x, to.z) - std::atan2(now.x, now.z)) * 57.29578f;
+            if (std::abs(pitch) < 0.2f && std::abs(yaw) < 0.2f) return;
+            Play(fmt::format("mouse move {} {}\nwait 0.2\n", yaw / DegreesPerPixel, pitch / DegreesPerPixel));
+        }
     }
     // Stands before a pick-up, looks down at it and waits for the look to take it.
     bool Take(const std::string& path) {
@@ -155,6 +176,12 @@ void PlayThirdLocation(StoryWalk& w) {
     }
     w.Play(holds);
     EXPECT_EQ(w.QuestNumber(), 7);
+    // And again past the lock: every puzzle the chain has passed stays solved.
+    w.SaveAndComeBack("SCENE_03_1");
+    ASSERT_TRUE(w.QuestRuns(7));
+    EXPECT_TRUE(w.At<BatteryMiniGame>("Story/Battery Box")->IsFinished());
+    EXPECT_TRUE(w.At<ConnectCablesMiniGame>("Story/Transformer")->IsFinished());
+    EXPECT_TRUE(w.At<LockpickingMiniGame>("Story/KPP Lock")->IsFinished());
     w.WalkQuest(7);
 }
 
@@ -187,6 +214,96 @@ void PlayFourthLocation(StoryWalk& w) {
     w.WalkQuest(14);
 }
 
+// Quests 16 to 23: the elevator's engine, the winch shot down from its beam and carried to the
+// engine, a bonfire that thaws it, the elevator, the gorge, the bridge and the way out.
+void PlayFifthLocation(StoryWalk& w) {
+    Engine& engine = *w.engine;
+    InventoryManager* inventory = PlayerManager::Instance()->Inventory();
+    const auto item = [&engine](const char* name) { return engine.GetContent().Find<Item>(name); };
+    w.WalkQuest(15);
+
+    // The winch hangs while its quest runs; a rifle shot through the rope brings it down.
+    ASSERT_TRUE(w.QuestRuns(16));
+    GameObject* winch = engine.FindByPath("Story/Winch Holder/Winch");
+    ASSERT_TRUE(winch && winch->ActiveInHierarchy()) << "the quest shows the winch it collects";
+    ASSERT_TRUE(inventory->Add(item("Bullet"), 3) && inventory->Add(item("Rifle"), 1, 100));
+    for (const SlotPtr& cell : inventory->Items())
+        if (cell->HasItem() && cell->GetItem() == item("Rifle")) inventory->TakeActiveItem(cell);
+    w.Seconds(0.6f);
+    const Vector3 rope = w.Where("Story/Winch Holder/Ropes/Rope 0");
+    PlayerManager::Instance()->LoadPose({rope.x, 0.62f, rope.z - 6}, {0, 0, 0}, {0, 0, 0});
+    w.LookAt(rope);
+    // The panel's aim and fire buttons, pressed as a finger does: a mouse click would turn the
+    // locked view on its way to the button.
+    ShootPanelUI* panel = engine.FindFirst<ShootPanelUI>();
+    ASSERT_NE(panel, nullptr);
+    panel->OnStartAim();
+    w.Seconds(0.5f);
+    w.LookAt(rope);
+    panel->OnShootButtonClick();
+    w.Seconds(5.0f); // the winch falls and settles
+    panel->OnCancelAim();
+    w.Seconds(0.5f);
+    EXPECT_EQ(w.At<WinchHolder>("Story/Winch Holder")->Lifes(), 0) << "the rope is cut";
+    w.CollectQuest(16);
+    EXPECT_EQ(inventory->GetItemCount(item("Winch")), 1);
+    // Past its quest the winch is the story's: a reload neither hangs nor drops it again.
+    w.SaveAndComeBack("SCENE_05");
+    inventory = PlayerManager::Instance()->Inventory(); // the scene came back with a new player
+    ASSERT_TRUE(w.QuestRuns(17));
+    for (const char* part : {"Story/Winch Holder/Winch", "Story/Winch Holder/Rope Bundle"}) {
+        GameObject* shown = engine.FindByPath(part, true);
+        EXPECT_TRUE(shown && !shown->ActiveInHierarchy()) << part;
+    }
+    EXPECT_EQ(GameRecords::Load<DestroyableData>(WinchHolder::SaveFilename).IsDestroyedPart, std::vector<bool>{true});
+    w.WalkQuest(17);
+
+    // A bonfire crafted and lit beside the engine thaws it over its hours.
+    ASSERT_TRUE(w.QuestRuns(18));
+    Receipt* recipe = engine.GetContent().Find<Receipt>("Receipt_Bonfire");
+    for (size_t i = 0; i < recipe->Resources.Items.size(); ++i) inventory->Add(recipe->Resources.Items[i], recipe->Resources.Counts[i]);
+    PlayerManager::Instance()->TryOpenInventory();
+    CraftWindow* craft = inventory->Craft();
+    craft->OnShowCraftWindow();
+    craft->ShowBuild();
+    ReceiptPanel* row = craft->RowOf(recipe);
+    ASSERT_TRUE(row && row->ReadyToOpen());
+    row->CraftButtonClick();
+    BuildingHandler& builder = *PlayerManager::Instance()->BuildHandler();
+    ASSERT_TRUE(builder.IsBuildingMode());
+    const Vector3 engineAt = w.Where("Story/Elevator Engine");
+    PlayerManager::Instance()->LoadPose({engineAt.x, 0.62f, engineAt.z - 2.8f}, {0, 0, 0}, {0, 0, 0});
+    w.Play("wait 0.2\nmouse move 0 190\nwait 1\n");
+    ASSERT_TRUE(builder.IsReadyToBuild());
+    w.Play("key down E\nwait 0.1\nkey up E\nwait 4\n");
+    ASSERT_FALSE(builder.IsBuildingMode());
+    // A new fire burns an hour; fuel laid on with the context button keeps it going.
+    auto* fire = builder.LastBuilt() ? builder.LastBuilt()->GetComponent<Bonfire>() : nullptr;
+    ASSERT_NE(fire, nullptr);
+    inventory->Add(item("Wood"), 6);
+    for (int i = 0; i < 6 && fire->Health()->CurrentHealth <= 3 * 60; ++i) w.Play(w.ContextButton);
+    EXPECT_GT(fire->Health()->CurrentHealth, 3 * 60) << "enough for the engine's three hours";
+    auto* heat = w.At<HeatableObject>("Story/Elevator Engine");
+    for (int i = 0; i < 60 * 600 && w.QuestNumber() == 18; ++i) w.Seconds(1.0f / 60);
+    EXPECT_EQ(w.QuestNumber(), 19) << "the engine thawed";
+    EXPECT_TRUE(heat && heat->IsHeatFinished());
+
+    w.WalkQuest(19);
+    w.WalkQuest(20);
+
+    // The bridge takes the iron from the station's toolbox and wood, one press of the context button each.
+    ASSERT_TRUE(w.QuestRuns(21));
+    inventory->Add(item("Wood"), 6);
+    inventory->Add(item("Iron"), 2);
+    w.StandBefore("Story/Bridge", 1.5f, 0.6f);
+    std::string presses;
+    for (int i = 0; i < 8; ++i) presses += "key down E\nwait 0.1\nkey up E\nwait 0.3\n";
+    w.Play(presses);
+    EXPECT_TRUE(w.At<BuildableObject>("Story/Bridge")->IsComplete());
+    EXPECT_EQ(w.QuestNumber(), 22);
+    w.WalkQuest(22);
+}
+
 // The saved game at a location's arrival: the scene, and the chain at the location's first quest.
 void ExpectSavedAt(const char* scene, int questNumber) {
     EXPECT_EQ(GameRecords::Load<QuestSystemPlayerData>(QuestSystem::PlayerDataKey).CurrentQuestNumber, questNumber);
@@ -194,16 +311,26 @@ void ExpectSavedAt(const char* scene, int questNumber) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), scene);
 }
 
-TEST_F(StoryWalk, TheStoryFromTheThirdLocationToTheFifth) {
+TEST_F(StoryWalk, TheStoryFromTheThirdLocationToTheTaskChain) {
     Boot("SCENE_03_1");
-    PlayThirdLocation(*this);
-    TravelTo("SCENE_04");
+    ASSERT_NO_FATAL_FAILURE(PlayThirdLocation(*this));
+    ASSERT_NO_FATAL_FAILURE(TravelTo("SCENE_04"));
     ExpectArrivedFrom("SCENE_03_1");
     ExpectSavedAt("SCENE_04", 8);
-    PlayFourthLocation(*this);
-    TravelTo("SCENE_05");
+    ASSERT_NO_FATAL_FAILURE(PlayFourthLocation(*this));
+    ASSERT_NO_FATAL_FAILURE(TravelTo("SCENE_05"));
     ExpectArrivedFrom("SCENE_04");
     ExpectSavedAt("SCENE_05", 15);
+    ASSERT_NO_FATAL_FAILURE(PlayFifthLocation(*this));
+    // The story told: the record holds the chain's end and the task chain takes over with its
+    // first task.
+    EXPECT_EQ(GameRecords::Load<QuestSystemPlayerData>(QuestSystem::PlayerDataKey).CurrentQuestNumber, 23);
+    Seconds(TaskSystem::InitializeDelay + 1);
+    TaskSystem* tasks = engine->FindFirst<TaskSystem>();
+    ASSERT_NE(tasks, nullptr);
+    EXPECT_TRUE(tasks->IsActive());
+    EXPECT_EQ(tasks->TaskNumber(), 0);
+    EXPECT_NE(tasks->CurrentTask(), nullptr);
 }
 
 struct Leg {
