@@ -7,9 +7,12 @@
 #include "engine/runner/LaunchOptions.h"
 #include "foundation/GameRecords.h"
 #include "foundation/SaveSystem.h"
+#include "foundation/GameController.h"
+#include "items/CollectableResource.h"
 #include "items/InventoryManager.h"
 #include "items/Item.h"
 #include "progression/LessonWindow.h"
+#include "progression/QuestSystem.h"
 #include "progression/TutorialUI.h"
 #include "support/StoryPlay.h"
 
@@ -81,8 +84,8 @@ struct TutorialWalk : test::StoryPlay {
     }
     // Stands `back` metres south of a thing (north of it, facing south) and tips the view down
     // onto it, correcting the look until the view's ray runs through it.
-    void Face(const std::string& path, float back, bool fromNorth = false) {
-        const Vector3 at = Where(path);
+    void Face(const std::string& path, float back, bool fromNorth = false) { FaceAt(Where(path), back, fromNorth); }
+    void FaceAt(const Vector3& at, float back, bool fromNorth = false) {
         Teleport(at.x, fromNorth ? at.z + back : at.z - back, fromNorth ? 180.0f : 0.0f);
         for (int i = 0; i < 8; ++i) {
             const Transform& view = Camera::Active()->GetTransform();
@@ -183,6 +186,45 @@ struct TutorialWalk : test::StoryPlay {
         Until(TutorialStates::GoForward, 3);
         Play(Hold("W", 3.0) + "wait 3\nclick \"UI/Continue Button\"\nwait 3\n");
     }
+    // The valley: the bow and arrows from the ground into the hand, aiming, a deer shot, its meat
+    // taken, and the end of the base tutorial.
+    void PlayThirdScene() {
+        Item* bow = Find("Bow");
+        ConfirmLesson(TutorialStates::Info_GetBowAndArrows);
+        Until(TutorialStates::GetBowAndArrows);
+        for (const char* pickup : {"Bow", "Arrows"}) {
+            Face(std::string("Tutorial Objects/") + pickup, 1.5f);
+            Seconds(1.5f);
+        }
+        ConfirmLesson(TutorialStates::Info_NeedToTrain);
+        Until(TutorialStates::OpenInventoryForBow);
+        Play(Hold("Tab", 0.1) + "wait 0.5\n");
+        Until(TutorialStates::DragBow);
+        Play(PressAndDrag(CellOf(bow), "UI/Inventory Window/Panels/Character"));
+        Until(TutorialStates::CloseInventoryAfterBow);
+        Play("click \"UI/Inventory Window/Close Button\"\nwait 0.6\n");
+        Until(TutorialStates::TapToAim);
+        // Looking away from the deer, so the swipe is what brings it into the sights.
+        FaceAt(Where("Tutorial Objects/Target Deer") + Vector3(0, 1.1f, 0), 14); // its body
+        Play(fmt::format("mouse move {} 0\nwait 0.3\n", 40 / DegreesPerPixel));
+        // On the desktop the right button draws the bow while held, and the left one shoots.
+        Play("mouse down right\nwait 0.8\n");
+        Until(TutorialStates::SwipeToAim);
+        Play(fmt::format("mouse move {} 0\nwait 0.6\n", -40 / DegreesPerPixel));
+        Until(TutorialStates::TapToShot, 3);
+        Play("mouse down left\nwait 0.1\nmouse up left\nwait 0.6\n");
+        Until(TutorialStates::TapToExitAim);
+        Play("mouse up right\nwait 0.6\n");
+        ConfirmLesson(TutorialStates::Info_GoAndCollectResources);
+        Until(TutorialStates::CollectResourceFromAnimal);
+        Seconds(1);
+        const Item* meat = Find("RawMeat");
+        const auto pickups = engine->FindAll<CollectableResource>();
+        const auto drop = std::find_if(pickups.begin(), pickups.end(), [&](const CollectableResource* c) { return c->CollectableItem == meat; });
+        ASSERT_NE(drop, pickups.end()) << "the deer left its meat";
+        FaceAt((*drop)->GetTransform().Position(), 1.4f);
+        ConfirmLesson(TutorialStates::Info_FinishTutorial);
+    }
     static InventoryManager& Backpack() { return *PlayerManager::Instance()->Inventory(); }
     Item* Find(const char* name) const {
         Item* item = engine->GetContent().Find<Item>(name);
@@ -209,6 +251,20 @@ TEST_F(TutorialWalk, ANewGamePlaysTheBaseTutorialThroughItsThreeScenes) {
     saved = GameRecords::Load<TutorialData>("TutorialData", TutorialData{});
     EXPECT_EQ(saved.CurrentTutorialNumber, 2);
     EXPECT_FALSE(saved.IsBaseTutorialPassed);
+
+    PlayThirdScene();
+    EXPECT_EQ(done.size(), 49u);
+    saved = GameRecords::Load<TutorialData>("TutorialData", TutorialData{});
+    EXPECT_TRUE(saved.IsBaseTutorialPassed);
+    EXPECT_EQ(saved.CurrentTutorialNumber, 3);
+    EXPECT_EQ(Services::Prefs().GetInt("AnalyticTutorial", 0), 1);
+    EXPECT_FALSE(GameController::Instance()->IsTutorial);
+    EXPECT_FALSE(engine->FindByPath("Tutorial Objects")->ActiveInHierarchy());
+    EXPECT_FALSE(engine->FindByPath("Tutorial Cage")->ActiveInHierarchy());
+    // Where the story takes over: its first quest is set up in this scene.
+    ASSERT_NE(QuestSystem::Instance(), nullptr);
+    EXPECT_TRUE(QuestSystem::Instance()->IsActive());
+    EXPECT_EQ(QuestSystem::Instance()->Data().CurrentQuestNumber, 0);
 }
 
 } // namespace
