@@ -2,6 +2,7 @@
 
 #include "economy/NotEnoughCoinsOfferUI.h"
 #include "economy/ShopUI.h"
+#include "economy/SpecialOffers.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 
@@ -40,6 +41,7 @@ void BuyInformationUI::OnOpenClick() {
         return;
     }
     OnCloseOfferClick();
+    if (SpecialOffers* offers = GetComponentInParent<SpecialOffers>()) offers->OnShopContainerButtonClicked();
 }
 
 void BuyInformationUI::OnCloseOfferClick() {

@@ -1,6 +1,7 @@
 #include "economy/GoodPanelUI.h"
 
 #include "economy/InAppSystem.h"
+#include "economy/ItemInfoPopup.h"
 #include "economy/ShopGoods.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -27,11 +28,12 @@ void GoodPanelUI::Describe(TypeBuilder<GoodPanelUI>& t) {
         .Field("_buyLabel", &GoodPanelUI::_buyLabel)
         .Field("_buyButton", &GoodPanelUI::_buyButton)
         .Field("_itemInfoPanel", &GoodPanelUI::_itemInfoPanel)
+        .Field("_itemInfoIcon", &GoodPanelUI::_itemInfoIcon)
         .Field("_itemInfoHeader", &GoodPanelUI::_itemInfoHeader)
+        .Field("_itemInfoCountText", &GoodPanelUI::_itemInfoCountText)
         .Field("_itemInfoDescription", &GoodPanelUI::_itemInfoDescription)
         .Field("_itemInfoCount", &GoodPanelUI::_itemInfoCount);
     t.Method("Initialize", &GoodPanelUI::Initialize);
-    t.Method("HideItemInfo", &GoodPanelUI::HideItemInfo);
 }
 
 namespace {
@@ -55,10 +57,8 @@ void FillItemCell(GameObject& cell, const std::string& sprite, const std::string
 }
 
 void GoodPanelUI::Awake() {
-    if (GameObject* info = _itemInfoPanel.Get()) info->SetActive(false);
-    for (size_t i = 0; i < _goodList.size(); ++i)
-        if (GameObject* cell = _goodList[i].Get())
-            if (Button* b = cell->GetComponent<Button>()) _cellClicks.Add(b->onClick, [this, i] { OnItemClick(static_cast<int>(i)); });
+    HideItemInfo(Popup());
+    WireCellClicks(_cellClicks, _goodList, [this](int i) { OnItemClick(i); });
 }
 
 void GoodPanelUI::SetData(const GoodDataObject* good, int orderNum) {
@@ -117,27 +117,20 @@ void GoodPanelUI::Initialize() {
     }
 }
 
-void GoodPanelUI::OnItemClick(int itemNum) {
-    if (_isItemInfoPanelShowed || !_data || itemNum < 0 || itemNum >= static_cast<int>(_data->Items.size())) return;
-    const Item* item = _data->Items[static_cast<size_t>(itemNum)];
-    GameObject* info = _itemInfoPanel.Get();
-    if (!item || !info) return;
-    _isItemInfoPanelShowed = true;
-    Key(_itemInfoHeader, ToKey(item->LocalName));
-    Key(_itemInfoDescription, ToKey(item->LocalDesc));
-    const auto index = static_cast<size_t>(itemNum);
-    Write(_itemInfoCount, index < _data->Counts.size() ? std::to_string(_data->Counts[index]) : "");
-    if (GameObject* cell = _goodList[index].Get()) info->GetTransform().SetPosition(cell->GetTransform().Position());
-    info->GetTransform().SetLocalScale(Vector3(0));
-    info->SetActive(true);
-    StartRoutine(BraskLibrary::PopScaleFromZero(&info->GetTransform(), 0.3f));
-    StartRoutine(BraskLibrary::LocalScaleWithDelay(ItemInfoPanelDelay, &info->GetTransform(), Vector3(0), 0.3f));
-    Invoke("HideItemInfo", ItemInfoPanelDelay + 0.4f);
+ItemInfoPopup GoodPanelUI::Popup() {
+    return {_itemInfoPanel, _itemInfoIcon, _itemInfoHeader, _itemInfoCountText, _itemInfoDescription, _itemInfoCount};
 }
 
-void GoodPanelUI::HideItemInfo() {
-    _isItemInfoPanelShowed = false;
-    if (GameObject* info = _itemInfoPanel.Get()) info->SetActive(false);
+void GoodPanelUI::OnItemClick(int itemNum) {
+    if (!_data || itemNum < 0 || itemNum >= static_cast<int>(_data->Items.size())) return;
+    const auto index = static_cast<size_t>(itemNum);
+    const Item* item = _data->Items[index];
+    GameObject* cell = index < _goodList.size() ? _goodList[index].Get() : nullptr;
+    if (!item || !cell) return;
+    ShowItemInfo(*this, Popup(), *cell,
+                 {ToKey(item->LocalName), ToKey(item->LocalDesc), item->Icon,
+                  index < _data->Counts.size() ? std::to_string(_data->Counts[index]) : ""},
+                 CellPopTime, _isItemInfoPanelShowed);
 }
 
 void GoodPanelUI::Hide() {

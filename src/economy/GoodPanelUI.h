@@ -15,6 +15,7 @@ class Button;
 class GoodDataObject;
 class Image;
 class Text;
+struct ItemInfoPopup;
 
 // An item cell of a tile or an offer window: its first child shows the icon, its second the count.
 void FillItemCell(GameObject& cell, const std::string& sprite, const std::string& count);
@@ -23,6 +24,7 @@ class GoodPanelUI : public Component {
     FP_TYPE(GoodPanelUI, Component)
 public:
     static constexpr float ItemInfoPanelDelay = 1.5f;
+    static constexpr float CellPopTime = 0.2f;
     static constexpr float PriceRetrySeconds = 3.0f;
 
     Handle<Text> _name;
@@ -36,7 +38,9 @@ public:
     Handle<Text> _buyLabel;
     Handle<Button> _buyButton;
     Handle<GameObject> _itemInfoPanel;
+    Handle<Image> _itemInfoIcon;
     Handle<Text> _itemInfoHeader;
+    Handle<Text> _itemInfoCountText;
     Handle<Text> _itemInfoDescription;
     Handle<Text> _itemInfoCount;
 
@@ -52,7 +56,7 @@ public:
     static void Describe(TypeBuilder<GoodPanelUI>& t);
 
 private:
-    void HideItemInfo();
+    ItemInfoPopup Popup();
     const GoodDataObject* _data = nullptr;
     bool _isItemInfoPanelShowed = false;
     EventConnections _cellClicks;

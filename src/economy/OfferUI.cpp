@@ -3,9 +3,11 @@
 #include "economy/AdsSystem.h"
 #include "economy/GoodPanelUI.h"
 #include "economy/InAppSystem.h"
+#include "economy/ItemInfoPopup.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/GameController.h"
+#include "foundation/LocalizationIDs.h"
 #include "foundation/WindowCursor.h"
 #include "items/Item.h"
 
@@ -29,6 +31,12 @@ void OfferUI::Describe(TypeBuilder<OfferUI>& t) {
         .Field("_offerGridItems", &OfferUI::_offerGridItems)
         .Field("_moneyIcon", &OfferUI::_moneyIcon)
         .Field("_removeAdsIcon", &OfferUI::_removeAdsIcon)
+        .Field("_itemInfoPanel", &OfferUI::_itemInfoPanel)
+        .Field("_itemInfoIcon", &OfferUI::_itemInfoIcon)
+        .Field("_itemInfoHeader", &OfferUI::_itemInfoHeader)
+        .Field("_itemInfoCountText", &OfferUI::_itemInfoCountText)
+        .Field("_itemInfoDescription", &OfferUI::_itemInfoDescription)
+        .Field("_itemInfoCount", &OfferUI::_itemInfoCount)
         .ReadOnly("IsOpen", &OfferUI::IsOpen)
         .ReadOnly("MoneyCell", &OfferUI::MoneyCell)
         .ReadOnly("RemoveAdsCell", &OfferUI::RemoveAdsCell);
@@ -38,6 +46,32 @@ void OfferUI::Describe(TypeBuilder<OfferUI>& t) {
 
 void OfferUI::Awake() {
     if (GameObject* layer = _offerCanvas.Get()) layer->SetActive(false);
+    HideItemInfo(Popup());
+    WireCellClicks(_cellClicks, _offerGridItems, [this](int i) { OnItemClick(i); });
+}
+
+ItemInfoPopup OfferUI::Popup() {
+    return {_itemInfoPanel, _itemInfoIcon, _itemInfoHeader, _itemInfoCountText, _itemInfoDescription, _itemInfoCount};
+}
+
+void OfferUI::OnItemClick(int itemNum) {
+    if (!_isOpen || !_offerData || itemNum < 0 || itemNum >= static_cast<int>(_offerGridItems.size())) return;
+    GameObject* cell = _offerGridItems[static_cast<size_t>(itemNum)].Get();
+    if (!cell) return;
+    const auto index = static_cast<size_t>(itemNum);
+    ItemInfo info;
+    if (itemNum == _moneyItemNum) {
+        info = {"Shop_Money_Name", "Shop_Money_Desc", _moneyIcon, std::to_string(_offerData->CurrencyCount)};
+    } else if (itemNum == _removeAdsItemNum) {
+        info = {"Shop_RemoveAds_Name", "Shop_RemoveAds_Desc", _removeAdsIcon, "-"};
+    } else if (index < _offerData->Items.size() && _offerData->Items[index]) {
+        const Item* item = _offerData->Items[index];
+        info = {ToKey(item->LocalName), ToKey(item->LocalDesc), item->Icon,
+                index < _offerData->Counts.size() ? std::to_string(_offerData->Counts[index]) : ""};
+    } else {
+        return;
+    }
+    ShowItemInfo(*this, Popup(), *cell, info, ItemInfoPopup::PopTime, _isItemInfoPanelShowed);
 }
 
 void OfferUI::Init(OfferType type, OfferDataObject* offer) {

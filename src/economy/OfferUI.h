@@ -11,6 +11,7 @@ namespace fp {
 
 class Text;
 class Image;
+struct ItemInfoPopup;
 
 class OfferUI : public Window {
     FP_TYPE(OfferUI, Window)
@@ -32,25 +33,37 @@ public:
     std::vector<Handle<GameObject>> _offerGridItems;
     std::string _moneyIcon;
     std::string _removeAdsIcon;
+    Handle<GameObject> _itemInfoPanel;
+    Handle<Image> _itemInfoIcon;
+    Handle<Text> _itemInfoHeader;
+    Handle<Text> _itemInfoCountText;
+    Handle<Text> _itemInfoDescription;
+    Handle<Text> _itemInfoCount;
 
     void Init(OfferType type, OfferDataObject* offer);
     void UpdateOfferTimer(int h, int m, int s);
     void OnBuyOfferClick();
     void OnCloseOfferClick();
+    // A cell's popup: an item, the remove-ads cell or the coin cell.
+    void OnItemClick(int itemNum);
     void Hide() override;
     bool IsOpen() const { return _isOpen; }
     int MoneyCell() const { return _moneyItemNum; }
     int RemoveAdsCell() const { return _removeAdsItemNum; }
 
     void Awake() override;
+    void OnDestroy() override { _cellClicks.Reset(); }
     static void Describe(TypeBuilder<OfferUI>& t);
 
 private:
+    ItemInfoPopup Popup();
     OfferDataObject* _offerData = nullptr;
     OfferType _type = OfferType::Starter;
     int _moneyItemNum = -1;
     int _removeAdsItemNum = -1;
     bool _isOpen = false;
+    bool _isItemInfoPanelShowed = false;
+    EventConnections _cellClicks;
 };
 
 } // namespace fp
