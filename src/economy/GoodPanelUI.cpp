@@ -122,15 +122,10 @@ ItemInfoPopup GoodPanelUI::Popup() {
 }
 
 void GoodPanelUI::OnItemClick(int itemNum) {
-    if (!_data || itemNum < 0 || itemNum >= static_cast<int>(_data->Items.size())) return;
-    const auto index = static_cast<size_t>(itemNum);
-    const Item* item = _data->Items[index];
-    GameObject* cell = index < _goodList.size() ? _goodList[index].Get() : nullptr;
-    if (!item || !cell) return;
-    ShowItemInfo(*this, Popup(), *cell,
-                 {ToKey(item->LocalName), ToKey(item->LocalDesc), item->Icon,
-                  index < _data->Counts.size() ? std::to_string(_data->Counts[index]) : ""},
-                 CellPopTime, _isItemInfoPanelShowed);
+    GameObject* cell = CellAt(_goodList, itemNum);
+    if (!_data || !cell) return;
+    if (const std::optional<ItemInfo> info = ItemCellInfo(_data->Items, _data->Counts, itemNum))
+        ShowItemInfo(*this, Popup(), *cell, *info, CellPopTime, _isItemInfoPanelShowed);
 }
 
 void GoodPanelUI::Hide() {

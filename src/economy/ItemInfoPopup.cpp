@@ -6,7 +6,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/BraskLibrary.h"
+#include "foundation/LocalizationIDs.h"
 #include "foundation/VibrateSystem.h"
+#include "items/Item.h"
 #include "screens/SoundSystem.h"
 
 namespace fp {
@@ -21,6 +23,17 @@ void Key(const Handle<Text>& t, std::string_view key) {
     if (Text* text = t.Get()) text->SetKey(key);
 }
 } // namespace
+
+std::optional<ItemInfo> ItemCellInfo(const std::vector<Item*>& items, const std::vector<int>& counts, int i) {
+    const auto index = static_cast<size_t>(i);
+    if (i < 0 || index >= items.size() || !items[index]) return std::nullopt;
+    const Item& item = *items[index];
+    return ItemInfo{ToKey(item.LocalName), ToKey(item.LocalDesc), item.Icon, index < counts.size() ? std::to_string(counts[index]) : ""};
+}
+
+GameObject* CellAt(const std::vector<Handle<GameObject>>& cells, int i) {
+    return i >= 0 && static_cast<size_t>(i) < cells.size() ? cells[static_cast<size_t>(i)].Get() : nullptr;
+}
 
 bool ShowItemInfo(Component& owner, const ItemInfoPopup& popup, GameObject& cell, const ItemInfo& info, float cellPopTime, bool& shown) {
     GameObject* panel = popup.panel.Get();

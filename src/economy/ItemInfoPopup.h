@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 
 #include <functional>
+#include <optional>
 
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 namespace fp {
 
 class Image;
+class Item;
 class Text;
 
 // The popup's parts, as each window lays them out.
@@ -38,6 +40,11 @@ struct ItemInfo {
     std::string icon;
     std::string count;
 };
+
+// What cell i of a row of items tells: item i with its count; nothing past the items.
+std::optional<ItemInfo> ItemCellInfo(const std::vector<Item*>& items, const std::vector<int>& counts, int i);
+// Cell i of a window's row; none outside the row.
+GameObject* CellAt(const std::vector<Handle<GameObject>>& cells, int i);
 
 // Shows the popup over `cell` and pops the cell over `cellPopTime`; `shown` stays set until the
 // popup has gone. False, and nothing changes, while it is still up. The owner runs the

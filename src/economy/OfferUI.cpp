@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/GameController.h"
-#include "foundation/LocalizationIDs.h"
 #include "foundation/WindowCursor.h"
 #include "items/Item.h"
 
@@ -55,23 +54,13 @@ ItemInfoPopup OfferUI::Popup() {
 }
 
 void OfferUI::OnItemClick(int itemNum) {
-    if (!_isOpen || !_offerData || itemNum < 0 || itemNum >= static_cast<int>(_offerGridItems.size())) return;
-    GameObject* cell = _offerGridItems[static_cast<size_t>(itemNum)].Get();
-    if (!cell) return;
-    const auto index = static_cast<size_t>(itemNum);
-    ItemInfo info;
-    if (itemNum == _moneyItemNum) {
-        info = {"Shop_Money_Name", "Shop_Money_Desc", _moneyIcon, std::to_string(_offerData->CurrencyCount)};
-    } else if (itemNum == _removeAdsItemNum) {
-        info = {"Shop_RemoveAds_Name", "Shop_RemoveAds_Desc", _removeAdsIcon, "-"};
-    } else if (index < _offerData->Items.size() && _offerData->Items[index]) {
-        const Item* item = _offerData->Items[index];
-        info = {ToKey(item->LocalName), ToKey(item->LocalDesc), item->Icon,
-                index < _offerData->Counts.size() ? std::to_string(_offerData->Counts[index]) : ""};
-    } else {
-        return;
-    }
-    ShowItemInfo(*this, Popup(), *cell, info, ItemInfoPopup::PopTime, _isItemInfoPanelShowed);
+    GameObject* cell = CellAt(_offerGridItems, itemNum);
+    if (!_isOpen || !_offerData || !cell) return;
+    std::optional<ItemInfo> info;
+    if (itemNum == _moneyItemNum) info = ItemInfo{"Shop_Money_Name", "Shop_Money_Desc", _moneyIcon, std::to_string(_offerData->CurrencyCount)};
+    else if (itemNum == _removeAdsItemNum) info = ItemInfo{"Shop_RemoveAds_Name", "Shop_RemoveAds_Desc", _removeAdsIcon, "-"};
+    else info = ItemCellInfo(_offerData->Items, _offerData->Counts, itemNum);
+    if (info) ShowItemInfo(*this, Popup(), *cell, *info, ItemInfoPopup::PopTime, _isItemInfoPanelShowed);
 }
 
 void OfferUI::Init(OfferType type, OfferDataObject* offer) {

@@ -8,7 +8,6 @@
 #include "engine/localization/Localization.h"
 #include "engine/runner/Services.h"
 #include "engine/ui/Graphic.h"
-#include "foundation/LocalizationIDs.h"
 #include "items/Item.h"
 
 #include <fmt/format.h>
@@ -128,20 +127,12 @@ void SpecialOffersUI::OnBuyClick() {
 }
 
 void SpecialOffersUI::OnItemClick(int itemNum) {
-    if (!_isOpen || !_offerData || itemNum < 0 || itemNum >= static_cast<int>(_offerGridItems.size())) return;
-    GameObject* cell = _offerGridItems[static_cast<size_t>(itemNum)].Get();
-    if (!cell) return;
-    const auto index = static_cast<size_t>(itemNum);
-    ItemInfo info;
-    if (itemNum == _moneyItemNum) {
-        info = {"Shop_Money_Name", "Shop_Money_Desc", _moneyIcon, std::to_string(_offerData->GameCurrencyBonus)};
-    } else if (index < _offerData->Items.size() && _offerData->Items[index]) {
-        const Item* item = _offerData->Items[index];
-        info = {ToKey(item->LocalName), ToKey(item->LocalDesc), item->Icon, Count(_offerData->Counts, index)};
-    } else {
-        return;
-    }
-    ShowItemInfo(*this, Popup(), *cell, info, ItemInfoPopup::PopTime, _isItemInfoPanelShowed);
+    GameObject* cell = CellAt(_offerGridItems, itemNum);
+    if (!_isOpen || !_offerData || !cell) return;
+    const std::optional<ItemInfo> info =
+        itemNum == _moneyItemNum ? ItemInfo{"Shop_Money_Name", "Shop_Money_Desc", _moneyIcon, std::to_string(_offerData->GameCurrencyBonus)}
+                                 : ItemCellInfo(_offerData->Items, _offerData->Counts, itemNum);
+    if (info) ShowItemInfo(*this, Popup(), *cell, *info, ItemInfoPopup::PopTime, _isItemInfoPanelShowed);
 }
 
 } // namespace fp

@@ -317,6 +317,15 @@ struct Cells {
         header = engine.CreateObject("Header", &panel->GetTransform())->AddComponent<Text>();
         count = engine.CreateObject("Count", &panel->GetTransform())->AddComponent<Text>();
     }
+    // Hands the row to a window, which wires its cells as it wakes.
+    template <class Window>
+    void Into(Window& ui) const {
+        ui._offerGridItems = cells;
+        ui._itemInfoPanel = panel;
+        ui._itemInfoHeader = header;
+        ui._itemInfoCount = count;
+        ui.Awake();
+    }
     std::string Count(int i) const { return cells[static_cast<size_t>(i)]->GetTransform().GetChild(1)->GetGameObject().GetComponent<Text>()->text; }
     bool Shown(int i) const { return cells[static_cast<size_t>(i)]->ActiveSelf(); }
     void Click(int i) const { cells[static_cast<size_t>(i)]->GetComponent<Button>()->onClick.Invoke(); }
@@ -333,11 +342,7 @@ TEST_F(SpecialOffersTest, TheOfferWindowPutsTheCoinBonusAfterTheLastItemAlsoWith
     GameObject* holder = engine.CreateObject("Offer");
     Cells row(engine, 4);
     auto* ui = holder->AddComponent<SpecialOffersUI>();
-    ui->_offerGridItems = row.cells;
-    ui->_itemInfoPanel = row.panel;
-    ui->_itemInfoHeader = row.header;
-    ui->_itemInfoCount = row.count;
-    ui->Awake(); // the cells are wired as the window wakes
+    row.Into(*ui);
     struct Case {
         std::vector<Item*> items;
         int coinCell;
@@ -369,11 +374,7 @@ TEST_F(SpecialOffersTest, TheKitWindowsPopupTellsOfItemsRemoveAdsAndCoinsOneAtAT
     GameObject* holder = engine.CreateObject("Offer");
     Cells row(engine, 3);
     auto* ui = holder->AddComponent<OfferUI>();
-    ui->_offerGridItems = row.cells;
-    ui->_itemInfoPanel = row.panel;
-    ui->_itemInfoHeader = row.header;
-    ui->_itemInfoCount = row.count;
-    ui->Awake();
+    row.Into(*ui);
     ui->Init(OfferType::Pro, &kit);
     struct Case {
         int cell;
