@@ -1,11 +1,13 @@
 // Shooting on the real player and HUD: the aim button with a bow in hand, aiming through the
 // panel, a shot that spends an arrow and leaves it to pick up in a trunk, one shot per press
-// while the bow readies again, and the last arrow that ends aiming with its thought and offer.
+// while the bow readies again, and the last arrow that ends aiming with its thought and offer;
+// the rifle's impact where its bullet lands, and a deer killed with the rifle in hand thrown away.
 #include "screens/MessagesFixture.h"
 
 #include "economy/AdsSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/pool/ObjectPool.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/LocalizationIDs.h"
 #include "items/CollectableResource.h"
@@ -16,6 +18,8 @@
 #include "player/ShootHandler.h"
 #include "screens/GameUI.h"
 #include "screens/ShootPanelUI.h"
+#include "wildlife/DeathHandler.h"
+#include "wildlife/HittableCollider.h"
 
 namespace fp {
 namespace {
@@ -117,6 +121,25 @@ TEST_F(ShootingFixture, ARifleShotPlaysItsImpactWhereTheBulletMeetsTheTrunk) {
     EXPECT_NEAR(struck[0].z, trunk->GetTransform().Position().z - 0.75f, 0.05f) << "on the trunk's face";
     EXPECT_NEAR(glm::distance(impact->GetTransform().Position(), struck[0]), 0, 1e-4f);
     EXPECT_EQ(impact->GetTransform().Parent(), nullptr) << "it stays where the bullet struck as the player moves on";
+}
+
+TEST_F(ShootingFixture, ADeerKilledWhileTheRifleIsInHandIsThrownAwayFromThePlayer) {
+    Hold("Rifle", "Bullet", 2);
+    const Vector3 eye = CameraPosition();
+    GameObject* deer = engine.Instantiate("DeerModel", nullptr, {eye.x, 0, eye.z + 5}, math::Euler({0, 90, 0}));
+    ASSERT_NE(deer, nullptr);
+    for (IEventable* e : deer->GetComponentsInChildren<IEventable>(true)) e->SetEvents();
+    auto* hook = deer->GetComponent<AI::RigidBodyDeathHandler>();
+    Seconds(0.1f);
+    // What the rifle's bullet does to the head it meets.
+    auto* head = deer->GetTransform().Find("Model/Pose/Head")->GetGameObject().GetComponent<HittableCollider>();
+    auto* rifle = static_cast<Weapon*>(ItemNamed("Rifle"));
+    head->OnInteraction(rifle, eye, &head->GetTransform(), nullptr, &hub->GetGameObject());
+    Seconds(0.1f);
+    ASSERT_NE(hook->Body(), nullptr) << "a bullet in the head kills a deer";
+    const Vector3 v = hook->Body()->Velocity();
+    EXPECT_GT(v.z, 3.0f) << "away from the player, with the rifle's force";
+    EXPECT_NEAR(v.x, 0, 1.0f);
 }
 
 TEST_F(ShootingFixture, TheLastArrowEndsAimingWithAThoughtAndTheOfferWhenAdvertsMayShow) {

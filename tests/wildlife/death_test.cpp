@@ -86,10 +86,11 @@ TEST_F(DeathFixture, AFallingCorpseLandsAndStillSinksAndGoes) {
     engine.RunFrames(50 * 2, 0.02f); // no player holds a weapon: it just drops
     EXPECT_NEAR(body->GetTransform().Position().y, 0, 0.05f) << "the sphere rests on the snow";
     EXPECT_NEAR(body->GetTransform().Position().x, 4, 0.05f);
-    engine.RunFrames(50 * 1 + 50 * 3, 0.02f); // three seconds dead, then most of the sinking
+    engine.RunFrames(50 * 1 + 50 * 5 + 25, 0.02f); // three seconds dead, then the whole sinking
     ASSERT_TRUE(body);
-    EXPECT_LT(body->GetTransform().Position().y, -1) << "the body no longer holds the corpse up";
-    engine.RunFrames(50 * 4, 0.02f);
+    // A falling body would have kept gathering speed under the sinking and dropped away at its end.
+    EXPECT_NEAR(body->GetTransform().Position().y, -DeathHandler::SinkDepth, 0.05f);
+    engine.RunFrames(50, 0.02f);
     EXPECT_FALSE(body);
 }
 
