@@ -17,6 +17,8 @@
 #include "wildlife/PlayerHands.h"
 
 #include <glm/gtx/norm.hpp>
+
+#include <algorithm>
 #include "player/HitData.h"
 #include "wildlife/AnimalController.h"
 
@@ -104,8 +106,10 @@ void BloodPoint::Describe(TypeBuilder<BloodPoint>& t) { t.Field("_bloodStampFXTe
 void BloodPoint::OnCollisionEnter(const Collision& collision) {
     if (_landed) return;
     _landed = true;
-    const Vector3 here = GetTransform().Position();
-    const Vector3 normal = collision.contacts.empty() ? Vector3(0, 1, 0) : collision.contacts.front().normal;
+    // A falling drop is met a little inside what it lands on; the stain goes where it came to rest.
+    const ContactPoint* contact = collision.contacts.empty() ? nullptr : &collision.contacts.front();
+    const Vector3 normal = contact ? contact->normal : Vector3(0, 1, 0);
+    const Vector3 here = GetTransform().Position() - normal * std::min(contact ? contact->separation : 0.0f, 0.0f);
     if (GameObject* stain = ObjectPool::Get().Spawn(_bloodStampFXTemplate, nullptr, here - Vector3(0, 0.1f, 0), Quaternion(1, 0, 0, 0))) {
         Transform& t = stain->GetTransform();
         t.LookAt(here + normal * 3.0f);

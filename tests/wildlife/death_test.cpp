@@ -3,6 +3,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/render/MeshRenderer.h"
 #include "foundation/TimeSystem.h"
 #include "items/CollectableResource.h"
 #include "player/HitData.h"
@@ -42,6 +44,26 @@ struct DeathFixture : ::testing::Test {
         wolf->Hit(hit);
     }
     std::vector<CollectableResource*> Pickups() const { return engine.FindAll<CollectableResource>(); }
+    void Ground() {
+        GameObject* ground = engine.CreateObject("Ground");
+        ground->GetTransform().SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+    }
+    // The shown pieces of blood: drops, stains or trail marks, by the name of their shape.
+    std::vector<MeshRenderer*> Shown(std::string_view name) const {
+        std::vector<MeshRenderer*> shown = engine.FindAll<MeshRenderer>();
+        std::erase_if(shown, [&](MeshRenderer* r) { return r->GetGameObject().Name() != name; });
+        return shown;
+    }
+    template <class T> void Set(const Json& fields) {
+        ReadContext ctx;
+        T::StaticType().Read(wolf->GetComponent<T>(), fields, ctx);
+    }
+    void Panic() {
+        ReadContext ctx;
+        CombatActor::StaticType().Read(wolf->GetComponent<CombatActor>(), Json{{"_goal", "Panic"}}, ctx);
+        wolf->UpdateGoal();
+    }
 };
 
 TEST_F(DeathFixture, LootFallsOnceEachAndTheCorpseSinksAndGoes) {
@@ -73,9 +95,7 @@ TEST_F(DeathFixture, LootFallsOnceEachAndTheCorpseSinksAndGoes) {
 }
 
 TEST_F(DeathFixture, AFallingCorpseLandsAndStillSinksAndGoes) {
-    GameObject* ground = engine.CreateObject("Ground");
-    ground->GetTransform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+    Ground();
     wolf->GetTransform().SetPosition({4, 1, 4});
     auto* hook = wolf->GetGameObject().AddComponent<AI::RigidBodyDeathHandler>();
     ReadContext ctx;
@@ -109,6 +129,53 @@ TEST_F(DeathFixture, APanickingAnimalBleedsItsHealthAwayOverItsHours) {
     for (int minute = 0; minute < 61; ++minute) TimeSystem::NewMinute.Raise(minute);
     EXPECT_FLOAT_EQ(wolf->GetNormalizedHealth(), 0);
     EXPECT_FALSE(bleeding->ShouldBleed()); // death stopped it
+}
+
+TEST_F(DeathFixture, DeathSpraysBloodThatStainsTheSnowFlatWhereItLandsForHalfAMinute) {
+    Ground();
+    Set<DeathHandler>({{"_bloodSphere", "BloodDrop"}, {"_countOfBlood", 5}});
+    Kill();
+    std::vector<MeshRenderer*> drops = Shown("Blood Drop");
+    ASSERT_EQ(drops.size(), 5u);
+    for (MeshRenderer* d : drops) {
+        const Vector3 p = d->GetTransform().Position();
+        EXPECT_TRUE(p.y >= 2 && p.y <= 3 && std::abs(p.x - 4) <= 0.1f) << p.x << " " << p.y;
+    }
+    engine.RunFrames(50 * 3, 0.02f);
+    EXPECT_TRUE(Shown("Blood Drop").empty()) << "every drop has landed and gone";
+    const std::vector<MeshRenderer*> stains = Shown("Stain");
+    ASSERT_EQ(stains.size(), 5u) << "one stain a drop, however often it bounced";
+    for (MeshRenderer* stain : stains) {
+        const Transform& t = stain->GetTransform();
+        EXPECT_TRUE(t.Position().y >= 0 && t.Position().y < 0.04f) << t.Position().y << ": on the snow, where the drop came to rest";
+        EXPECT_GT(t.Up().y, 0.99f) << "lying flat on the snow";
+    }
+    engine.RunFrames(50 * 26, 0.02f); // 29 s: the drops landed after half a second or more
+    EXPECT_EQ(Shown("Stain").size(), 5u);
+    engine.RunFrames(50 * 5, 0.02f);
+    EXPECT_TRUE(Shown("Stain").empty());
+    EXPECT_EQ(ObjectPool::Get().AvailableCount("BloodStain"), 5);
+}
+
+TEST_F(DeathFixture, APanickingAnimalLeavesATrailThatAPauseGapsAndDeathEnds) {
+    Set<AI::BleedingComponent>({{"_bleedingBloodFx", "BleedFx"}, {"_fxSpawnFrequency", 0.5f}});
+    Panic();
+    engine.RunFrames(60, 0.02f); // 1.2 s: marks at 0, 0.5 and 1.0 s
+    EXPECT_EQ(Shown("Bleed Fx").size(), 3u);
+    auto* bleeding = wolf->GetComponent<AI::BleedingComponent>();
+    bleeding->Pause();
+    engine.RunFrames(50, 0.02f); // 2.2 s: none at 1.5 and 2.0 s
+    EXPECT_EQ(Shown("Bleed Fx").size(), 3u);
+    bleeding->Resume();
+    engine.RunFrames(10, 0.02f); // 2.4 s: the schedule kept its beat, the next is due at 2.5 s
+    EXPECT_EQ(Shown("Bleed Fx").size(), 3u);
+    engine.RunFrames(10, 0.02f);
+    EXPECT_EQ(Shown("Bleed Fx").size(), 4u);
+    Kill();
+    engine.RunFrames(50 * 28, 0.02f); // 30.6 s: the first two marks are back in the pool, no new ones
+    EXPECT_EQ(Shown("Bleed Fx").size(), 2u);
+    engine.RunFrames(50 * 3, 0.02f);
+    EXPECT_TRUE(Shown("Bleed Fx").empty());
 }
 
 } // namespace
