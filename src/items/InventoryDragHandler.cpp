@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Screen.h"
+#include "foundation/BraskLibrary.h"
 #include "foundation/MoneySource.h"
 #include "foundation/VibrateSystem.h"
 #include "engine/core/Engine.h"
@@ -29,6 +30,9 @@ static const MoneySource draggedCoins{InventoryDragHandler::OnGettingMoney, Mone
 void InventoryDragHandler::Describe(TypeBuilder<InventoryDragHandler>& t) {
     t.Field("_draggedItem", &InventoryDragHandler::_draggedItem)
         .Field("_characterZone", &InventoryDragHandler::_characterZone)
+        .Field("_animationItem", &InventoryDragHandler::_animationItem)
+        .Field("_hotbarSlots", &InventoryDragHandler::_hotbarSlots)
+        .Field("_wearSlots", &InventoryDragHandler::_wearSlots)
         .Field("_isDraggingItem", &InventoryDragHandler::_isDraggingItem)
         .Field("_isDragActive", &InventoryDragHandler::_isDragActive)
         .Field("_dragDelayCoef", &InventoryDragHandler::_dragDelayCoef);
@@ -38,6 +42,7 @@ void InventoryDragHandler::Awake() {
     _inventory = GetGameObject().GetComponent<InventoryManager>();
     _contextMenu = GetGameObject().GetComponent<InventoryItemContextMenu>();
     ShowDraggedImage(false);
+    if (GameObject* flying = _animationItem.Get()) flying->SetActive(false);
     _wiring.Reset();
     _wiring.Add(InventoryView::OnOpenInventory, this, &InventoryDragHandler::OnOpenInventory);
     _wiring.Add(InventoryView::OnCloseInventory, this, &InventoryDragHandler::OnCloseInventory);
@@ -150,6 +155,25 @@ void InventoryDragHandler::PlaceDraggedImage() {
 
 void InventoryDragHandler::ShowDraggedImage(bool show) {
     if (GameObject* image = _draggedItem.Get()) image->SetActive(show);
+}
+
+// The dragged stack's picture flies from where it was let go into the cell that takes it, and
+// the cell swells as it lands; the cells themselves change at once.
+void InventoryDragHandler::FlyTo(const Handle<GameObject>& cell) {
+    GameObject* flying = _animationItem.Get();
+    GameObject* target = cell.Get();
+    if (!flying || !target || !_movingSlot) return;
+    if (_inventory && _inventory->CellView()) _inventory->CellView()->UpdateSlotView(flying, *_movingSlot, false, false);
+    if (const GameObject* dragged = _draggedItem.Get()) flying->GetTransform().SetPosition(dragged->GetTransform().Position());
+    flying->SetActive(true);
+    StartRoutine(BraskLibrary::LinearMovement(Handle<Transform>(&flying->GetTransform()), target->GetTransform().Position(), FlightTime));
+    StartRoutine(BraskLibrary::Deactivate(Handle<GameObject>(flying), FlightHideTime));
+    StartRoutine(BraskLibrary::PopScaleDelay(Handle<Transform>(&target->GetTransform()), LandingPopTime, FlightTime, true));
+}
+
+void InventoryDragHandler::FlyToHotbar() {
+    const int free = _inventory ? _inventory->GetFreeHotbarSlotNumber() : -1;
+    if (free >= 0 && free < static_cast<int>(_hotbarSlots.size())) FlyTo(_hotbarSlots[static_cast<size_t>(free)]);
 }
 
 // ---- release ------------------------------------------------------------------------------------
@@ -343,6 +367,7 @@ void InventoryDragHandler::DropOnCharacter() {
     case ItemFilterType::Weapon: {
         const bool placeable = _movingSlot->IsHotbarPlaceable();
         const bool inHotbar = placeable && inventory.CheckHotbarContainsItem(item);
+        if (placeable && !inHotbar) FlyToHotbar();
         ReturnItemToOriginalSlot();
         if (!placeable) return;
         if (inHotbar) inventory.UpdateActiveHotbarItem(item);
@@ -356,11 +381,14 @@ void InventoryDragHandler::DropOnCharacter() {
         inventory.Usage().Use(origin);
         OnDraggingItem.Raise(PlayerActionsTypes::PlacingFoodToCharZone);
         return;
-    case ItemFilterType::Cloth:
+    case ItemFilterType::Cloth: {
+        const int place = item->Is<Cloth>() ? static_cast<int>(static_cast<const Cloth*>(item)->ClothType) : -1;
+        if (place >= 0 && place < static_cast<int>(_wearSlots.size())) FlyTo(_wearSlots[static_cast<size_t>(place)]);
         ReturnItemToOriginalSlot();
         if (IsInventorySlot(origin)) inventory.WearClothItem(origin, true);
         OnDraggingItem.Raise(PlayerActionsTypes::PlacingClothToCharZone);
         return;
+    }
     case ItemFilterType::Other:
         if (item->Is<Consumable>() && static_cast<const Consumable*>(item)->ConsumableType == Consumable::ConsumableTypes::RawMeat)
             ShowThought(LocalizationIDs::Thought_CantEatRawMeat);

@@ -10,6 +10,7 @@
 #include "player/PlayerActionsTypes.h"
 
 #include <memory>
+#include <vector>
 
 namespace fp {
 
@@ -31,6 +32,10 @@ public:
     // The dragged image rides this fraction of the screen height above the pointer.
     static constexpr float OffsetHeightPercentage = 0.11f;
     static constexpr float RepairOffsetHeightPercentage = 0.05f;
+    // A stack placed through the character flies to its hotbar or clothes cell.
+    static constexpr float FlightTime = 0.15f;
+    static constexpr float FlightHideTime = 0.2f;
+    static constexpr float LandingPopTime = 0.3f;
 
     // Pointer press and release on the window (the handler reads the mouse itself while the
     // window is open; tests and the tutorial call these directly).
@@ -87,6 +92,8 @@ private:
     void CheckToBeginDragged();
     void PlaceDraggedImage();
     void ShowDraggedImage(bool show);
+    void FlyTo(const Handle<GameObject>& cell);
+    void FlyToHotbar();
     bool MayDrag(const SlotPtr& slot) const;
     void DropOnCell(const SlotPtr& target);
     void DropOnCharacter();
@@ -102,6 +109,9 @@ private:
     // Designer data.
     Handle<GameObject> _draggedItem;
     Handle<RectTransform> _characterZone;
+    Handle<GameObject> _animationItem;
+    std::vector<Handle<GameObject>> _hotbarSlots;
+    std::vector<Handle<GameObject>> _wearSlots; // by ClothTypes
 
     InventoryManager* _inventory = nullptr;
     InventoryItemContextMenu* _contextMenu = nullptr;

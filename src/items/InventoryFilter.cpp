@@ -1,13 +1,50 @@
 #include "items/InventoryFilter.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "foundation/BraskLibrary.h"
+#include "foundation/LocalizationIDs.h"
+#include "foundation/VibrateSystem.h"
+#include "screens/SoundSystem.h"
 
 namespace fp {
 
 FP_REGISTER(InventoryFilter);
 
 void InventoryFilter::Describe(TypeBuilder<InventoryFilter>& t) {
-    t.Field("_currentFilterType", &InventoryFilter::_currentFilterType);
+    t.Field("_buttonImages", &InventoryFilter::_buttonImages)
+        .Field("_chooseColor", &InventoryFilter::_chooseColor)
+        .Field("_normalColor", &InventoryFilter::_normalColor)
+        .Field("_allButtonText", &InventoryFilter::_allButtonText)
+        .Field("_weaponButtonText", &InventoryFilter::_weaponButtonText)
+        .Field("_foodButtonText", &InventoryFilter::_foodButtonText)
+        .Field("_clothesButtonText", &InventoryFilter::_clothesButtonText)
+        .Field("_otherButtonText", &InventoryFilter::_otherButtonText)
+        .Field("_notesButtonText", &InventoryFilter::_notesButtonText)
+        .Field("_currentFilterType", &InventoryFilter::_currentFilterType);
+}
+
+void InventoryFilter::Start() {
+    const std::pair<const Handle<Text>*, LocalizationIDs> labels[] = {
+        {&_allButtonText, LocalizationIDs::Inventory_FilterAll},         {&_weaponButtonText, LocalizationIDs::Inventory_FilterWeaponsTools},
+        {&_foodButtonText, LocalizationIDs::Inventory_FilterFood},       {&_clothesButtonText, LocalizationIDs::Inventory_FilterClothesRepair},
+        {&_otherButtonText, LocalizationIDs::Inventory_FilterOther},     {&_notesButtonText, LocalizationIDs::Inventory_FilterNotes}};
+    for (const auto& [label, key] : labels)
+        if (Text* text = label->Get()) text->SetText(Localize(key));
+    // Content binds calls without arguments, so each tab's button is told its number here.
+    _tabClicks.Reset();
+    for (size_t i = 0; i < _buttonImages.size(); ++i)
+        if (Button* button = _buttonImages[i] ? _buttonImages[i]->GetComponent<Button>() : nullptr)
+            _tabClicks.Add(button->onClick, [this, i] { FilterButtonClick(static_cast<int>(i)); });
+    ColourTabs();
+}
+
+void InventoryFilter::ColourTabs() {
+    for (size_t i = 0; i < _buttonImages.size(); ++i)
+        if (Image* image = _buttonImages[i].Get())
+            image->color = static_cast<int>(i) == static_cast<int>(_currentFilterType) ? _chooseColor : _normalColor;
 }
 
 bool InventoryFilter::Shows(FilterButtonType tab, ItemFilterType category) {
@@ -29,7 +66,13 @@ void InventoryFilter::FilterButtonClick(int buttonNum) {
     if (buttonNum < 0 || buttonNum > static_cast<int>(FilterButtonType::Notes)) return;
     _lastFilterTime = now;
     _currentFilterType = static_cast<FilterButtonType>(buttonNum);
+    ColourTabs();
     OnFilterChange.Raise();
+    if (VibrateSystem* haptics = VibrateSystem::Instance()) haptics->TryToPulse(HapticPulseTypes::Light);
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
+    if (static_cast<size_t>(buttonNum) < _buttonImages.size())
+        if (Image* chosen = _buttonImages[static_cast<size_t>(buttonNum)].Get())
+            StartRoutine(BraskLibrary::PopScale(Handle<Transform>(&chosen->GetTransform()), TabPopTime, true));
 }
 
 std::vector<SlotPtr> InventoryFilter::GetFilteredItems(const std::vector<SlotPtr>& items) const {

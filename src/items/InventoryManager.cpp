@@ -24,6 +24,7 @@
 #include "items/InventorySaveSystem.h"
 #include "items/InventorySliderView.h"
 #include "items/InventoryTrashHolder.h"
+#include "items/InventoryCharacter.h"
 #include "items/InventoryView.h"
 #include "items/ToolWear.h"
 #include "player/ItemUsageController.h"
@@ -86,6 +87,7 @@ void InventoryManager::Awake() {
     _additionalBonus = self.GetComponent<AdditionalWeightBonus>();
     _inventoryView = self.GetComponentInChildren<InventoryView>(true);
     _craftWindow = self.GetComponentInChildren<CraftWindow>(true);
+    _character = self.GetComponentInChildren<InventoryCharacter>(true);
     _cellView = self.GetComponent<InventorySlotView>();
     _containerManager = self.GetComponent<ContainerItemsManager>();
     _trashHolder = self.GetComponent<InventoryTrashHolder>();
@@ -928,6 +930,7 @@ void InventoryManager::SetEvents() {
         _craftWindow->SetEvents();
         _craftWindow->UpdateReceipts();
     }
+    if (_character) _character->SetEvents();
     if (_additionalBonus) _additionalBonus->SetEvents();
     if (WeightView* view = _weightView.Get()) view->SetEvents();
     RaiseWeight();
@@ -940,6 +943,7 @@ void InventoryManager::ClearEvents() {
 
 void InventoryManager::ClearCompanionEvents() {
     if (_craftWindow) _craftWindow->ClearEvents();
+    if (_character) _character->ClearEvents();
     if (_additionalBonus) _additionalBonus->ClearEvents();
     if (WeightView* view = _weightView.Get()) view->ClearEvents();
 }

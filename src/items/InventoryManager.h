@@ -29,6 +29,7 @@ class ContainerItemsManager;
 class InventorySliderView;
 class CraftWindow;
 class GridLayoutGroup;
+class InventoryCharacter;
 class InventoryDragHandler;
 class InventoryFilter;
 class InventoryTrashHolder;
@@ -183,7 +184,8 @@ private:
     void InitializeInventorySystem();
     // Hands the weight model what the cells weigh now.
     void WeighCells() { _weightHandler->UpdateWeight(_backpack.Weight()); }
-    // The weight bar, the bonus button and the craft panel are wired along with the store.
+    // The weight bar, the bonus button, the craft panel and the character preview are wired along
+    // with the store.
     void ClearCompanionEvents();
     void RaiseWeight() {
         RefreshContents();
@@ -260,6 +262,7 @@ private:
     ContainerItemsManager* _containerManager = nullptr;
     InventoryTrashHolder* _trashHolder = nullptr;
     CraftWindow* _craftWindow = nullptr;
+    InventoryCharacter* _character = nullptr;
     AdditionalWeightBonus* _additionalBonus = nullptr;
     std::unique_ptr<WeightHandler> _weightHandler;
     ResourceCountHandler _resourceCounter;

@@ -62,7 +62,7 @@ private:
     Color _badCondition{0.9f, 0.25f, 0.2f, 1.0f};
     Handle<GridLayoutGroup> _gridGroup;
     Handle<GameObject> _slotHolder;
-    std::vector<InventoryCellSizeStruct> _cellsSizes{{35, 135, 5, 5}, {49, 112, 10, 5}, {88, 85, 4, 4}, {130, 70, 5, 3}};
+    std::vector<InventoryCellSizeStruct> _cellsSizes{{35, 135, 5, 5}, {49, 105, 10, 5}, {88, 85, 4, 4}, {130, 70, 5, 3}};
     std::vector<Handle<GameObject>> _cellViews;
     int _lastCellsSizeNumber = 0;
 };

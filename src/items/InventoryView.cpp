@@ -1,10 +1,13 @@
 #include "items/InventoryView.h"
 
+#include "economy/InAppSystem.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/runner/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/BraskLibrary.h"
@@ -12,14 +15,20 @@
 #include "foundation/PlayerProgressData.h"
 #include "foundation/SaveSystem.h"
 #include "foundation/TimeSystem.h"
+#include "foundation/VibrateSystem.h"
 #include "foundation/WindowCursor.h"
 #include "items/ContainerItemsManager.h"
 #include "items/CraftWindow.h"
 #include "items/InventoryDragHandler.h"
 #include "items/InventoryManager.h"
+#include "items/Item.h"
+#include "items/Slot.h"
 #include "player/NeedController.h"
 #include "player/PlayerManager.h"
+#include "player/PlayerTemperature.h"
 #include "screens/GameUI.h"
+#include "screens/ShootPanelUI.h"
+#include "screens/SoundSystem.h"
 
 #include <fmt/format.h>
 
@@ -37,16 +46,37 @@ void InventoryView::Describe(TypeBuilder<InventoryView>& t) {
         .Field("_closeInventoryButton", &InventoryView::_closeInventoryButton)
         .Field("_characterZone", &InventoryView::_characterZone)
         .Field("_craftPanel", &InventoryView::_craftPanel)
+        .Field("_addedTemperatureText", &InventoryView::_addedTemperatureText)
+        .Field("_addedTempColorUp", &InventoryView::_addedTempColorUp)
+        .Field("_addedTempColorDown", &InventoryView::_addedTempColorDown)
+        .Field("_bulletsPanel", &InventoryView::_bulletsPanel)
+        .Field("_hotbarPanel", &InventoryView::_hotbarPanel)
+        .Field("_filterPanel", &InventoryView::_filterPanel)
+        .Field("_trash", &InventoryView::_trash)
+        .Field("_plusMoneyButton", &InventoryView::_plusMoneyButton)
+        .Field("_shopButton", &InventoryView::_shopButton)
+        .Field("_shopButtonAnimator", &InventoryView::_shopButtonAnimator)
+        .Field("_clothesOutline", &InventoryView::_clothesOutline)
+        .Field("_clothesOfferColor", &InventoryView::_clothesOfferColor)
+        .Field("_bulletsIcon", &InventoryView::_bulletsIcon)
+        .Field("_bulletsCount", &InventoryView::_bulletsCount)
+        .Field("_shopText", &InventoryView::_shopText)
+        .Field("_currentWeapon", &InventoryView::_currentWeapon)
+        .Field("_isShopButtonAnimated", &InventoryView::_isShopButtonAnimated)
         .Field("_isInventoryOpen", &InventoryView::_isInventoryOpen)
         .Field("TutorialAccessOpen", &InventoryView::TutorialAccessOpen)
         .Field("TutorialAccessClose", &InventoryView::TutorialAccessClose)
         .Field("TutorialCraftOpen", &InventoryView::TutorialCraftOpen);
     t.Method("OpenInventoryButtonPressed", &InventoryView::OpenInventoryButtonPressed);
     t.Method("CloseInventoryButtonPressed", &InventoryView::CloseInventoryButtonPressed);
+    t.Method("AddMoneyClick", &InventoryView::AddMoneyClick);
+    t.Method("OnShopButtonPressed", &InventoryView::OnShopButtonPressed);
+    t.Method("OnMoneyPanelClick", &InventoryView::OnMoneyPanelClick);
 }
 
 void InventoryView::Awake() {
     if (GameObject* close = _closeInventoryButton.Get()) close->SetActive(false);
+    if (GameObject* bullets = _bulletsPanel.Get()) bullets->SetActive(false);
 }
 
 void InventoryView::Init(InventoryManager& inventory) {
@@ -55,9 +85,23 @@ void InventoryView::Init(InventoryManager& inventory) {
     _wiring.Reset();
     _wiring.Add(PlayerProgressData::OnChangeMoney, this, &InventoryView::UpdateMoney);
     _wiring.Add(TimeSystem::NewMinute, this, &InventoryView::OnNewMinute);
+    _wiring.Add(ShootPanelUI::OnStartAimPressed, this, &InventoryView::ShowBulletsPanel);
+    _wiring.Add(ShootPanelUI::OnFinishAimPressed, this, &InventoryView::HideBulletsPanel);
+    _wiring.Add(InAppSystem::OnPremiumBonus, this, &InventoryView::OnClothesShieldBonus);
+    if (const InAppSystem* store = InAppSystem::Instance(); store && store->OffersData.ClothesConditionKoef != 1.0f) OnClothesShieldBonus();
+    if (Text* label = _shopText.Get(); label && Services::Installed()) label->SetText(Services::Localization().Get("Shop_Header"));
 }
 
-void InventoryView::OnDestroy() { _wiring.Reset(); }
+void InventoryView::ClickFeedback(bool pulse) {
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
+    if (!pulse) return;
+    if (VibrateSystem* haptics = VibrateSystem::Instance()) haptics->TryToPulse(HapticPulseTypes::Light);
+}
+
+void InventoryView::OnDestroy() {
+    _wiring.Reset();
+    _openWiring.Reset();
+}
 
 void InventoryView::ShowOpen(bool open) {
     if (Canvas* canvas = _inventoryCanvas.Get()) canvas->SetEnabled(open);
@@ -69,7 +113,11 @@ void InventoryView::ShowOpen(bool open) {
 }
 
 void InventoryView::OpenInventoryButtonPressed() {
-    if (_isInventoryOpen || !TutorialAccessOpen) return;
+    if (_isInventoryOpen) return;
+    if (!TutorialAccessOpen) {
+        ClickFeedback(true);
+        return;
+    }
     _isInventoryOpen = true;
     ShowOpen(true);
     if (Image* background = _inventoryBackground.Get()) {
@@ -90,11 +138,14 @@ void InventoryView::OpenInventoryButtonPressed() {
     if (ContainerItemsManager* containers = _inventory ? _inventory->Containers() : nullptr) containers->SetContainer(_containerPending ? _container : nullptr);
     _containerPending = false;
     const bool containerOpen = _inventory && _inventory->Containers() && _inventory->Containers()->IsContainerOpen();
-    if (GameObject* zone = _characterZone.Get()) zone->SetActive(!containerOpen);
     ShowCraftPanel(!containerOpen && TutorialCraftOpen);
+    _openWiring.Reset();
+    _openWiring.Add(InventoryManager::OnWearCloth, this, &InventoryView::OnWearCloth);
+    _openWiring.Add(InventoryDragHandler::OnClearWearSlot, this, &InventoryView::OnUnwearCloth);
     if (WindowCursor* cursor = WindowCursor::Current()) cursor->EnableMouseCursor();
     OnOpenInventory.Raise();
     OnOpenInventoryAction.Raise();
+    ClickFeedback(true);
 }
 
 void InventoryView::ShowCraftPanel(bool show) {
@@ -110,14 +161,99 @@ void InventoryView::ShowCraftPanel(bool show) {
 }
 
 void InventoryView::CloseInventoryButtonPressed() {
-    if (!_isInventoryOpen || !TutorialAccessClose) return;
+    if (!_isInventoryOpen) return;
+    ClickFeedback(false);
+    if (!TutorialAccessClose) return;
     // A stack still held by a drag goes home before anyone hears of the closing.
     if (InventoryDragHandler* drag = _inventory ? _inventory->DragHandler() : nullptr) drag->CancelDrag();
     _isInventoryOpen = false;
+    _openWiring.Reset();
     if (WindowCursor* cursor = WindowCursor::Current()) cursor->DisableMouseCursor();
     OnCloseInventory.Raise();
     OnCloseInventoryAction.Raise();
     ShowOpen(false);
+    if (VibrateSystem* haptics = VibrateSystem::Instance()) haptics->TryToPulse(HapticPulseTypes::Light);
+}
+
+void InventoryView::AddMoneyClick() {
+    CloseInventoryButtonPressed();
+    if (PlayerManager* player = PlayerManager::Instance()) player->TryOpenShop();
+}
+
+void InventoryView::OnShopButtonPressed() {
+    CloseInventoryButtonPressed();
+    if (PlayerManager* player = PlayerManager::Instance())
+        if (GameUI* hud = player->GameUI()) hud->OnShopButtonPressed();
+}
+
+void InventoryView::OnMoneyPanelClick() {
+    if (!OnDescriptionMoneyPanelClick.Empty()) {
+        const Vector3 label = _moneyText ? _moneyText->GetTransform().Position() : GetTransform().Position();
+        OnDescriptionMoneyPanelClick.Raise(label, Localize(LocalizationIDs::Description_Money));
+    }
+    ClickFeedback(false);
+}
+
+void InventoryView::ShowShopButtonAnimation(int /*money*/) {
+    _isShopButtonAnimated = true;
+    if (Animator* animator = _shopButtonAnimator.Get()) animator->SetBool(ShopButtonAnimation, true);
+    if (GameObject* button = _shopButton.Get())
+        StartRoutine(BraskLibrary::PopScale(Handle<Transform>(&button->GetTransform()), ShopButtonAnimationTime * 0.5f, true));
+    Invoke("HideShopButtonAnimation", ShopButtonAnimationTime, [this] {
+        _isShopButtonAnimated = false;
+        if (Animator* animator = _shopButtonAnimator.Get()) animator->SetBool(ShopButtonAnimation, false);
+    });
+}
+
+// ---- ammunition -------------------------------------------------------------------------------
+
+void InventoryView::ShowBulletsPanel() {
+    const Slot* hand = _inventory ? _inventory->ActiveSlot().get() : nullptr;
+    const Item* held = hand && hand->HasItem() ? hand->GetItem() : nullptr;
+    if (!held || !held->Is<Weapon>()) return;
+    const auto* weapon = static_cast<const Weapon*>(held);
+    _currentWeapon = weapon->WeaponType;
+    if (Image* icon = _bulletsIcon.Get(); icon && weapon->Bullet) icon->sprite = weapon->Bullet->Icon;
+    UpdateBulletsCount();
+    if (GameObject* panel = _bulletsPanel.Get()) panel->SetActive(true);
+}
+
+void InventoryView::HideBulletsPanel() {
+    if (GameObject* panel = _bulletsPanel.Get()) panel->SetActive(false);
+}
+
+void InventoryView::OnShoot() { UpdateBulletsCount(); }
+
+// Only the bow and the rifle count their ammunition; other kinds leave the count as it was.
+void InventoryView::UpdateBulletsCount() {
+    Text* count = _bulletsCount.Get();
+    if (!count || !_inventory) return;
+    if (_currentWeapon == WeaponTypes::Bow) count->SetText(std::to_string(_inventory->ResourceCounter().Arrows()));
+    else if (_currentWeapon == WeaponTypes::Rifle) count->SetText(std::to_string(_inventory->ResourceCounter().Bullets()));
+}
+
+// ---- clothes ----------------------------------------------------------------------------------
+
+void InventoryView::OnWearCloth(const SlotPtr& cloth) { ShowAddedTemperature(cloth, true); }
+
+void InventoryView::OnUnwearCloth(const SlotPtr& cloth) { ShowAddedTemperature(cloth, false); }
+
+void InventoryView::ShowAddedTemperature(const SlotPtr& cloth, bool putOn) {
+    Text* text = _addedTemperatureText.Get();
+    if (!text || !cloth || !cloth->HasItem() || !cloth->GetItem()->Is<Cloth>()) return;
+    const auto* item = static_cast<const Cloth*>(cloth->GetItem());
+    const float warmth = PlayerTemperature::CalculateClothTemperature(item->Temperature, static_cast<float>(cloth->Condition()));
+    text->color = putOn ? _addedTempColorUp : _addedTempColorDown;
+    text->SetText(fmt::format("{}{:.1f}°C", putOn ? "+" : "-", warmth));
+    CancelInvoke("HideAddedTemperature");
+    Invoke("HideAddedTemperature", AddedTemperatureTime, [this] {
+        if (Text* t = _addedTemperatureText.Get()) t->SetText("");
+    });
+}
+
+void InventoryView::OnClothesShieldBonus() {
+    for (const Handle<Image>& outline : _clothesOutline)
+        if (Image* image = outline.Get()) image->color = _clothesOfferColor;
 }
 
 bool InventoryView::KeysMayOpen() const {

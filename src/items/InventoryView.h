@@ -6,18 +6,24 @@
 #include "engine/core/Event.h"
 #include "foundation/SingletonBehaviour.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace fp {
 
+class Animator;
 class Canvas;
 class CanvasRaycaster;
 class GameUI;
 class Image;
 class InventoryManager;
 class ItemsContainer;
+class Slot;
 class TemperatureController;
 class Text;
+using SlotPtr = std::shared_ptr<Slot>;
+enum class WeaponTypes : int;
 
 class InventoryView : public Component {
     FP_TYPE(InventoryView, Component)
@@ -26,6 +32,10 @@ public:
     static constexpr float AnimationTime = 0.1f;
     // Each child of the window pops in this much later than the one before it.
     static constexpr float PopStagger = 0.02f;
+    // The warmth popup and the shop button's attention both last this long.
+    static constexpr float AddedTemperatureTime = 1.0f;
+    static constexpr float ShopButtonAnimationTime = 1.0f;
+    static constexpr const char* ShopButtonAnimation = "Active";
 
     // Called by the inventory store when it starts: the window starts closed.
     void Init(InventoryManager& inventory);
@@ -39,6 +49,15 @@ public:
         _containerPending = container != nullptr;
     }
     ItemsContainer* Container() const { return _container; }
+    // The add-money and shop buttons leave the window for the shop.
+    void AddMoneyClick();
+    void OnShopButtonPressed();
+    // The money label explains itself in the tooltip.
+    void OnMoneyPanelClick();
+    // The shop's hints draw the eye to its button for a moment; the amount is not used.
+    void ShowShopButtonAnimation(int money);
+    // After each shot the ammunition count follows.
+    void OnShoot();
 
     bool IsOpen() const { return _isInventoryOpen; }
     bool TutorialAccessOpen = true;
@@ -68,6 +87,14 @@ private:
     void OnNewMinute(int minute);
     void WriteTemperature();
     void ShowCraftPanel(bool show);
+    void ShowBulletsPanel();
+    void HideBulletsPanel();
+    void UpdateBulletsCount();
+    void OnWearCloth(const SlotPtr& cloth);
+    void OnUnwearCloth(const SlotPtr& cloth);
+    void ShowAddedTemperature(const SlotPtr& cloth, bool putOn);
+    void OnClothesShieldBonus();
+    static void ClickFeedback(bool pulse);
 
     // Designer data.
     Handle<Canvas> _inventoryCanvas;
@@ -77,16 +104,36 @@ private:
     Handle<Text> _temperatureText;
     Handle<GameObject> _inventoryWindow;
     Handle<GameObject> _closeInventoryButton;
-    // The character drop zone gives way to the container panel while a container is open.
+    // The character drop zone, beside the clothes places.
     Handle<GameObject> _characterZone;
     // Recipes beside the backpack; an open container's panel takes its place.
     Handle<GameObject> _craftPanel;
+    Handle<Text> _addedTemperatureText;
+    Color _addedTempColorUp{1.0f, 0.62f, 0.25f, 1};
+    Color _addedTempColorDown{0.45f, 0.7f, 1.0f, 1};
+    // The ammunition panel rides beside the hotbar while the player aims.
+    Handle<GameObject> _bulletsPanel;
+    Handle<GameObject> _hotbarPanel;
+    Handle<GameObject> _filterPanel;
+    Handle<GameObject> _trash;
+    Handle<GameObject> _plusMoneyButton;
+    Handle<GameObject> _shopButton;
+    Handle<Animator> _shopButtonAnimator;
+    std::vector<Handle<Image>> _clothesOutline;
+    Color _clothesOfferColor{1.0f, 0.8f, 0.3f, 1};
+    Handle<Image> _bulletsIcon;
+    Handle<Text> _bulletsCount;
+    Handle<Text> _shopText;
+    WeaponTypes _currentWeapon{};
+    bool _isShopButtonAnimated = false;
 
     InventoryManager* _inventory = nullptr;
     ItemsContainer* _container = nullptr;
     bool _containerPending = false;
     bool _isInventoryOpen = false;
     EventConnections _wiring;
+    // The cloth handlers, attached only while the window is open.
+    EventConnections _openWiring;
 };
 
 } // namespace fp

@@ -7,6 +7,9 @@
 #include "engine/desktop/DesktopFrontend.h"
 #include "engine/input/InputSystem.h"
 #include "engine/runner/Services.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "support/PlainTutorialScenes.h"
 
 #include <gtest/gtest.h>
@@ -86,5 +89,43 @@ struct WindowedGame {
         return p;
     }
 };
+
+// A widget as the player sees it: its name and its rectangle on the screen.
+struct WidgetBox {
+    std::string name;
+    Rect rect;
+};
+
+// The widgets of the list on screen now: active, drawn, on an enabled canvas and inside the
+// window. Each name is looked up under the roots in turn.
+inline std::vector<WidgetBox> VisibleWidgets(Engine& engine, const std::vector<std::string>& names, int w, int h,
+                                             const std::vector<std::string>& roots = {"UI/", "Inventory/"}) {
+    std::vector<WidgetBox> boxes;
+    for (const std::string& name : names) {
+        GameObject* g = nullptr;
+        for (const std::string& root : roots)
+            if (!g) g = engine.FindByPath(root + name, true);
+        if (!g || !g->ActiveInHierarchy()) continue;
+        const RectTransform* rect = g->GetComponent<RectTransform>();
+        const Image* image = g->GetComponent<Image>();
+        if (!rect || (image && !image->Enabled())) continue;
+        const Canvas* canvas = rect->GetCanvas();
+        if (canvas && canvas->RootCanvas() && !canvas->RootCanvas()->Enabled()) continue;
+        const Rect r = rect->ScreenRect();
+        if (r.max.x <= 0 || r.max.y <= 0 || r.min.x >= w || r.min.y >= h) continue; // a slid-away offer
+        boxes.push_back({name, r});
+    }
+    return boxes;
+}
+
+inline void ExpectNoOverlap(const std::vector<WidgetBox>& boxes, const std::string& when) {
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Rect& a = boxes[i].rect;
+            const Rect& b = boxes[j].rect;
+            EXPECT_FALSE(a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y)
+                << when << ": " << boxes[i].name << " and " << boxes[j].name << " overlap";
+        }
+}
 
 } // namespace fp::test

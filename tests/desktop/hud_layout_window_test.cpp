@@ -34,43 +34,13 @@ const std::vector<std::string> HudWidgets = {
     "Game UI/Status/Needs/Refill Button", "Game UI/Context Button", "Game UI/Cook Button", "Game UI/Inventory Button",
     "Game UI/Shop Button", "Game UI/Pause Button", "Game UI/Over Weight Icon", "Game UI/Shoot Panel/Aim Button",
     "Game UI/Shoot Panel/Aiming/Shoot Button", "Game UI/Shoot Panel/Cancel Button", "Game UI/Shoot Panel/Extra Ammo",
-    "Game UI/Warning To Ad", "Information UI/Compass", "Hotbar UI/Hotbar", "Control UI/Joystick", "Control UI/Run/Run Button"};
-
-struct Box {
-    std::string name;
-    Rect rect;
-};
+    "Game UI/Warning To Ad", "Information UI/Compass", "Hotbar UI/Hotbar", "Hotbar UI/Bullets Panel", "Control UI/Joystick",
+    "Control UI/Run/Run Button"};
 
 GameObject* UiObject(Engine& engine, const std::string& path) { return engine.FindByPath("UI/" + path, true); }
 
-// The widgets on screen now: active, drawn, on an enabled canvas, and inside the window.
-std::vector<Box> VisibleWidgets(Engine& engine, int w, int h) {
-    std::vector<Box> boxes;
-    for (const std::string& path : HudWidgets) {
-        GameObject* g = UiObject(engine, path);
-        if (!g) g = engine.FindByPath("Inventory/" + path, true);
-        if (!g || !g->ActiveInHierarchy()) continue;
-        const RectTransform* rect = g->GetComponent<RectTransform>();
-        const Image* image = g->GetComponent<Image>();
-        if (!rect || (image && !image->Enabled())) continue;
-        const Canvas* canvas = rect->GetCanvas();
-        if (canvas && canvas->RootCanvas() && !canvas->RootCanvas()->Enabled()) continue;
-        const Rect r = rect->ScreenRect();
-        if (r.max.x <= 0 || r.max.y <= 0 || r.min.x >= w || r.min.y >= h) continue; // a slid-away offer
-        boxes.push_back({path, r});
-    }
-    return boxes;
-}
-
-void ExpectNoOverlap(const std::vector<Box>& boxes, const std::string& when) {
-    for (size_t i = 0; i < boxes.size(); ++i)
-        for (size_t j = i + 1; j < boxes.size(); ++j) {
-            const Rect& a = boxes[i].rect;
-            const Rect& b = boxes[j].rect;
-            EXPECT_FALSE(a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y)
-                << when << ": " << boxes[i].name << " and " << boxes[j].name << " overlap";
-        }
-}
+std::vector<test::WidgetBox> VisibleWidgets(Engine& engine, int w, int h) { return test::VisibleWidgets(engine, HudWidgets, w, h); }
+using test::ExpectNoOverlap;
 
 // The drawn fill of a bar: how far from its left edge the filler's colour reaches along its middle row.
 float DrawnFill(const test::Picture& p, const Image& filler) {
@@ -101,7 +71,7 @@ void PlayTheHud(int width, int height) {
     test::Picture start = game.Shot("hud-" + tag + ".png");
     ASSERT_EQ(start.w, width);
     ASSERT_EQ(start.h, height);
-    const std::vector<Box> atStart = VisibleWidgets(engine, width, height);
+    const std::vector<test::WidgetBox> atStart = VisibleWidgets(engine, width, height);
     EXPECT_GE(atStart.size(), 12u) << "the HUD's widgets were not found";
     ExpectNoOverlap(atStart, tag + " at the start");
 

@@ -6,6 +6,7 @@
 // again under Xvfb when no display is set, and keeps its screenshot in desktop-shots/ beside the
 // test programs so a person can look at it.
 #include "desktop/InProcessWindow.h"
+#include "engine/ui/Canvas.h"
 #include "engine/core/Log.h"
 #include "engine/desktop/UiRenderer.h"
 #include "engine/core/Transform.h"
@@ -81,6 +82,8 @@ TEST(HudWindow, StartPointShowsIconsTheContextLabelInsideItsButtonAndTheAimedPic
         std::vector<std::pair<std::string, Rect>> boxes;
         for (Text* t : engine.FindAll<Text>()) {
             if (t->text.empty() || !t->Enabled() || t->DrawnColor().a <= 0) continue;
+            const Canvas* canvas = t->GetRectTransform()->GetCanvas();
+            if (canvas && canvas->RootCanvas() && !canvas->RootCanvas()->Enabled()) continue; // a closed window draws nothing
             const float size = static_cast<float>(t->fontSize) * t->GetTransform().LossyScale().x;
             FontAtlas& font = const_cast<UiRenderer&>(ui).Font();
             Rect box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
