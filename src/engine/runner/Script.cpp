@@ -149,7 +149,10 @@ LineResult ParseLine(const std::vector<std::string>& t, int line) {
     }
     if (verb == "drag") {
         c.op = ScriptOp::Drag;
-        if (t.size() != 3 || t[1].empty() || t[2].empty()) return Fail("usage: drag PATH PATH (quote a path with spaces)");
+        // A hold keeps the press still before it moves, as a player does to lift a stack.
+        const bool hold = t.size() == 4 && TakeNumbers(t, 3, 1, c) && c.numbers[0] >= 0 && c.numbers[0] <= kMaxScriptWait;
+        if ((t.size() != 3 && !hold) || t[1].empty() || t[2].empty())
+            return Fail("usage: drag PATH PATH [HOLD SECONDS] (quote a path with spaces)");
         c.text = {t[1], t[2]};
         return {c, {}};
     }

@@ -34,6 +34,10 @@ ScriptPlayer::ScriptPlayer(Engine& engine, Script script, WidgetLocator locator)
 
 void ScriptPlayer::Poll(InputSystem& input) {
     if (_finished) return;
+    if (_holdLeft > kWaitTolerance) {
+        _holdLeft -= _engine.GetClock().unscaledDeltaTime;
+        return;
+    }
     if (!_gesture.empty()) {
         auto step = std::move(_gesture.front());
         _gesture.pop_front();
@@ -56,6 +60,7 @@ void ScriptPlayer::Fail(const ScriptCommand& c, std::string message) {
     if (!_error) _error = c.line > 0 ? fmt::format("{}: {}", _script.Where(c), message) : message;
     _finished = true;
     _gesture.clear();
+    _holdLeft = 0;
 }
 
 std::optional<Vector2> ScriptPlayer::Locate(const ScriptCommand& c, const std::string& path) {
@@ -114,6 +119,7 @@ bool ScriptPlayer::Execute(const ScriptCommand& c, InputSystem& input) {
         if (!to) return false;
         input.MousePosition(*from);
         input.MouseButtonDown(MouseButton::Left);
+        if (!n.empty() && n[0] > 0) _gesture.push_back([this, hold = n[0]](InputSystem&) { _holdLeft = hold; });
         const Vector2 a = *from, b = *to;
         for (int i = 1; i <= DragMoves; ++i) {
             const float t = static_cast<float>(i) / DragMoves;

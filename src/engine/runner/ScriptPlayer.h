@@ -45,8 +45,9 @@ private:
     size_t _next = 0;
     double _waitLeft = 0;
     bool _waiting = false;
-    // Later frames of a click or drag.
+    // Later frames of a click or drag, and what is left of a drag's still hold.
     std::deque<std::function<void(InputSystem&)>> _gesture;
+    double _holdLeft = 0;
     bool _finished = false;
     std::optional<std::string> _error;
 };

@@ -202,6 +202,21 @@ touch up 3 960 540
     EXPECT_NE(err.str().find("loose.txt:1: 'Loose' is not a widget"), std::string::npos) << err.str();
 }
 
+// A drag with a hold keeps the press still for that long before it moves, then moves as any drag.
+TEST_F(RunnerFixture, AHeldDragWaitsInPlaceBeforeItMoves) {
+    RunnerOptions o = Options();
+    o.scene = "Widgets";
+    o.script = Write("held.txt", "drag UI/Slot UI/Bin 0.5\n");
+    o.dumpState = dir / "held.json";
+    ASSERT_EQ(Run(o), Runner::Success) << err.str();
+    const auto events = Field(Read(dir / "held.json"), "UI/Slot", "WidgetProbe", "_events").get<std::vector<std::string>>();
+    ASSERT_EQ(events.size(), 3u);
+    const auto frameOf = [](const std::string& e) { return std::stoi(e.substr(e.rfind(' ') + 1)); };
+    EXPECT_EQ(events[0].rfind("begin drag -1 480 780 frame ", 0), 0u) << events[0];
+    EXPECT_GE(frameOf(events[0]), 2 + 30) << "half a second of frames at a sixtieth passed first";
+    EXPECT_EQ(events[2], "end drag -1 1560 240 frame " + std::to_string(frameOf(events[0]) + 10));
+}
+
 TEST_F(RunnerFixture, ALanguageSwitchChangesEveryTextInItsFrame) {
     RunnerOptions o = Options();
     o.scene = "Texts";
