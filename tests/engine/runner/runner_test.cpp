@@ -209,7 +209,7 @@ TEST_F(RunnerFixture, AHeldDragWaitsInPlaceBeforeItMoves) {
     o.script = Write("held.txt", "drag UI/Slot UI/Bin 0.5\n");
     o.dumpState = dir / "held.json";
     ASSERT_EQ(Run(o), Runner::Success) << err.str();
-    const auto events = Field(Read(dir / "held.json"), "UI/Slot", "WidgetProbe", "_events").get<std::vector<std::string>>();
+    const std::vector<std::string> events = Field(Read(dir / "held.json"), "UI/Slot", "WidgetProbe", "_events");
     ASSERT_EQ(events.size(), 3u);
     const auto frameOf = [](const std::string& e) { return std::stoi(e.substr(e.rfind(' ') + 1)); };
     EXPECT_EQ(events[0].rfind("begin drag -1 480 780 frame ", 0), 0u) << events[0];
