@@ -39,6 +39,15 @@ inline Display NeedDisplay(const std::string& filter, const std::string& screen 
     return Display::RanUnderXvfb;
 }
 
+// A window of the given size, and the tag its pictures are named by ("1280x720").
+inline DesktopConfig SizedConfig(int width, int height) {
+    DesktopConfig config = DesktopConfig::Default();
+    config.width = width;
+    config.height = height;
+    return config;
+}
+inline std::string SizeTag(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
 // One picture of the window, rows from the top.
 struct Picture {
     int w = 0, h = 0;
@@ -73,6 +82,11 @@ struct WindowedGame {
         RunnerOptions options;
         options.dataDir = data.path;
         open = window.Open(engine, input, options);
+    }
+    // Loads the scene and lets it settle for two seconds of frames.
+    void OpenScene(const std::string& scene) {
+        engine.LoadSceneNow(scene);
+        Frames(60);
     }
     void Frames(int n, float dt = 1.0f / 30) {
         for (int i = 0; i < n; ++i) {

@@ -57,15 +57,11 @@ float DrawnFill(const test::Picture& p, const Image& filler) {
 }
 
 void PlayTheHud(int width, int height) {
-    DesktopConfig config = DesktopConfig::Default();
-    config.width = width;
-    config.height = height;
-    const std::string tag = std::to_string(width) + "x" + std::to_string(height);
-    test::WindowedGame game("hud-layout-" + tag, config);
+    const std::string tag = test::SizeTag(width, height);
+    test::WindowedGame game("hud-layout-" + tag, test::SizedConfig(width, height));
     ASSERT_TRUE(game.open) << "no window";
     Engine& engine = game.engine;
-    engine.LoadSceneNow("SCENE_01");
-    game.Frames(60);
+    game.OpenScene("SCENE_01");
     PlayerManager* hub = PlayerManager::Instance();
     ASSERT_TRUE(hub && hub->Inventory());
     test::Picture start = game.Shot("hud-" + tag + ".png");

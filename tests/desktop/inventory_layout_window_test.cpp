@@ -20,15 +20,11 @@ const std::vector<std::string> WindowParts = {
     Panels + "Container", "Inventory Window/Close Button", "Information UI/Compass", "Hotbar UI/Hotbar"};
 
 void OpenTheWindow(int width, int height) {
-    DesktopConfig config = DesktopConfig::Default();
-    config.width = width;
-    config.height = height;
-    const std::string tag = std::to_string(width) + "x" + std::to_string(height);
-    test::WindowedGame game("inventory-layout-" + tag, config);
+    const std::string tag = test::SizeTag(width, height);
+    test::WindowedGame game("inventory-layout-" + tag, test::SizedConfig(width, height));
     ASSERT_TRUE(game.open) << "no window";
     Engine& engine = game.engine;
-    engine.LoadSceneNow("SCENE_01");
-    game.Frames(60);
+    game.OpenScene("SCENE_01");
     PlayerManager* hub = PlayerManager::Instance();
     ASSERT_TRUE(hub && hub->Inventory() && hub->Inventory()->View());
     hub->Inventory()->View()->OpenInventoryButtonPressed();
