@@ -44,10 +44,12 @@ bool ShowItemInfo(Component& owner, const ItemInfoPopup& popup, GameObject& cell
     Key(popup.description, info.descriptionKey);
     if (Image* icon = popup.icon.Get()) icon->sprite = info.icon;
     if (Text* count = popup.count.Get()) count->SetText(info.count);
+    // Switched on first: a card that wakes now lays itself out where its window put it, which
+    // would undo a move made before.
+    panel->SetActive(true);
     Transform& card = panel->GetTransform();
     card.SetPosition(cell.GetTransform().Position());
     card.SetLocalScale(Vector3(0));
-    panel->SetActive(true);
     owner.StartRoutine(BraskLibrary::PopScale(&cell.GetTransform(), cellPopTime, true));
     owner.StartRoutine(BraskLibrary::PopScaleFromZero(&card, ItemInfoPopup::PopTime));
     owner.StartRoutine(BraskLibrary::LocalScaleWithDelay(ItemInfoPopup::ShownSeconds, &card, Vector3(0), ItemInfoPopup::PopTime));
