@@ -13,6 +13,7 @@
 #include "foundation/InternetConnectionSystem.h"
 #include "foundation/SaveSystem.h"
 #include "foundation/TimeSystem.h"
+#include "items/ContainerItemsView.h"
 #include "items/ContextMenuView.h"
 #include "items/InventoryDragHandler.h"
 #include "items/InventoryManager.h"
@@ -173,7 +174,7 @@ void AnalyticsSystem::Source(int amount, std::string_view kind, bool eventLog) {
 }
 
 void AnalyticsSystem::OnAddContainerMoney(int amount) { Source(amount, "container", true); }
-void AnalyticsSystem::OnGettingRVMoney(int amount) { Source(amount, "containerRV", true); }
+void AnalyticsSystem::OnAddContainerRVMoney(int amount) { Source(amount, "containerRV", true); }
 void AnalyticsSystem::OnAddShopRVMoney(int amount) { Source(amount, "shopRV", true); }
 
 void AnalyticsSystem::OnNewDay(int) {
@@ -222,6 +223,7 @@ void AnalyticsSystem::SetEvents() {
     for (auto* found : {&InventoryDragHandler::OnGettingMoney, &ContextMenuView::OnGettingMoney, &InventoryManager::OnGettingMoney,
                         &Vision::OnGettingMoney})
         _wiring.Add(*found, this, &AnalyticsSystem::OnAddContainerMoney);
+    _wiring.Add(ContainerItemsView::OnGettingRVMoney, this, &AnalyticsSystem::OnAddContainerRVMoney);
     _wiring.Add(Shop::OnAddRVMoney, this, &AnalyticsSystem::OnAddShopRVMoney);
     _wiring.Add(TaskRewardWindow::AddTaskRewardMoney, [this](int amount) { Source(amount, "task", false); });
     _wiring.Add(TaskRewardWindow::AddTaskRewardRVMoney, [this](int amount) { Source(amount, "taskRV", false); });

@@ -57,7 +57,7 @@ public:
     void OnBuyCurrencyWithInApp(int amount, std::string type, std::string id);
     void OnInApp(std::string currency, int price, std::string itemType, std::string itemId, std::string cartType);
     void OnAddContainerMoney(int amount);
-    void OnGettingRVMoney(int amount);
+    void OnAddContainerRVMoney(int amount);
     void OnAddShopRVMoney(int amount);
     void OnNewDay(int day);
     void OnOpenShop();

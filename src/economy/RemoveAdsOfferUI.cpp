@@ -21,18 +21,34 @@ void RemoveAdsOfferUI::Describe(TypeBuilder<RemoveAdsOfferUI>& t) {
         .Field("_paymentBlockerTemplate", &RemoveAdsOfferUI::_paymentBlockerTemplate)
         .Field("_removeAdsButtonText", &RemoveAdsOfferUI::_removeAdsButtonText)
         .Field("_removeAdsButtonPrice", &RemoveAdsOfferUI::_removeAdsButtonPrice)
-        .Field("_messageOffset", &RemoveAdsOfferUI::_messageOffset);
+        .Field("_messageOffset", &RemoveAdsOfferUI::_messageOffset)
+        .ReadOnly("IsButtonShown", &RemoveAdsOfferUI::IsButtonShown);
     t.Method("OnRemoveAdsButtonClick", &RemoveAdsOfferUI::OnRemoveAdsButtonClick);
 }
+
+namespace {
+bool AdvertsOn() {
+    const AdsSystem* ads = AdsSystem::Instance();
+    return ads && ads->Data && ads->Data->IsAdsEnabled;
+}
+} // namespace
 
 void RemoveAdsOfferUI::Start() {
     if (GameObject* button = _removeAdsButton.Get()) {
         _removeAdsButtonPos = button->GetTransform().LocalPosition();
         button->GetTransform().SetLocalPosition(_removeAdsButtonPos + _messageOffset);
     }
+    SetButtonShown(AdvertsOn());
+}
+
+void RemoveAdsOfferUI::Update() {
+    if (_isButtonShown && !AdvertsOn()) SetButtonShown(false);
 }
 
 void RemoveAdsOfferUI::SetButtonShown(bool shown) {
+    // Nothing to remove once advertising is off.
+    shown = shown && AdvertsOn();
+    _isButtonShown = shown;
     if (GameObject* button = _removeAdsButton.Get()) button->SetActive(shown);
 }
 

@@ -1,5 +1,6 @@
 // Frostpath: removing advertising outside the shop. The game screen's remove-ads button buys the
-// store's "RemomeAds" product; the in-game advert offer only parks itself out of view.
+// store's "RemomeAds" product and is shown only while advertising is on; the in-game advert offer
+// only parks itself out of view.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -26,7 +27,11 @@ public:
 
     void OnRemoveAdsButtonClick();
 
+    bool IsButtonShown() const { return _isButtonShown; }
+
     void Start() override;
+    // Advertising can be removed elsewhere too (a shop good, a special offer).
+    void Update() override;
     void SetEvents() override;
     void ClearEvents() override { _wiring.Reset(); }
     void OnDestroy() override { _wiring.Reset(); }
@@ -35,6 +40,7 @@ public:
 private:
     void SetButtonShown(bool shown);
     Vector3 _removeAdsButtonPos{};
+    bool _isButtonShown = true;
     EventConnections _wiring;
 };
 

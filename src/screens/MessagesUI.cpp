@@ -1,5 +1,6 @@
 #include "screens/MessagesUI.h"
 
+#include "economy/ShopThoughts.h"
 #include "economy/ShopUI.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -98,10 +99,12 @@ void MessagesUI::SetEvents() {
     _wiring.Add(MiniGame::OnStartMiniGame, this, &MessagesUI::OnOpenShop);
     _wiring.Add(MiniGame::OnFinishMiniGameEvent, this, &MessagesUI::OnCloseShop);
     _wiring.Add(MiniGame::OnExitMiniGameEvent, this, &MessagesUI::OnCloseShop);
+    if (ShopThoughts* thoughts = GetComponent<ShopThoughts>()) thoughts->SetEvents();
 }
 
 void MessagesUI::ClearEvents() {
     _wiring.Reset();
+    if (ShopThoughts* thoughts = GetComponent<ShopThoughts>()) thoughts->ClearEvents();
     _newDayInformer.reset();
 }
 

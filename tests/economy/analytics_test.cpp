@@ -12,6 +12,7 @@
 #include "foundation/InternetConnectionSystem.h"
 #include "foundation/SaveSystem.h"
 #include "foundation/TimeSystem.h"
+#include "items/ContainerItemsView.h"
 #include "items/InventoryManager.h"
 #include "player/HealthController.h"
 #include "progression/PlayerLevelSystem.h"
@@ -128,6 +129,8 @@ TEST_F(AnalyticsTest, GameEventsBecomeTheTablesEventsOfBothServices) {
           "business USD 200 Currency Shop_Good_Currency2_Name cart"}},
         {"coins found", [] { InventoryManager::OnGettingMoney.Raise(12); },
          {"log earn_virtual_currency value=12 virtual_currency_name=Money", "resource Source Money 12 container container"}},
+        {"container's extra coins", [] { ContainerItemsView::OnGettingRVMoney.Raise(15); },
+         {"log earn_virtual_currency value=15 virtual_currency_name=Money", "resource Source Money 15 containerRV containerRV"}},
         {"shop gift", [] { Shop::OnAddRVMoney.Raise(30); },
          {"log earn_virtual_currency value=30 virtual_currency_name=Money", "resource Source Money 30 shopRV shopRV"}},
         {"task reward", [] { TaskRewardWindow::AddTaskRewardRVMoney.Raise(90); }, {"resource Source Money 90 taskRV taskRV"}},
