@@ -75,9 +75,10 @@ void ShopThoughts::Think(const char* key) {
     PlayerManager* player = PlayerManager::Instance();
     if (!player) return;
     player->Thought(Services::Localization().Get(key));
-    // The inventory window's shop button has no pulse yet; the HUD's does, while the window is shut.
-    if (!_isInventoryOpen)
-        if (GameUI* hud = player->GameUI()) hud->ShowShopButtonAnimation(0);
+    // The shop button the player can see pulses: the inventory window's while it is open.
+    InventoryView* window = player->Inventory() ? player->Inventory()->View() : nullptr;
+    if (_isInventoryOpen && window) window->ShowShopButtonAnimation(0);
+    else if (GameUI* hud = player->GameUI()) hud->ShowShopButtonAnimation(0);
     _lastThoughtTime = Time::time();
 }
 
