@@ -187,10 +187,12 @@ void InventoryDragHandler::InventorySlotMouseUp() {
     _isPressHeld = false;
     _lastClickTime = now - _lastMouseTime;
     _lastMouseTime = now;
+    // A release that ended a drag is the drop, never also a tap on the cell it landed on.
+    const bool dropped = _isDraggingItem;
     if (_isDraggingItem && _inventory) ReleaseOn(_inventory->GetClosestSlot(DistanceToApproveDragged), IsInCharacterZone());
     OnInventoryChanged.Raise();
     OnFinishDrag.Raise();
-    if (_contextMenu) _contextMenu->InventoryItemClick();
+    if (_contextMenu && !dropped) _contextMenu->InventoryItemClick();
 }
 
 void InventoryDragHandler::ReleaseOn(const SlotPtr& target, bool inCharacterZone) {
