@@ -16,7 +16,7 @@ class Item;
 class Quest;
 class Text;
 
-class LevelUpWindow : public Window, public IEventable {
+class LevelUpWindow : public Window {
     FP_TYPE(LevelUpWindow, Window)
 public:
     using Window::Init; // the overload below adds to the base's, it does not replace it
@@ -50,8 +50,9 @@ public:
     void OnCompleteQuest(Quest*, int);
     void DisableQuestCompleteStop() { _isQuestCompleted = false; }
 
-    void SetEvents() override;
-    void ClearEvents() override;
+    // Wired by the messages layer with the other HUD parts under it.
+    void SetEvents();
+    void ClearEvents();
     void Start() override;
     void OnDestroy() override { ClearEvents(); }
 

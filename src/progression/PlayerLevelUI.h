@@ -12,7 +12,7 @@ namespace fp {
 class Image;
 class Text;
 
-class PlayerLevelUI : public Component, public IEventable {
+class PlayerLevelUI : public Component {
     FP_TYPE(PlayerLevelUI, Component)
 public:
     static constexpr float FillerTime = 1.0f;
@@ -23,8 +23,9 @@ public:
     void Show();
     void Hide();
 
-    void SetEvents() override;
-    void ClearEvents() override;
+    // Wired by the messages layer with the other HUD parts under it.
+    void SetEvents();
+    void ClearEvents();
     void Start() override;
     void OnDestroy() override { ClearEvents(); }
 

@@ -16,7 +16,7 @@ class Quest;
 class Text;
 struct Task;
 
-class TaskPanel : public Component, public IEventable, public ITutoriable {
+class TaskPanel : public Component, public ITutoriable {
     FP_TYPE(TaskPanel, Component)
 public:
     static constexpr float AnimationTime = 0.5f;
@@ -43,8 +43,9 @@ public:
     const std::string& CounterText() const { return _counter; }
     bool IsDone() const { return _isDone; }
 
-    void SetEvents() override;
-    void ClearEvents() override;
+    // Wired by the messages layer with the other HUD parts under it.
+    void SetEvents();
+    void ClearEvents();
     void OnStartTutorial() override { Park(); }
     void OnUpdateTutorialState(const TutorialStateSetting&) override { Park(); }
     void OnFinishTutorial() override {}

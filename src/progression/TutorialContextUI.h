@@ -17,7 +17,7 @@ class LessonWindow;
 
 enum class ContextLessonsTypes : int { Temperature = 0, Energy = 1, Thirst = 2, Hunger = 3, Health = 4, Random = 5, Craft = 6, Notes = 7, Shop = 8 };
 
-class TutorialContextUI : public Component, public IEventable, public ITutoriable {
+class TutorialContextUI : public Component, public ITutoriable {
     FP_TYPE(TutorialContextUI, Component)
 public:
     static constexpr float DelayToContinueShowLessons = 2.0f;
@@ -37,8 +37,9 @@ public:
     bool IsLessonShown() const { return _isLessonShowed; }
     bool IsWired() const { return _isEventsSet; }
 
-    void SetEvents() override;
-    void ClearEvents() override;
+    // Wired by the messages layer with the other HUD parts under it (and again when the tutorial ends).
+    void SetEvents();
+    void ClearEvents();
     void OnStartTutorial() override {}
     void OnUpdateTutorialState(const TutorialStateSetting&) override {}
     void OnFinishTutorial() override { SetEvents(); }

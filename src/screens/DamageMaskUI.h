@@ -8,15 +8,16 @@
 
 namespace fp {
 
-class DamageMaskUI : public UIMask, public IEventable {
+class DamageMaskUI : public UIMask {
     FP_TYPE(DamageMaskUI, UIMask)
 public:
     static constexpr float ShowSeconds = 1.5f;
 
     void TryToShowMask() override;
 
-    void SetEvents() override;
-    void ClearEvents() override { _wiring.Reset(); }
+    // Wired by the messages layer with the other HUD parts under it.
+    void SetEvents();
+    void ClearEvents() { _wiring.Reset(); }
     void OnDestroy() override { ClearEvents(); }
 
     static void Describe(TypeBuilder<DamageMaskUI>&) {}

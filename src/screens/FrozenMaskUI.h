@@ -10,7 +10,7 @@ namespace fp {
 
 class TemperatureController;
 
-class FrozenMaskUI : public UIMask, public IEventable {
+class FrozenMaskUI : public UIMask {
     FP_TYPE(FrozenMaskUI, UIMask)
 public:
     static constexpr float ValueToShowMask = 0.33f;
@@ -20,8 +20,9 @@ public:
     // The mask stays until a minute finds the player warm enough.
     void OnExitFreezeZone() { _isInFreezeZone = false; }
 
-    void SetEvents() override;
-    void ClearEvents() override { _wiring.Reset(); }
+    // Wired by the messages layer with the other HUD parts under it.
+    void SetEvents();
+    void ClearEvents() { _wiring.Reset(); }
     void OnDestroy() override { ClearEvents(); }
 
     static void Describe(TypeBuilder<FrozenMaskUI>& t);

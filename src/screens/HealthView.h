@@ -13,7 +13,7 @@ namespace fp {
 class Image;
 class Text;
 
-class HealthView : public Component, public IEventable, public ITutoriable {
+class HealthView : public Component, public ITutoriable {
     FP_TYPE(HealthView, Component)
 public:
     static constexpr float AnimationTime = 0.3f;
@@ -45,8 +45,9 @@ public:
     float Fill() const;
 
     void Start() override;
-    void SetEvents() override;
-    void ClearEvents() override { _wiring.Reset(); }
+    // Wired by the messages layer with the other HUD parts under it.
+    void SetEvents();
+    void ClearEvents() { _wiring.Reset(); }
     void OnDestroy() override { ClearEvents(); }
     void OnStartTutorial() override { Hide(); }
     void OnUpdateTutorialState(const TutorialStateSetting& setting) override;

@@ -2,6 +2,7 @@
 
 #include "economy/ShopThoughts.h"
 #include "economy/ShopUI.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -10,7 +11,14 @@
 #include "foundation/Initializer.h"
 #include "foundation/SaveSystem.h"
 #include "items/InventoryView.h"
+#include "progression/LevelUpWindow.h"
+#include "progression/PlayerLevelUI.h"
+#include "progression/TaskPanel.h"
+#include "progression/TutorialContextUI.h"
 #include "screens/CharacterThought.h"
+#include "screens/DamageMaskUI.h"
+#include "screens/FrozenMaskUI.h"
+#include "screens/HealthView.h"
 #include "screens/ExchangeResourceManager.h"
 #include "screens/GameUI.h"
 #include "screens/PauseUI.h"
@@ -32,6 +40,12 @@ void MessagesUI::Describe(TypeBuilder<MessagesUI>& t) {
         .Field("_navigationPanel", &MessagesUI::_navigationPanel)
         .Field("_timePanel", &MessagesUI::_timePanel)
         .Field("_levelBar", &MessagesUI::_levelBar)
+        .Field("_taskPanel", &MessagesUI::_taskPanel)
+        .Field("_healthView", &MessagesUI::_healthView)
+        .Field("_contextLessonPanel", &MessagesUI::_contextLessonPanel)
+        .Field("_frozenMask", &MessagesUI::_frozenMask)
+        .Field("_damageMask", &MessagesUI::_damageMask)
+        .Field("_levelUpWindow", &MessagesUI::_levelUpWindow)
         .Field("_blackCurtain", &MessagesUI::_blackCurtain)
         .Field("_saveBackground", &MessagesUI::_saveBackground)
         .Field("_saveText", &MessagesUI::_saveText)
@@ -99,13 +113,37 @@ void MessagesUI::SetEvents() {
     _wiring.Add(MiniGame::OnStartMiniGame, this, &MessagesUI::OnOpenShop);
     _wiring.Add(MiniGame::OnFinishMiniGameEvent, this, &MessagesUI::OnCloseShop);
     _wiring.Add(MiniGame::OnExitMiniGameEvent, this, &MessagesUI::OnCloseShop);
-    if (ShopThoughts* thoughts = GetComponent<ShopThoughts>()) thoughts->SetEvents();
+    WireParts(true);
 }
 
 void MessagesUI::ClearEvents() {
     _wiring.Reset();
-    if (ShopThoughts* thoughts = GetComponent<ShopThoughts>()) thoughts->ClearEvents();
     _newDayInformer.reset();
+    WireParts(false);
+}
+
+namespace {
+template <class T> T* PartOf(Handle<T>& part) {
+    if (!part) part = Handle<T>(Engine::Current().FindFirst<T>(true));
+    return part.Get();
+}
+template <class T> void Wire(T* part, bool wire) {
+    if (!part) return;
+    if (wire) part->SetEvents();
+    else part->ClearEvents();
+}
+} // namespace
+
+// The parts are wired in the layer's order: tasks, health, shop thoughts, lessons, masks, levels.
+void MessagesUI::WireParts(bool wire) {
+    Wire(PartOf(_taskPanel), wire);
+    Wire(PartOf(_healthView), wire);
+    Wire(GetComponent<ShopThoughts>(), wire);
+    Wire(PartOf(_contextLessonPanel), wire);
+    Wire(PartOf(_frozenMask), wire);
+    Wire(PartOf(_damageMask), wire);
+    Wire(_levelBar ? _levelBar->GetComponent<PlayerLevelUI>() : nullptr, wire);
+    Wire(PartOf(_levelUpWindow), wire);
 }
 
 // --- Save notice and scene trips -------------------------------------------------------

@@ -16,6 +16,13 @@ namespace fp {
 class Canvas;
 class CanvasRaycaster;
 class CharacterThought;
+class DamageMaskUI;
+class FrozenMaskUI;
+class HealthView;
+class LevelUpWindow;
+class PlayerLevelUI;
+class TaskPanel;
+class TutorialContextUI;
 class ExchangeResourceManager;
 class Image;
 class NewDayInformer;
@@ -74,6 +81,9 @@ public:
 
 private:
     static void SetActive(const Handle<GameObject>& panel, bool active);
+    // The HUD parts under the layer, each wired here and nowhere else; a part another HUD
+    // template holds is found in the scene.
+    void WireParts(bool wire);
     void SetInteractive(bool interactive);
     void ResetSaveMessage() { _isSaveMessageShowed = false; }
 
@@ -88,6 +98,12 @@ private:
     Handle<GameObject> _navigationPanel;
     Handle<GameObject> _timePanel;
     Handle<GameObject> _levelBar;
+    Handle<TaskPanel> _taskPanel;
+    Handle<HealthView> _healthView;
+    Handle<TutorialContextUI> _contextLessonPanel;
+    Handle<FrozenMaskUI> _frozenMask;
+    Handle<DamageMaskUI> _damageMask;
+    Handle<LevelUpWindow> _levelUpWindow;
     Handle<Image> _blackCurtain;
     Handle<Image> _saveBackground;
     Handle<Text> _saveText;

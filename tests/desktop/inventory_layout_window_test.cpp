@@ -1,6 +1,6 @@
 // The inventory window in real windows of two shapes (16:9 and 4:3): its parts stay apart, clear
-// of the compass strip and the hotbar, and inside the screen. Pictures of the open window go to
-// desktop-shots/ beside the test programs.
+// of the hotbar, and inside the screen, and the compass strip is away while it is open. Pictures
+// of the open window go to desktop-shots/ beside the test programs.
 #include "desktop/InProcessWindow.h"
 #include "items/InventoryManager.h"
 #include "items/InventoryView.h"
@@ -32,6 +32,9 @@ void OpenTheWindow(int width, int height) {
     ASSERT_TRUE(hub->Inventory()->View()->IsOpen());
     game.Shot("inventory-" + tag + ".png");
 
+    GameObject* compass = engine.FindByPath("UI/Information UI/Compass", true);
+    ASSERT_NE(compass, nullptr);
+    EXPECT_FALSE(compass->ActiveInHierarchy()) << "the compass strip steps aside while the window is open";
     const std::vector<test::WidgetBox> parts = test::VisibleWidgets(engine, WindowParts, width, height);
     EXPECT_GE(parts.size(), 13u) << "the window's parts were not found";
     test::ExpectNoOverlap(parts, tag + " with the window open");

@@ -10,7 +10,13 @@
 #include "foundation/LocalizationIDs.h"
 #include "foundation/PlayerProgressData.h"
 #include "foundation/SaveSystem.h"
+#include "player/HealthController.h"
 #include "player/NeedController.h"
+#include "progression/LevelUpWindow.h"
+#include "progression/TaskPanel.h"
+#include "screens/DamageMaskUI.h"
+#include "screens/FrozenMaskUI.h"
+#include "screens/HealthView.h"
 #include "screens/CharacterThought.h"
 #include "screens/ExchangeResourceManager.h"
 #include "screens/ExchangeResourceMessage.h"
@@ -225,6 +231,27 @@ TEST_F(MessagesFixture, TheHudStepsAsideForOtherScreensAndTheCurtainFallsOnATrip
     EXPECT_LT(curtain->GetComponent<Image>()->color.a, 0.1f);
     Seconds(GameController::TransiteTime + 0.05f);
     EXPECT_FLOAT_EQ(curtain->GetComponent<Image>()->color.a, 1.0f);
+}
+
+// The HUD parts under the messages layer are wired by the layer alone: the scene start reaches
+// only the layer, so no part is ever wired twice, and clearing the layer quiets them all.
+static_assert(!std::is_base_of_v<IEventable, HealthView> && !std::is_base_of_v<IEventable, TaskPanel> &&
+              !std::is_base_of_v<IEventable, FrozenMaskUI> && !std::is_base_of_v<IEventable, DamageMaskUI> &&
+              !std::is_base_of_v<IEventable, LevelUpWindow>);
+
+TEST_F(MessagesFixture, TheLayerWiresItsHudPartsAndClearingItQuietsThem) {
+    ASSERT_NE(messages, nullptr);
+    GameObject* filler = engine.FindByPath("UI/Game UI/Status/Health/Bar/Gauge/Filler", true);
+    ASSERT_NE(filler, nullptr);
+    const Image* fill = filler->GetComponent<Image>();
+    messages->ClearEvents();
+    HealthController::OnChange.Raise(0.3f);
+    Seconds(0.2f);
+    EXPECT_GT(fill->FillAmount(), 0.9f) << "the health bar heard the change with the layer cleared";
+    messages->SetEvents();
+    HealthController::OnChange.Raise(0.3f);
+    Seconds(0.2f);
+    EXPECT_NEAR(fill->FillAmount(), 0.3f, 1e-3f);
 }
 
 } // namespace
