@@ -2,45 +2,16 @@
 // chest and open it with the context button, take everything, drag the first-aid kit to the
 // hotbar and back, gather branches and stones, craft a knife on the window's craft panel, save
 // from the pause window, and find it all again in a second run on the same data folder.
-#include "engine/core/TypeInfo.h"
-#include "support/TempFolder.h"
+#include "ScriptedScene01.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class InventoryChestScenario : public ::testing::Test {
+class InventoryChestScenario : public fp::test::ScriptedScene01 {
 protected:
-    void Play(const std::string& script) {
-        std::ofstream(root / "play.txt") << script;
-        const std::string d = root.string() + "/";
-        const std::string command = std::string("'") + FROSTPATH_BINARY + "' --headless --no-tutorial --seed 7 --data-dir '" + d +
-                                    "data' --scene SCENE_01 --script '" + d + "play.txt' >'" + d + "out.txt' 2>'" + d + "err.txt'";
-        const int status = std::system(command.c_str());
-        std::ifstream err(root / "err.txt");
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err.rdbuf();
-    }
-    std::string DumpAt(const std::string& name) const { return "dump \"" + (root / (name + ".json")).string() + "\"\nwait 0.1\n"; }
-    fp::Json Dump(const std::string& name) const {
-        std::ifstream in(root / (name + ".json"));
-        return fp::Json::parse(in);
-    }
-    static const fp::Json* Component(const fp::Json& dump, const std::string& path, const std::string& type) {
-        for (const auto& o : dump["objects"])
-            if (o["path"] == path)
-                for (const auto& c : o["components"])
-                    if (c["type"] == type) return &c;
-        return nullptr;
-    }
+    InventoryChestScenario() : ScriptedScene01("fp-inventory-chest") {}
     static std::vector<std::string> Backpack(const fp::Json& dump) {
         const fp::Json* inventory = Component(dump, "Inventory", "InventoryManager");
         return inventory ? (*inventory)["fields"]["_contents"].get<std::vector<std::string>>() : std::vector<std::string>{};
@@ -57,8 +28,6 @@ protected:
         const fp::Json* icon = Component(dump, "Inventory/Hotbar UI/Hotbar/Hotbar Cell 0/Icon", "Image");
         return icon && (*icon)["enabled"].get<bool>() ? (*icon)["fields"]["sprite"].get<std::string>() : "";
     }
-    fp::test::TempFolder folder{"fp-inventory-chest"};
-    const fs::path& root = folder.Path();
 };
 
 std::string Key(const std::string& key) { return "key down " + key + "\nwait 0.1\nkey up " + key + "\nwait 0.5\n"; }
@@ -83,7 +52,7 @@ TEST_F(InventoryChestScenario, AChestsContentsAreTakenDraggedCraftedSavedAndFoun
     const std::string craft = Key("Tab") + "click " + Window + "Craft/Weapons Tab\"\nwait 0.5\nclick " + Window +
                               "Craft/Rows/Craft Row/Craft Button\"\nwait 4\n" + DumpAt("crafted") + Key("Escape") + Key("Escape") +
                               "click \"UI/Pause UI/Panel/Save Button\"\nwait 1\n";
-    Play(toChest + takeAndDrag + gather + craft);
+    Run(toChest + takeAndDrag + gather + craft);
 
     const fp::Json opened = Dump("opened"), taken = Dump("taken");
     EXPECT_EQ(Chest(opened), (std::vector<std::string>{"Berries x6", "Aid x1", "Money x50"}));
@@ -103,7 +72,7 @@ TEST_F(InventoryChestScenario, AChestsContentsAreTakenDraggedCraftedSavedAndFoun
     EXPECT_EQ(crafted, (std::vector<std::string>{"Shirt1 x1", "Pants1 x1", "Shoes1 x1", "Water x1", "Berries x9", "Aid x1", "Branch x1", "Knife x1"}));
 
     // The second run starts from the save.
-    Play("wait 2\n" + Key("Tab") + DumpAt("reloaded"));
+    Run("wait 2\n" + Key("Tab") + DumpAt("reloaded"));
     const fp::Json reloaded = Dump("reloaded");
     EXPECT_EQ(Backpack(reloaded), crafted);
     EXPECT_TRUE(Chest(reloaded).empty()) << "the emptied chest stays empty";

@@ -1,47 +1,16 @@
 // The inventory window in the first game scene, driven through the input script as a desktop
 // player drives it: the keys and the buttons open and close it, and it draws the carried stacks.
-#include "engine/core/TypeInfo.h"
-#include "support/TempFolder.h"
+#include "ScriptedScene01.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The game runs as its own process on the real content; the test reads its dumps.
-class InventoryWindowScenario : public ::testing::Test {
+class InventoryWindowScenario : public fp::test::ScriptedScene01 {
 protected:
-    void Play(const std::string& script) {
-        std::ofstream(root / "play.txt") << "wait 0.5\nclick \"UI/FTUE Panel/Accept Button\"\nwait 1.5\n" << script;
-        const std::string d = root.string() + "/";
-        const std::string command = std::string("'") + FROSTPATH_BINARY + "' --headless --no-tutorial --seed 7 --data-dir '" + d +
-                                    "data' --scene SCENE_01 --script '" + d + "play.txt' >'" + d + "out.txt' 2>'" + d + "err.txt'";
-        const int status = std::system(command.c_str());
-        std::ifstream err(root / "err.txt");
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err.rdbuf();
-    }
-    // A dump is written at the end of its frame, after every command of that frame: the wait keeps
-    // the next step out of it.
-    std::string DumpAt(const std::string& name) const { return "dump \"" + (root / (name + ".json")).string() + "\"\nwait 0.1\n"; }
-    fp::Json Dump(const std::string& name) const {
-        std::ifstream in(root / (name + ".json"));
-        return fp::Json::parse(in);
-    }
-    static const fp::Json* Component(const fp::Json& dump, const std::string& path, const std::string& type) {
-        for (const auto& o : dump["objects"])
-            if (o["path"] == path)
-                for (const auto& c : o["components"])
-                    if (c["type"] == type) return &c;
-        return nullptr;
-    }
+    InventoryWindowScenario() : ScriptedScene01("fp-inventory-window") {}
+    void Play(const std::string& script) { Run("wait 0.5\nclick \"UI/FTUE Panel/Accept Button\"\nwait 1.5\n" + script); }
     static bool Open(const fp::Json& dump) {
         const fp::Json* view = Component(dump, "UI/Inventory Window", "InventoryView");
         const fp::Json* canvas = Component(dump, "UI/Inventory Window", "Canvas");
@@ -50,8 +19,6 @@ protected:
         EXPECT_EQ((*view)["fields"]["_isInventoryOpen"].get<bool>(), (*canvas)["enabled"].get<bool>()) << "the canvas follows the window";
         return (*view)["fields"]["_isInventoryOpen"].get<bool>();
     }
-    fp::test::TempFolder folder{"fp-inventory-window"};
-    const fs::path& root = folder.Path();
 };
 
 std::string Tap(const std::string& key) { return "key down " + key + "\nwait 0.1\nkey up " + key + "\nwait 0.3\n"; }
