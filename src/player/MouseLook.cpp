@@ -123,7 +123,8 @@ void MouseLook::LookRotation(Transform& character, Transform& camera, Transform*
 
     const float step = _settings->Smoothness * dt;
     Slerp(character, _characterTargetRot, step * AdditionalSmoothKoefficient());
-    Slerp(camera, _cameraTargetRot, step * AdditionalSmoothKoefficient());
+    Slerp(camera, _isAiming ? _cameraTargetRot * Pitch(_aimPitchCorrection) : _cameraTargetRot,
+          step * AdditionalSmoothKoefficient());
 
     Transform* point = LookHelperPoint();
     if (tutorialTarget && point) {
@@ -204,6 +205,7 @@ void MouseLook::OnClearAiming(Transform& character, Transform& camera) {
     _characterTargetRot = Yaw(character.EulerAngles().y);
     _cameraTargetRot = Pitch(camera.EulerAngles().x);
     _isAiming = false;
+    _aimPitchCorrection = 0.0f;
     const float step = _settings->Smoothness * Time::deltaTime() * AdditionalSmoothKoefficient();
     Slerp(character, _characterTargetRot, step);
     Slerp(camera, _cameraTargetRot, step);

@@ -45,6 +45,9 @@ public:
     // The movement controller's aiming mode.
     void OnStartAiming(Transform& character, Transform& camera);
     void OnClearAiming(Transform& character, Transform& camera);
+    // While aiming, how far (degrees, positive down) the camera tilts from the aiming pivot's line
+    // so that the eye, which sits off that line, looks at the target itself.
+    void SetAimPitchCorrection(float degrees) { _aimPitchCorrection = degrees; }
 
     void ChangeRotationInput(bool enabled) { _isRotationInputEnabled = enabled; }
     bool IsRotationInputEnabled() const { return _isRotationInputEnabled; }
@@ -95,6 +98,7 @@ private:
     float _additionalSmoothKoefficient = 1.0f;
     bool _isAiming = false;
     float _aimingSmoothKoefficient = 0.5f;
+    float _aimPitchCorrection = 0.0f;
     float _currentShotAimForce = 50.0f;
     float _currentAngleX = 0.0f;
     float _currentAngleY = 0.0f;

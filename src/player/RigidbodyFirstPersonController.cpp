@@ -162,6 +162,15 @@ void RigidbodyFirstPersonController::SetShotTarget(Transform* target) {
     if (Look) Look->OnStartAiming(GetTransform(), *_cameraTransform);
 }
 
+// The body hangs under the shooter point with the eye well above the pivot: a view parallel to the
+// point's line would pass over the target by the eye's height, and shots with it.
+float RigidbodyFirstPersonController::EyePitchToShotTarget() const {
+    if (!_shotTarget || !_shooterPoint || !_cameraTransform) return 0.0f;
+    const Vector3 eye = _shooterPoint->InverseTransformPoint(_cameraTransform->Position());
+    const Vector3 toTarget = _shooterPoint->InverseTransformPoint(_shotTarget->Position()) - eye;
+    return math::Rad2Deg * std::atan2(-toTarget.y, std::hypot(toTarget.x, toTarget.z));
+}
+
 void RigidbodyFirstPersonController::ClearShotTarget() {
     // A target destroyed while aimed at still leaves the body hanging under the shooter point,
     // so the aiming mode alone is reason enough to clear.
@@ -262,7 +271,10 @@ void RigidbodyFirstPersonController::Update() {
     if (Time::timeScale() == 0) return;
     Transform& body = GetTransform();
     const float oldYaw = body.EulerAngles().y;
-    if (_shotTarget && _shooterPoint) _shooterPoint->LookAt(*_shotTarget);
+    if (_shotTarget && _shooterPoint) {
+        _shooterPoint->LookAt(*_shotTarget);
+        if (Look && _initializeShootMode) Look->SetAimPitchCorrection(EyePitchToShotTarget());
+    }
     if (Look && _cameraTransform)
         Look->LookRotation(body, *_cameraTransform, _handTransform.Get(), BreakTarget.Get(), TutorialTarget.Get());
     // Momentum follows the view, so turning while running does not skid sideways.

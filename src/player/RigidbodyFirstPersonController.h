@@ -122,6 +122,7 @@ public:
     static void Describe(TypeBuilder<RigidbodyFirstPersonController>& t);
 
 private:
+    float EyePitchToShotTarget() const;
     void GroundCheck();
     void CheckFallDamage();
     void StairCheck();

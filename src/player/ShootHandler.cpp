@@ -123,10 +123,9 @@ void ShootHandler::Shot() {
     const bool hasHit = Physics::Raycast(origin, forward, hit, ShotDistance, _rayLayer, QueryTriggerInteraction::Ignore);
     const WeaponTypes kind = _currentWeapon->WeaponType;
     if (kind == WeaponTypes::Bow) {
-        if (GameObject* arrow = SpawnArrow()) {
-            const Transform& a = arrow->GetTransform();
-            FlyArrow(hasHit ? hit.point : a.Position() + a.Forward() * MissDistance);
-        }
+        // A shot into nothing still goes through the crosshair: the arrow sits in the drawn bow,
+        // whose pose points it well above the view, so its own axis is no aim.
+        if (SpawnArrow()) FlyArrow(hasHit ? hit.point : origin + forward * MissDistance);
     } else if (kind == WeaponTypes::Rifle && hasHit) {
         if (GameObject* fx = _fxSurfaceImpact.Get()) {
             fx->GetTransform().SetParent(nullptr, true);

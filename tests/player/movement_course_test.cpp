@@ -258,6 +258,26 @@ TEST_P(MovementCourse, AimingHangsTheBodyUnderTheShooterPointAndARetargetRightAf
     EXPECT_TRUE(look.IsAiming());
 }
 
+// The eye sits a metre above the pivot the aimed body hangs from; locked on a target, the view
+// itself must meet it, wherever it stands, or every shot flies over.
+TEST_P(MovementCourse, AimingAtATargetPutsItInTheViewNotAboveIt) {
+    FlatFloor();
+    for (const Vector3 at : {Vector3(0, 0.62f, 10), Vector3(6, 2.5f, 6), Vector3(-3, 0.1f, 4)}) {
+        Spawn({0, 0.62f, 0}, {{"_shooterPoint", "Shooter"}}, Json::array({{{"name", "Shooter"}}}));
+        GameObject* target = engine.CreateObject("Target");
+        target->GetTransform().SetPosition(at);
+        Run(0.1f);
+        controller->SetShotTarget(&target->GetTransform());
+        Run(2.0f);
+        const Transform& camera = *player->GetTransform().Find("Camera");
+        const Vector3 toTarget = at - camera.Position();
+        const float missBy = glm::length(toTarget - camera.Forward() * glm::dot(toTarget, camera.Forward()));
+        EXPECT_LT(missBy, 0.05f) << "target at " << at.x << ", " << at.y << ", " << at.z;
+        controller->ClearShotTarget();
+        Object::Destroy(target);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(FrameRates, MovementCourse, ::testing::Values(60, 20), FpsName);
 
 } // namespace

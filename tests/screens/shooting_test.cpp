@@ -100,6 +100,28 @@ TEST_F(ShootingFixture, AnArrowShotIntoATrunkLeavesAPickUpAndEachPressFiresOnce)
     EXPECT_TRUE(hub->GameUI()->InventoryButtonsShown());
 }
 
+// The drawn bow holds its arrow tilted well above the view; a shot with nothing in the crosshair
+// must still leave along the view, not along that tilt.
+TEST_F(ShootingFixture, AnArrowShotIntoNothingLeavesThroughTheCrosshair) {
+    trunk->SetActive(false);
+    HoldBow(2);
+    Aim();
+    const Transform& camera = engine.FindByPath("Player/Head/Camera")->GetTransform();
+    Vector3 view(0), flight(0);
+    EventConnections wiring;
+    wiring.Add(ShootHandler::OnShoot, [&] {
+        view = camera.Forward();
+        for (Arrow* a : engine.FindAll<Arrow>(true))
+            if (a->GetGameObject().ActiveInHierarchy()) flight = a->GetTransform().Forward();
+    });
+    panel->OnShootButtonClick();
+    Seconds(0.5f);
+    ASSERT_EQ(shots, 1);
+    ASSERT_GT(glm::length(flight), 0.5f);
+    const float degreesOff = math::Rad2Deg * std::acos(std::clamp(glm::dot(view, flight), -1.0f, 1.0f));
+    EXPECT_LT(degreesOff, 1.5f);
+}
+
 TEST_F(ShootingFixture, ARifleShotPlaysItsImpactWhereTheBulletMeetsTheTrunk) {
     GameObject* impact = engine.FindByPath("Player/Rifle Impact");
     ASSERT_NE(impact, nullptr);
