@@ -27,6 +27,8 @@ void MobileController::Describe(TypeBuilder<MobileController>& t) {
     t.Field("_isActive", &MobileController::_isActive);
     t.Field("_isAiming", &MobileController::_isAiming);
     t.Field("_isInitialized", &MobileController::_isInitialized);
+    t.Field("_tutorialBlockMovement", &MobileController::_tutorialBlockMovement);
+    t.Field("_tutorialBlockRotation", &MobileController::_tutorialBlockRotation);
 }
 
 void MobileController::Init(GameObject* controlLayer) {
@@ -61,10 +63,10 @@ void MobileController::Update() {
     }
     if (!_isActive || !_controller) return;
     if (_moveJoystick) {
-        _controller->RunAxis = _moveJoystick->Direction();
-        _controller->IsAutorun = _moveJoystick->IsAutorun();
+        _controller->RunAxis = _tutorialBlockMovement ? Vector2(0) : _moveJoystick->Direction();
+        _controller->IsAutorun = !_tutorialBlockMovement && _moveJoystick->IsAutorun();
     }
-    if (_touchField && _controller->Look) _controller->Look->LookAxis = _touchField->TouchDist;
+    if (_touchField && _controller->Look) _controller->Look->LookAxis = _tutorialBlockRotation ? Vector2(0) : _touchField->TouchDist;
 }
 
 void MobileController::ReturnToStartPoint() {
@@ -98,7 +100,7 @@ void MobileController::ShowJoystick() {
     _isActive = true;
     ShowMoveJoystick();
     if (_touchField) {
-        _touchField->GetGameObject().SetActive(true);
+        _touchField->GetGameObject().SetActive(!_tutorialBlockRotation);
         _touchField->UnPress();
     }
 }
@@ -112,7 +114,7 @@ void MobileController::HideMoveJoystick() {
 }
 
 void MobileController::ShowMoveJoystick() {
-    if (_moveJoystick) _moveJoystick->GetGameObject().SetActive(true);
+    if (_moveJoystick && !_tutorialBlockMovement) _moveJoystick->GetGameObject().SetActive(true);
 }
 
 void MobileController::OnStartAim() {
@@ -132,10 +134,45 @@ void MobileController::Pause() { HideJoystick(); }
 void MobileController::Resume() {
     if (!_isAiming) ShowJoystick();
     if (_touchField) {
-        _touchField->GetGameObject().SetActive(true);
+        _touchField->GetGameObject().SetActive(!_tutorialBlockRotation);
         _touchField->UnPress();
     }
     _isActive = true;
+}
+
+// --- The tutorial --------------------------------------------------------------------------------
+
+void MobileController::OnStartTutorial() {
+    _tutorialBlockMovement = _tutorialBlockRotation = true;
+    if (_moveJoystick) _moveJoystick->OnStartTutorial();
+    HideMoveJoystick();
+    if (_touchField) _touchField->GetGameObject().SetActive(false);
+    if (_controller) _controller->DisableMovement();
+}
+
+void MobileController::OnUpdateTutorialState(const TutorialStateSetting& setting) {
+    _tutorialBlockMovement = setting.BlockMovement;
+    _tutorialBlockRotation = setting.BlockRotation;
+    if (_tutorialBlockMovement) {
+        HideMoveJoystick();
+        if (_controller) _controller->DisableMovement();
+    } else if (!_isAiming) {
+        ShowMoveJoystick();
+        if (_controller) _controller->EnableMovement();
+    }
+    if (_touchField) _touchField->GetGameObject().SetActive(!_tutorialBlockRotation);
+    if (_controller)
+        _controller->TutorialTarget = setting.IsNeedToLookAtSomething && setting.LookPoint ? Handle<Transform>(&setting.LookPoint->GetTransform()) : Handle<Transform>();
+}
+
+void MobileController::OnFinishTutorial() {
+    _tutorialBlockMovement = _tutorialBlockRotation = false;
+    if (_moveJoystick) _moveJoystick->OnFinishTutorial();
+    if (_controller) {
+        _controller->TutorialTarget = nullptr;
+        _controller->EnableMovement();
+    }
+    ShowJoystick();
 }
 
 void MobileController::SetEvents() {

@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "foundation/SingletonBehaviour.h"
+#include "progression/ITutoriable.h"
 
 namespace fp {
 
@@ -18,7 +19,7 @@ class RigidbodyFirstPersonController;
 class RunController;
 class Transform;
 
-class MobileController : public Component, public IPausable, public IEventable {
+class MobileController : public Component, public IPausable, public IEventable, public ITutoriable {
     FP_TYPE(MobileController, Component)
 public:
     // Finds the movement controller on the player and the joystick, look field and run button
@@ -54,6 +55,12 @@ public:
     void SetEvents() override;
     void ClearEvents() override;
 
+    // A step's locks hold whatever else shows the controls again (windows, aiming), so a
+    // locked stick or look field passes nothing on.
+    void OnStartTutorial() override;
+    void OnUpdateTutorialState(const TutorialStateSetting& setting) override;
+    void OnFinishTutorial() override;
+
     void Update() override;
     void OnDestroy() override;
 
@@ -74,6 +81,8 @@ private:
     bool _isAiming = false;
     bool _isInitialized = false;
     bool _isContextKeyDown = false; // E pressed the context button and is not released yet
+    bool _tutorialBlockMovement = false;
+    bool _tutorialBlockRotation = false;
     EventConnections _wiring;
 };
 

@@ -107,6 +107,11 @@ struct TutorialWalk : test::StoryPlay {
 
     ConfirmLesson(TutorialStates::Info_GreetingsAndTemperature);
     Until(TutorialStates::ControlRotation);
+    // Walking is locked while looking around is taught.
+    const Vector3 stood = PlayerManager::Instance()->GetTransform().Position();
+    Play(Hold("W", 0.5));
+    EXPECT_LT(glm::distance(PlayerManager::Instance()->GetTransform().Position(), stood), 0.05f);
+    EXPECT_EQ(Current(), TutorialStates::ControlRotation);
     Play("mouse move 300 0\nwait 0.3\n");
     Until(TutorialStates::ControlMovement);
     Play(Hold("W", 0.3));
@@ -131,6 +136,10 @@ struct TutorialWalk : test::StoryPlay {
     Until(TutorialStates::Info_FuelBonfire, 40);
     ConfirmLesson(TutorialStates::Info_FuelBonfire);
     Until(TutorialStates::AddingFuel);
+    // The wood by the fire, whatever the tree gave.
+    Face("Tutorial Objects/Firewood", 1.2f);
+    Seconds(1.5f);
+    EXPECT_GE(Backpack().GetItemCount(Find("Wood")), 2);
     StandBefore("Camp Bonfire", 1.5f, 0.3f);
     Play(ContextButton);
     ConfirmLesson(TutorialStates::Info_TemperatureNeed);
@@ -210,7 +219,8 @@ struct TutorialWalk : test::StoryPlay {
         // On the desktop the right button draws the bow while held, and the left one shoots.
         Play("mouse down right\nwait 0.8\n");
         Until(TutorialStates::SwipeToAim);
-        Play(fmt::format("mouse move {} 0\nwait 0.6\n", -40 / DegreesPerPixel));
+        // Most of the way back by hand; the step's pull toward the deer does the rest.
+        Play(fmt::format("mouse move {} 0\nwait 0.2\n", -30 / DegreesPerPixel));
         Until(TutorialStates::TapToShot, 3);
         Play("mouse down left\nwait 0.1\nmouse up left\nwait 0.6\n");
         Until(TutorialStates::TapToExitAim);
