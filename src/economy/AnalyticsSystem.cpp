@@ -26,6 +26,7 @@
 #include "progression/QuestSystem.h"
 #include "progression/TaskRewardWindow.h"
 #include "progression/TaskSystem.h"
+#include "progression/TutorialUI.h"
 #include "screens/GameOverUI.h"
 
 #include <fmt/format.h>
@@ -196,6 +197,13 @@ void AnalyticsSystem::OnShowOffer(SpecialOfferType type) {
     Metrics().DesignMark(fmt::format("Open_Offer_{}", EnumName(type)));
 }
 
+void AnalyticsSystem::OnTutorialAction(TutorialStates state) {
+    if (!IsReadyToSendEvent()) return;
+    const int number = static_cast<int>(state);
+    if (_check->initialized) EventLog().LogEvent("Tutorial", {{"tutorial_number", number}, {"state", std::string(EnumName(state))}});
+    Metrics().ProgressionEvent("Complete", std::to_string(number));
+}
+
 void AnalyticsSystem::OnGetNewLevel(int level) {
     if (!IsReadyToSendEvent()) return;
     if (_check->initialized) EventLog().LogEvent("level_up", {{"character", "Hero"}, {"level", level}});
@@ -232,6 +240,7 @@ void AnalyticsSystem::SetEvents() {
     _wiring.Add(ShopUI::OnOpenShop, this, &AnalyticsSystem::OnOpenShop);
     _wiring.Add(SpecialOffers::OnStartShowOffer, this, &AnalyticsSystem::OnShowOffer);
     _wiring.Add(PlayerLevelSystem::OnUpdateLevel, this, &AnalyticsSystem::OnGetNewLevel);
+    _wiring.Add(TutorialUI::OnFinishTutorialAction, this, &AnalyticsSystem::OnTutorialAction);
     _wiring.Add(GameController::OnGameMinimized, this, &AnalyticsSystem::OnGameMinimized);
 }
 

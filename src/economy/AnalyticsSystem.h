@@ -19,6 +19,8 @@
 
 namespace fp {
 
+enum class TutorialStates : int;
+
 class GoodDataObject;
 class Quest;
 enum class InterstitialPlacementTypes;
@@ -62,6 +64,7 @@ public:
     void OnNewDay(int day);
     void OnOpenShop();
     void OnGetNewLevel(int level);
+    void OnTutorialAction(TutorialStates state);
     void OnGameMinimized(bool isPaused) { _isApplicationOnPause = isPaused; }
 
     void StartMetrics();

@@ -108,7 +108,7 @@ void InventoryDragHandler::InventorySlotMouseDown() {
 
 bool InventoryDragHandler::MayDrag(const SlotPtr& slot) const {
     if (!slot || !slot->HasItem()) return false;
-    if (_isCheckingTutorailItem && slot->GetItem() != _tutorialItem) return false;
+    if (_isCheckingTutorailItem && _tutorialItem && slot->GetItem() != _tutorialItem) return false;
     const ItemFilterType category = slot->GetItem()->ItemType;
     return category != ItemFilterType::QuestItems && category != ItemFilterType::Note;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "items/ItemKinds.h"
 #include "player/PlayerActionsTypes.h"
+#include "progression/ITutoriable.h"
 
 #include <memory>
 #include <vector>
@@ -20,7 +21,7 @@ class RectTransform;
 class Slot;
 using SlotPtr = std::shared_ptr<Slot>;
 
-class InventoryDragHandler : public Component {
+class InventoryDragHandler : public Component, public ITutoriable {
     FP_TYPE(InventoryDragHandler, Component)
 public:
     // Squared pointer travel (pixels) that still lets a held press become a drag.
@@ -70,9 +71,13 @@ public:
     bool IsInCharacterZone() const;
 
     // The tutorial lets only its item be dragged and shortens the hold.
-    void OnStartTutorial();
+    // A step that names an item lets only that one be dragged; the trash takes nothing meanwhile.
+    void OnStartTutorial() override;
+    void OnUpdateTutorialState(const TutorialStateSetting& setting) override {
+        OnUpdateTutorialItem(dynamic_cast<Item*>(setting.Inventory.TutorialItemToInteract));
+    }
     void OnUpdateTutorialItem(Item* item);
-    void OnFinishTutorial();
+    void OnFinishTutorial() override;
 
     Event<> OnInventoryChanged;
     static inline Event<> OnStartDrag;

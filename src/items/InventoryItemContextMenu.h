@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "progression/ITutoriable.h"
 
 #include <memory>
 
@@ -17,7 +18,7 @@ class InventorySliderView;
 class Slot;
 using SlotPtr = std::shared_ptr<Slot>;
 
-class InventoryItemContextMenu : public Component {
+class InventoryItemContextMenu : public Component, public ITutoriable {
     FP_TYPE(InventoryItemContextMenu, Component)
 public:
     static constexpr float MaximumClickTime = 0.6f;
@@ -38,8 +39,10 @@ public:
     ContextMenuView* View() const { return _contextMenuView.Get(); }
 
     bool TutorialContextEnabled = true;
-    void OnStartTutorial() { _isBlockContext = true; }
-    void OnFinishTutorial() { _isBlockContext = false; }
+    // No item menu while the tutorial runs.
+    void OnStartTutorial() override { _isBlockContext = true; }
+    void OnUpdateTutorialState(const TutorialStateSetting&) override {}
+    void OnFinishTutorial() override { _isBlockContext = false; }
 
     void Awake() override;
     void OnDestroy() override;

@@ -107,7 +107,7 @@ void InventoryView::ShowOpen(bool open) {
     if (Canvas* canvas = _inventoryCanvas.Get()) canvas->SetEnabled(open);
     if (CanvasRaycaster* input = _inventoryRaycaster.Get()) input->SetEnabled(open);
     if (Image* background = _inventoryBackground.Get()) background->SetEnabled(open);
-    if (GameObject* close = _closeInventoryButton.Get()) close->SetActive(open);
+    if (GameObject* close = _closeInventoryButton.Get()) close->SetActive(open && TutorialAccessClose);
     if (!open)
         if (GameObject* craft = _craftPanel.Get()) craft->SetActive(false);
 }
@@ -254,6 +254,20 @@ void InventoryView::ShowAddedTemperature(const SlotPtr& cloth, bool putOn) {
 void InventoryView::OnClothesShieldBonus() {
     for (const Handle<Image>& outline : _clothesOutline)
         if (Image* image = outline.Get()) image->color = _clothesOfferColor;
+}
+
+void InventoryView::OnUpdateTutorialState(const TutorialStateSetting& setting) {
+    TutorialAccessClose = setting.Inventory.CloseInventory;
+    TutorialCraftOpen = setting.Inventory.Craft;
+    if (!_isInventoryOpen) return;
+    if (GameObject* close = _closeInventoryButton.Get()) close->SetActive(TutorialAccessClose);
+    const bool containerOpen = _inventory && _inventory->Containers() && _inventory->Containers()->IsContainerOpen();
+    if (!containerOpen) ShowCraftPanel(TutorialCraftOpen);
+}
+
+void InventoryView::OnFinishTutorial() {
+    TutorialAccessClose = TutorialCraftOpen = true;
+    if (GameObject* close = _closeInventoryButton.Get(); close && _isInventoryOpen) close->SetActive(true);
 }
 
 bool InventoryView::KeysMayOpen() const {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "foundation/SingletonBehaviour.h"
+#include "progression/ITutoriable.h"
 
 #include <memory>
 #include <string>
@@ -25,7 +26,7 @@ class Text;
 using SlotPtr = std::shared_ptr<Slot>;
 enum class WeaponTypes : int;
 
-class InventoryView : public Component {
+class InventoryView : public Component, public ITutoriable {
     FP_TYPE(InventoryView, Component)
 public:
     static constexpr float BackgroundAlpha = 0.4f;
@@ -76,6 +77,12 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+
+    // A step says whether the window may be closed (its button and the desktop keys) and
+    // whether the craft panel shows.
+    void OnStartTutorial() override {}
+    void OnUpdateTutorialState(const TutorialStateSetting& setting) override;
+    void OnFinishTutorial() override;
 
     static void Describe(TypeBuilder<InventoryView>& t);
 

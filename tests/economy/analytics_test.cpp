@@ -20,6 +20,7 @@
 #include "progression/QuestSystem.h"
 #include "progression/TaskRewardWindow.h"
 #include "progression/TaskSystem.h"
+#include "progression/TutorialUI.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,8 @@ TEST_F(AnalyticsTest, GameEventsBecomeTheTablesEventsOfBothServices) {
         {"special offer shown", [] { SpecialOffers::OnStartShowOffer.Raise(SpecialOfferType::Hunter); },
          {"log ShowOffer offer_type=Hunter", "design Open_Offer_Hunter"}},
         {"new level", [] { PlayerLevelSystem::OnUpdateLevel.Raise(12); }, {"log level_up character=Hero level=12", "progression Fail 0012"}},
+        {"tutorial step", [] { TutorialUI::OnFinishTutorialAction.Raise(TutorialStates::DragAxe); },
+         {"log Tutorial tutorial_number=8 state=DragAxe", "progression Complete 8"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

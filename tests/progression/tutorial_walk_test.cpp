@@ -10,6 +10,7 @@
 #include "foundation/GameController.h"
 #include "items/CollectableResource.h"
 #include "items/InventoryManager.h"
+#include "items/InventoryView.h"
 #include "items/Item.h"
 #include "progression/LessonWindow.h"
 #include "progression/QuestSystem.h"
@@ -126,6 +127,8 @@ struct TutorialWalk : test::StoryPlay {
     EXPECT_GT(PlayerManager::Instance()->Inventory()->GetItemCount(axe), 0);
     Play(Hold("Tab", 0.1) + "wait 0.5\n");
     Until(TutorialStates::DragAxe);
+    Play(Hold("Tab", 0.1)); // the backpack stays open until its closing is taught
+    EXPECT_TRUE(PlayerManager::Instance()->InventoryWindow()->IsOpen());
     Play(PressAndDrag(CellOf(axe), "UI/Inventory Window/Panels/Character"));
     Until(TutorialStates::CloseInventory);
     Play("click \"UI/Inventory Window/Close Button\"\nwait 0.6\n");
