@@ -509,6 +509,23 @@
     X(Menu_ClaimAndUpgrade, 491) \
     X(Menu_ClaimX2AndUpgrade, 492) \
     X(Tasks_ClaimX2, 493) \
+    X(Skills_Header, 494) \
+    X(Skills_Upgrade, 495) \
+    X(Skills_YouHave, 496) \
+    X(Skills_SkillsPoints, 497) \
+    X(Skills_skillpoints, 498) \
+    X(Skills_Adding, 499) \
+    X(Skills_on, 500) \
+    X(Skills_Verb_Reduces, 501) \
+    X(Skills_Verb_Increases, 502) \
+    X(Skills_Category_Character, 503) \
+    X(Skills_Category_Craft, 504) \
+    X(Skills_Category_Attack, 505) \
+    X(Skills_Category_Interaction, 506) \
+    X(Skills_CharacterDesc, 507) \
+    X(Skills_CraftDesc, 508) \
+    X(Skills_AttackDesc, 509) \
+    X(Skills_InteractionDesc, 510) \
     /* end */
 
 namespace fp {
@@ -520,7 +537,7 @@ enum class LocalizationIDs : int {
 };
 
 // Number of members; the values run from 0 to LocalizationIDsCount - 1 without gaps.
-inline constexpr int LocalizationIDsCount = 494;
+inline constexpr int LocalizationIDsCount = 511;
 
 // The key of a member: its name. Empty for a number that names no member.
 std::string_view ToKey(LocalizationIDs id);

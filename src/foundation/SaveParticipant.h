@@ -31,6 +31,7 @@ enum class SaveOrder {
     Inventory,    // the backpack, hotbar and clothes of the scene being played
     Clock,        // the game time
     PlayerLevel,  // level, points and action counters
+    Skills,       // the skill levels the points will buy
     Money,        // the buckets a new game empties (written with the save system's records)
     DataAssets,   // the designer assets that keep state
     SpawnRules,   // the dead animals of every population
