@@ -17,12 +17,15 @@
 #include "foundation/SaveSystem.h"
 #include "items/InventoryManager.h"
 #include "items/Item.h"
+#include "player/PlayerHandsView.h"
 #include "player/PlayerManager.h"
+#include "engine/render/MeshRenderer.h"
 #include "support/StoryPlay.h"
 #include "world/BatteryMiniGame.h"
 #include "world/BuildableObject.h"
 #include "world/ConnectCablesMiniGame.h"
 #include "world/LockpickingMiniGame.h"
+#include "world/MiniGameUI.h"
 #include "world/SafeMiniGame.h"
 #include "world/SafeSaver.h"
 
@@ -105,6 +108,30 @@ TEST_F(PuzzleScenes, TheTransformersCablesAreDrawnToTheirSocketsByTouch) {
     EXPECT_EQ(completed, (std::vector<QuestActionTypes>{QuestActionTypes::ConnectCabels}));
     EXPECT_FALSE(cables->IsOpen());
     EXPECT_FALSE(engine->FindByPath("Story/Transformer/Sparks")->ActiveSelf());
+}
+
+// The parts of the player's hands the puzzle's close-up camera would draw: shown, and in its frame.
+static int HandsInCloseUp(const MiniGame& game) {
+    const Camera* camera = game._camera.Get();
+    int seen = 0;
+    for (MeshRenderer* r : PlayerManager::Instance()->HandsView()->GetGameObject().GetComponentsInChildren<MeshRenderer>(false)) {
+        const auto p = r->IsActiveAndEnabled() && camera ? camera->WorldToScreenPoint(r->GetTransform().Position()) : std::nullopt;
+        if (p && p->x >= 0 && p->y >= 0 && p->x <= static_cast<float>(Screen::Width()) && p->y <= static_cast<float>(Screen::Height())) ++seen;
+    }
+    return seen;
+}
+
+TEST_F(PuzzleScenes, TheHandsStayOutOfTheCloseUpAndComeBackWhenItCloses) {
+    auto* box = OpenPuzzle<BatteryMiniGame>(*this, "SCENE_03_1", "Story/Battery Box", 1.3f, 1.3f);
+    ASSERT_TRUE(box && box->IsOpen());
+    Seconds(1.5f); // standing still in the close-up must not bring them back
+    EXPECT_EQ(HandsInCloseUp(*box), 0);
+    const size_t shownBefore = PlayerManager::Instance()->HandsView()->GetGameObject().GetComponentsInChildren<MeshRenderer>(false).size();
+    EXPECT_GT(shownBefore, 0u) << "the hands are still the player's, only out of the picture";
+    Play("click \"" + engine->FindFirst<MiniGameUI>()->GetGameObject().Path() + "/Exit Button\"\nwait 0.5\n");
+    ASSERT_FALSE(box->IsOpen());
+    const auto& view = PlayerManager::Instance()->HandsView()->GetTransform();
+    EXPECT_GT(view.LocalPosition().y, -1.0f) << "back in front of the player's own camera";
 }
 
 TEST_F(PuzzleScenes, TheBatteriesAreDraggedIntoTheirSlotsWithTheMouse) {
