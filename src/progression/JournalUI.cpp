@@ -27,6 +27,7 @@ void JournalUI::Describe(TypeBuilder<JournalUI>& t) {
         .Field("_currentQuestUI", &JournalUI::_currentQuestUI).Field("_finishedQuestsUI", &JournalUI::_finishedQuestsUI)
         .Field("_questPanel", &JournalUI::_questPanel).Field("_questFiller", &JournalUI::_questFiller)
         .Field("_questDescription", &JournalUI::_questDescription).Field("_questCounter", &JournalUI::_questCounter)
+        .Field("_questIcon", &JournalUI::_questIcon)
         .Field("_currentQuestButton", &JournalUI::_currentQuestButton).Field("_finishedQuestButton", &JournalUI::_finishedQuestButton)
         .Field("_currentQuestButtonBack", &JournalUI::_currentQuestButtonBack)
         .Field("_finishedQuestButtonBack", &JournalUI::_finishedQuestButtonBack).Field("_panelOffset", &JournalUI::_panelOffset)
@@ -82,6 +83,7 @@ void JournalUI::Fill(float to, float time) {
 void JournalUI::OnNewQuest(Quest* quest, int) {
     if (!quest) return;
     if (_questDescription) _questDescription->SetText(Services::Localization().Get(quest->ShortDescCode));
+    if (_questIcon) _questIcon->sprite = quest->QuestIcon;
     std::string counter = "0/";
     switch (quest->Kind) {
     case QuestActionTypes::CollectQuestItems: counter += std::to_string(quest->QuestObjects.Items.size()); break;
@@ -112,6 +114,7 @@ void JournalUI::OnLeftLocation(Quest* quest) {
     if (!quest) return;
     if (_questDescription) _questDescription->SetText(Services::Localization().Get("Quest_NotTargetScene"));
     if (_questCounter) _questCounter->SetText(ReturnText(*quest));
+    if (_questIcon) _questIcon->sprite = quest->QuestIcon;
     Fill(0, 0);
     ShowQuestPanel();
 }

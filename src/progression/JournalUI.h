@@ -53,6 +53,7 @@ public:
     bool IsQuestPanelShown() const { return _panelShown; }
     const Text* Counter() const { return _questCounter.Get(); }
     const Text* Description() const { return _questDescription.Get(); }
+    const Image* QuestIcon() const { return _questIcon.Get(); }
     void ShowQuestUI() { SetQuestUI(true); }
     void HideQuestUI() { SetQuestUI(false); }
 
@@ -78,6 +79,7 @@ private:
     Handle<Image> _questFiller;
     Handle<Text> _questDescription;
     Handle<Text> _questCounter;
+    Handle<Image> _questIcon; // the quest's own icon beside its text
     Handle<GameObject> _currentQuestButton, _finishedQuestButton;
     Handle<Image> _currentQuestButtonBack, _finishedQuestButtonBack;
     Vector3 _panelOffset{0, 1000, 0};

@@ -5,6 +5,7 @@
 
 #include "engine/localization/Localization.h"
 #include "engine/ui/Graphic.h"
+#include "progression/CurrentQuestUI.h"
 #include "progression/FinishedQuestsUI.h"
 #include "progression/JournalUI.h"
 #include "progression/QuestCompleteUI.h"
@@ -56,6 +57,32 @@ TEST_F(JournalFixture, AQuestInAnotherSceneNamesTheSceneToReturnTo) {
     EXPECT_TRUE(Journal().IsQuestPanelShown());
     EXPECT_EQ(Journal().Description()->text, "Not here");
     EXPECT_EQ(Journal().Counter()->text, "Go back to the lost room");
+}
+
+// The quest's icon beside its text on the HUD panel, and its icon and location logo in the
+// journal, for a quest of this scene and for one that waits in another.
+TEST_F(JournalFixture, ThePanelAndTheJournalShowTheQuestsIconAndLogo) {
+    struct Case {
+        Initializer::SceneNames scene;
+        const char* icon;
+        const char* logo;
+    };
+    const Case cases[] = {{Initializer::SceneNames::SCENE_01, "Marker_Gate", "Location_SCENE_01"},
+                          {Initializer::SceneNames::SCENE_02, "Quest_Note", "Location_SCENE_02"}};
+    for (const Case& c : cases) {
+        Quest& quest = AddQuest(QuestActionTypes::Build);
+        quest.QuestScene = c.scene, quest.QuestIcon = c.icon, quest.QuestLogo = c.logo;
+    }
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n);
+        Start(n);
+        Seconds(CurrentQuestUI::RetryTime);
+        ASSERT_NE(Journal().QuestIcon(), nullptr);
+        EXPECT_EQ(Journal().QuestIcon()->sprite, cases[n].icon);
+        const Transform& journal = Journal().GetTransform();
+        EXPECT_EQ(journal.Find("Window/Panel/Current Tab/Icon")->GetGameObject().GetComponent<Image>()->sprite, cases[n].icon);
+        EXPECT_EQ(journal.Find("Window/Panel/Current Tab/Logo")->GetGameObject().GetComponent<Image>()->sprite, cases[n].logo);
+    }
 }
 
 TEST(QuestPopup, TheTextStaysLongerTheLongerItIs) {

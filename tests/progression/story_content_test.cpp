@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,21 @@ TEST(StoryContent, EveryQuestCanCompleteAndSpeaksNineLanguages) {
     for (const char* key : {"Quest_Journal", "Quest_CurrentQuest", "Quest_CloseJournal", "Quest_NotTargetScene", "Quest_ReturnToTargetScene",
                             "Tutorial_GotIt", "Tutorial_ExitLocationSCENE_02_Lesson", "ContextTutorial_Shop_Desc"})
         for (const std::string& language : table.Languages()) EXPECT_FALSE(table.TextIn(key, language).empty()) << key << " in " << language;
+}
+
+// The journal and the HUD panel draw each quest's icon and its location's logo from the icon table.
+TEST(StoryContent, EveryQuestHasAnIconAndALogoOfTheIconTable) {
+    Engine engine;
+    std::ifstream in(std::filesystem::path(FROSTPATH_SOURCE_CONTENT) / "icons.json");
+    const Json table = Json::parse(in, nullptr, false);
+    ASSERT_TRUE(table.is_object());
+    for (int n = 1; n <= 23; ++n) {
+        auto* quest = engine.GetContent().Find<Quest>(fmt::format("Quest_{:02d}", n));
+        ASSERT_NE(quest, nullptr) << n;
+        EXPECT_TRUE(table.contains(quest->QuestIcon)) << quest->Name() << ": " << quest->QuestIcon;
+        EXPECT_EQ(quest->QuestLogo, fmt::format("Location_{}", EnumName(quest->QuestScene))) << quest->Name();
+        EXPECT_TRUE(table.contains(quest->QuestLogo)) << quest->Name() << ": " << quest->QuestLogo;
+    }
 }
 
 TEST(StoryContent, EveryGameSceneRunsTheSameChain) {
