@@ -4,7 +4,9 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/desktop/DesktopFrontend.h"
+#include "engine/desktop/UiRenderer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/runner/Services.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fp::test {
@@ -141,5 +144,28 @@ inline void ExpectNoOverlap(const std::vector<WidgetBox>& boxes, const std::stri
                 << when << ": " << boxes[i].name << " and " << boxes[j].name << " overlap";
         }
 }
+
+// Where each visible, non-empty text's glyphs fall on the screen, by the text's object name; only
+// the texts under `root` when one is given.
+inline std::vector<std::pair<std::string, Rect>> LaidOutTexts(Engine& engine, const UiRenderer& ui, const Transform* root = nullptr) {
+    std::vector<std::pair<std::string, Rect>> boxes;
+    for (Text* t : engine.FindAll<Text>()) {
+        if (t->text.empty() || !t->Enabled() || t->DrawnColor().a <= 0) continue;
+        if (root && !t->GetTransform().IsChildOf(*root)) continue;
+        const Canvas* canvas = t->GetRectTransform()->GetCanvas();
+        if (canvas && canvas->RootCanvas() && !canvas->RootCanvas()->Enabled()) continue; // a closed window draws nothing
+        const float size = static_cast<float>(t->fontSize) * t->GetTransform().LossyScale().x;
+        FontAtlas& font = const_cast<UiRenderer&>(ui).Font();
+        Rect box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+        for (const GlyphQuad& q : font.Layout(t->text, size, t->GetRectTransform()->ScreenRect(), t->alignment, t->lineSpacing)) {
+            box.min = glm::min(box.min, q.min);
+            box.max = glm::max(box.max, q.max);
+        }
+        if (box.min.x < box.max.x) boxes.emplace_back(t->GetGameObject().Name(), box);
+    }
+    return boxes;
+}
+
+inline bool Overlap(const Rect& a, const Rect& b) { return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y; }
 
 } // namespace fp::test

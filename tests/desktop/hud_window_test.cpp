@@ -79,27 +79,10 @@ TEST(HudWindow, StartPointShowsIconsTheContextLabelInsideItsButtonAndTheAimedPic
         EXPECT_FALSE(centre.x >= runRect.min.x && centre.x <= runRect.max.x && centre.y >= runRect.min.y && centre.y <= runRect.max.y)
             << "the run button covers the crosshair";
         run->SetActive(false);
-        std::vector<std::pair<std::string, Rect>> boxes;
-        for (Text* t : engine.FindAll<Text>()) {
-            if (t->text.empty() || !t->Enabled() || t->DrawnColor().a <= 0) continue;
-            const Canvas* canvas = t->GetRectTransform()->GetCanvas();
-            if (canvas && canvas->RootCanvas() && !canvas->RootCanvas()->Enabled()) continue; // a closed window draws nothing
-            const float size = static_cast<float>(t->fontSize) * t->GetTransform().LossyScale().x;
-            FontAtlas& font = const_cast<UiRenderer&>(ui).Font();
-            Rect box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
-            for (const GlyphQuad& q : font.Layout(t->text, size, t->GetRectTransform()->ScreenRect(), t->alignment, t->lineSpacing)) {
-                box.min = glm::min(box.min, q.min);
-                box.max = glm::max(box.max, q.max);
-            }
-            if (box.min.x < box.max.x) boxes.emplace_back(t->GetGameObject().Name(), box);
-        }
+        const auto boxes = test::LaidOutTexts(engine, ui);
         for (size_t i = 0; i < boxes.size(); ++i)
-            for (size_t j = i + 1; j < boxes.size(); ++j) {
-                const Rect& a = boxes[i].second;
-                const Rect& b = boxes[j].second;
-                EXPECT_FALSE(a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y)
-                    << boxes[i].first << " and " << boxes[j].first << " overlap";
-            }
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(test::Overlap(boxes[i].second, boxes[j].second)) << boxes[i].first << " and " << boxes[j].first << " overlap";
 
         // In the picture: the button's icon (white) on its backing (darker than snow).
         int white = 0, dark = 0;

@@ -7,6 +7,7 @@
 #include "engine/runner/Services.h"
 #include "engine/services/OutsideServices.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/GameController.h"
 #include "foundation/GameRecords.h"
@@ -68,6 +69,13 @@ struct GameOver : test::InProcessGame {
         return *found;
     }
     std::string TextOf(const char* path) const { return Part(path).GetComponent<Text>()->text; }
+    // A tap on a widget as the player gives it (its button's bound handlers run).
+    void Press(const std::string& path) {
+        GameObject* widget = engine->FindByPath(path);
+        ASSERT_TRUE(widget && widget->ActiveInHierarchy() && widget->GetComponent<Button>()) << path;
+        widget->GetComponent<Button>()->Press();
+        Seconds(0.5f);
+    }
     bool Paused() const { return !hub->GameUI()->InventoryButtonsShown(); }
 
     PlayerManager* hub = nullptr;
@@ -115,6 +123,24 @@ TEST_F(GameOver, ARevivePaysTenCoinsAndLeavesTheGamePausedBehindThePauseWindow) 
         Seconds(0.5f);
         EXPECT_FALSE(Paused());
     }
+}
+
+// A player's evening: killed, revived for coins and back in play; killed again, off to the menu.
+TEST_F(GameOver, DieReviveAndPlayOnThenDieAndLeaveForTheMenu) {
+    Boot();
+    SetMoney(12);
+    Die();
+    Press("UI/Game Over UI/Panel/Continue Money Button");
+    EXPECT_FALSE(over->IsActive());
+    EXPECT_EQ(SaveSystem::Instance()->GetMoney(), 2);
+    Press("UI/Pause UI/Panel/Continue Button");
+    EXPECT_FALSE(Paused());
+
+    Die();
+    EXPECT_TRUE(Part("Buy Money Button").ActiveSelf()) << "two coins are too few";
+    Press("UI/Game Over UI/Panel/Menu Button");
+    Seconds(1.0f);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Main_Menu");
 }
 
 TEST_F(GameOver, CoinsBoughtHereAreCountedAtOnceAndThenPayTheRevive) {
