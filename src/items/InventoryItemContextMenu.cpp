@@ -11,6 +11,7 @@
 #include "items/InventorySliderView.h"
 #include "items/Slot.h"
 #include "player/ItemUsageController.h"
+#include "progression/InventoryNoteView.h"
 #include "screens/SoundSystem.h"
 
 namespace fp {
@@ -19,6 +20,7 @@ FP_REGISTER(InventoryItemContextMenu);
 
 void InventoryItemContextMenu::Describe(TypeBuilder<InventoryItemContextMenu>& t) {
     t.Field("_contextMenuView", &InventoryItemContextMenu::_contextMenuView)
+        .Field("_noteView", &InventoryItemContextMenu::_noteView)
         .Field("TutorialContextEnabled", &InventoryItemContextMenu::TutorialContextEnabled)
         .Field("_isBlockContext", &InventoryItemContextMenu::_isBlockContext);
 }
@@ -55,7 +57,7 @@ void InventoryItemContextMenu::TapOn(const SlotPtr& cell, float now) {
     if (now - _lastClickTime < DoubleClickCheckDelay && cell == _checkedSlot) {
         _lastClickTime = now;
         CancelInvoke("CheckDoubleClick");
-        OnUseButton(cell, nullptr);
+        if (!TryToReadNote(cell)) OnUseButton(cell, nullptr);
         return;
     }
     _lastClickTime = now;
@@ -65,10 +67,12 @@ void InventoryItemContextMenu::TapOn(const SlotPtr& cell, float now) {
 
 void InventoryItemContextMenu::CheckDoubleClick() {
     if (Time::time() - _lastClickTime < SingleTapSilence || !_checkedSlot || !_checkedSlot->HasItem()) return;
-    ContextMenuView* view = _contextMenuView.Get();
-    if (view) view->GetGameObject().SetActive(true);
-    if (view && view->GetGameObject().ActiveInHierarchy()) view->TryToShowContextMenu(_checkedSlot, false);
-    else Log::Info("Can't show context menu");
+    if (!TryToReadNote(_checkedSlot)) {
+        ContextMenuView* view = _contextMenuView.Get();
+        if (view) view->GetGameObject().SetActive(true);
+        if (view && view->GetGameObject().ActiveInHierarchy()) view->TryToShowContextMenu(_checkedSlot, false);
+        else Log::Info("Can't show context menu");
+    }
     if (VibrateSystem* haptics = VibrateSystem::Instance()) haptics->TryToPulse(HapticPulseTypes::Light);
 }
 
@@ -88,6 +92,12 @@ void InventoryItemContextMenu::OnDropButton(const SlotPtr& slot, int count) {
 void InventoryItemContextMenu::OnReplaceButton(const SlotPtr& slot) {
     if (_inventory) _inventory->ReplaceSlot(slot);
     ClickAndPulse();
+}
+
+bool InventoryItemContextMenu::TryToReadNote(const SlotPtr& cell) {
+    if (!cell || !InventoryNoteView::IsQuestNote(*cell)) return false;
+    if (InventoryNoteView* reader = _noteView.Get()) reader->TryToShowNote(*cell);
+    return true;
 }
 
 void InventoryItemContextMenu::ClickAndPulse() const {

@@ -1,6 +1,6 @@
 // Frostpath: taps on the inventory window's cells. A single tap opens the item menu after a short
-// wait; a second tap on the same cell within that wait uses the item at once instead. A press that
-// became a drag, or was held too long, is no tap.
+// wait; a second tap on the same cell within that wait uses the item at once instead. A quest note
+// opens in the note reader on either. A press that became a drag, or was held too long, is no tap.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -14,6 +14,7 @@ namespace fp {
 class ContextMenuView;
 class InventoryDragHandler;
 class InventoryManager;
+class InventoryNoteView;
 class InventorySliderView;
 class Slot;
 using SlotPtr = std::shared_ptr<Slot>;
@@ -51,8 +52,11 @@ public:
 
 private:
     void ClickAndPulse() const;
+    // A quest note goes to the reader instead of the menu or a use; false for any other item.
+    bool TryToReadNote(const SlotPtr& cell);
 
     Handle<ContextMenuView> _contextMenuView;
+    Handle<InventoryNoteView> _noteView;
     InventoryManager* _inventory = nullptr;
     InventoryDragHandler* _dragHandler = nullptr;
     InventorySliderView* _chooser = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/runner/Services.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/BraskLibrary.h"
@@ -17,6 +18,7 @@
 #include "foundation/TimeSystem.h"
 #include "foundation/VibrateSystem.h"
 #include "foundation/WindowCursor.h"
+#include "items/CollectableResource.h"
 #include "items/ContainerItemsManager.h"
 #include "items/CraftWindow.h"
 #include "items/InventoryDragHandler.h"
@@ -26,11 +28,15 @@
 #include "player/NeedController.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerTemperature.h"
+#include "player/Vision.h"
+#include "progression/InventoryNoteView.h"
 #include "screens/GameUI.h"
 #include "screens/ShootPanelUI.h"
 #include "screens/SoundSystem.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace fp {
 
@@ -63,6 +69,10 @@ void InventoryView::Describe(TypeBuilder<InventoryView>& t) {
         .Field("_shopText", &InventoryView::_shopText)
         .Field("_currentWeapon", &InventoryView::_currentWeapon)
         .Field("_isShopButtonAnimated", &InventoryView::_isShopButtonAnimated)
+        .Field("_notes", &InventoryView::_notes)
+        .Field("_notesSign", &InventoryView::_notesSign)
+        .Field("_currentViewedNotes", &InventoryView::_currentViewedNotes)
+        .Field("_totalNotesCount", &InventoryView::_totalNotesCount)
         .Field("_isInventoryOpen", &InventoryView::_isInventoryOpen)
         .Field("TutorialAccessOpen", &InventoryView::TutorialAccessOpen)
         .Field("TutorialAccessClose", &InventoryView::TutorialAccessClose)
@@ -90,6 +100,43 @@ void InventoryView::Init(InventoryManager& inventory) {
     _wiring.Add(InAppSystem::OnPremiumBonus, this, &InventoryView::OnClothesShieldBonus);
     if (const InAppSystem* store = InAppSystem::Instance(); store && store->OffersData.ClothesConditionKoef != 1.0f) OnClothesShieldBonus();
     if (Text* label = _shopText.Get(); label && Services::Installed()) label->SetText(Services::Localization().Get("Shop_Header"));
+    _wiring.Add(Vision::OnCollect, this, &InventoryView::OnCollectResource);
+    _wiring.Add(InventoryNoteView::OnReadingNote, this, &InventoryView::OnReadingNote);
+    LoadNotesCounts();
+}
+
+// --- The notes badge ----------------------------------------------------------------------------
+
+void InventoryView::LoadNotesCounts() {
+    if (!Services::Installed()) return;
+    Preferences& prefs = Services::Prefs();
+    // A new player sees the badge until the first note is read.
+    if (!prefs.HasKey(ViewedNotes)) {
+        prefs.SetInt(ViewedNotes, 0);
+        prefs.SetInt(TotalNotes, 1);
+    }
+    _currentViewedNotes = prefs.GetInt(ViewedNotes, 0);
+    _totalNotesCount = prefs.GetInt(TotalNotes, 1);
+    UpdateNotesBadge();
+}
+
+void InventoryView::OnCollectResource(CollectableResource* resource) {
+    const Item* item = resource ? resource->CollectableItem : nullptr;
+    if (!item || std::find(_notes.begin(), _notes.end(), item) == _notes.end()) return;
+    ++_totalNotesCount;
+    if (Services::Installed()) Services::Prefs().SetInt(TotalNotes, _totalNotesCount);
+    UpdateNotesBadge();
+    if (PlayerManager* player = PlayerManager::Instance()) player->Thought(Localize(LocalizationIDs::Thought_OnGetNote));
+}
+
+void InventoryView::OnReadingNote() {
+    _currentViewedNotes = std::clamp(_currentViewedNotes + 1, 0, _totalNotesCount);
+    if (Services::Installed()) Services::Prefs().SetInt(ViewedNotes, _currentViewedNotes);
+    UpdateNotesBadge();
+}
+
+void InventoryView::UpdateNotesBadge() {
+    if (GameObject* sign = _notesSign.Get()) sign->SetActive(NotesBadgeShown());
 }
 
 void InventoryView::ClickFeedback(bool pulse) {

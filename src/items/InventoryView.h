@@ -16,9 +16,11 @@ namespace fp {
 class Animator;
 class Canvas;
 class CanvasRaycaster;
+class CollectableResource;
 class GameUI;
 class Image;
 class InventoryManager;
+class Item;
 class ItemsContainer;
 class Slot;
 class TemperatureController;
@@ -61,6 +63,10 @@ public:
     void OnShoot();
 
     bool IsOpen() const { return _isInventoryOpen; }
+    // The notes badge shows while fewer notes were read than found; both counts are preferences.
+    static constexpr const char* ViewedNotes = "ViewedNotes";
+    static constexpr const char* TotalNotes = "TotalNotes";
+    bool NotesBadgeShown() const { return _currentViewedNotes < _totalNotesCount; }
     bool TutorialAccessOpen = true;
     bool TutorialAccessClose = true;
     bool TutorialCraftOpen = true;
@@ -102,6 +108,10 @@ private:
     void ShowAddedTemperature(const SlotPtr& cloth, bool putOn);
     void OnClothesShieldBonus();
     static void ClickFeedback(bool pulse);
+    void LoadNotesCounts();
+    void OnCollectResource(CollectableResource* resource);
+    void OnReadingNote();
+    void UpdateNotesBadge();
 
     // Designer data.
     Handle<Canvas> _inventoryCanvas;
@@ -133,6 +143,11 @@ private:
     Handle<Text> _shopText;
     WeaponTypes _currentWeapon{};
     bool _isShopButtonAnimated = false;
+    // The quest notes the badge counts when they are picked up, and the badge itself.
+    std::vector<Item*> _notes;
+    Handle<GameObject> _notesSign;
+    int _currentViewedNotes = 0;
+    int _totalNotesCount = 0;
 
     InventoryManager* _inventory = nullptr;
     ItemsContainer* _container = nullptr;

@@ -169,7 +169,7 @@ void InteractionHandler::OnDeinteraction(InteractionTypes type) {
     case InteractionTypes::Note: {
         GameObject* noteObject = vision ? vision->GetNote() : nullptr;
         auto* note = noteObject ? noteObject->GetComponent<Note>() : nullptr;
-        if (note && _noteWindow) _noteWindow->Init(note->Data);
+        if (note && _noteWindow) _noteWindow->Init(note->Data());
         break;
     }
     case InteractionTypes::MiniGame: UseMiniGame(); break;

@@ -317,6 +317,10 @@ std::string PauseUI::BugReportLink() {
     return "mailto:" + FeedbackMailAddress + "?subject=" + subject + "&body=" + body;
 }
 
+std::string PauseUI::FeedbackLink() {
+    return "mailto:" + FeedbackMailAddress + "?subject=" + MyEscapeURL("Feedback") + "&body=" + MyEscapeURL("");
+}
+
 void PauseUI::Click() {
     if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
 }

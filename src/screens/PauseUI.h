@@ -64,6 +64,8 @@ public:
 
     // The bug report's mail link: subject and body escaped for a link.
     static std::string BugReportLink();
+    // The plain feedback mail of the about window and the notes: a subject and an empty body.
+    static std::string FeedbackLink();
     // Form-encoded, then every "+" as "%20", as mail programs read a link's blanks.
     static std::string MyEscapeURL(const std::string& text);
 

@@ -3,8 +3,14 @@
 // person can look at them; without a display the test runs itself again under Xvfb.
 #include "desktop/InProcessWindow.h"
 #include "engine/localization/Localization.h"
+#include "engine/core/Content.h"
+#include "items/InventoryView.h"
+#include "items/ItemKinds.h"
+#include "items/Slot.h"
 #include "player/HealthController.h"
 #include "player/PlayerManager.h"
+#include "progression/InventoryNoteView.h"
+#include "progression/NoteWindow.h"
 #include "screens/GameOverUI.h"
 
 #include <filesystem>
@@ -24,7 +30,7 @@ void ExpectNoOverlap(Engine& engine, const UiRenderer& ui, const std::string& ro
 }
 
 TEST(ScreensWindow, TheGameOverWindowLaysOutItsTextsApart) {
-    switch (test::NeedDisplay("ScreensWindow.*")) {
+    switch (test::NeedDisplay("ScreensWindow.TheGameOverWindowLaysOutItsTextsApart")) {
     case test::Display::NoXvfb: GTEST_SKIP() << "xvfb-run is not installed (scripts/setup)";
     case test::Display::RanUnderXvfb: return;
     case test::Display::Present: break;
@@ -40,6 +46,39 @@ TEST(ScreensWindow, TheGameOverWindowLaysOutItsTextsApart) {
     ASSERT_TRUE(PlayerManager::Instance()->GameOverUI()->IsActive());
     game.Shot("game-over.png");
     ExpectNoOverlap(game.engine, *game.window.Ui(), "UI/Game Over UI");
+}
+
+TEST(ScreensWindow, TheNoteWindowAndTheQuestNoteReaderLayOutTheirTextsApart) {
+    switch (test::NeedDisplay("ScreensWindow.TheNoteWindowAndTheQuestNoteReaderLayOutTheirTextsApart")) {
+    case test::Display::NoXvfb: GTEST_SKIP() << "xvfb-run is not installed (scripts/setup)";
+    case test::Display::RanUnderXvfb: return;
+    case test::Display::Present: break;
+    }
+    test::WindowedGame game("notes-window");
+    ASSERT_TRUE(game.open) << "no window";
+    Services::Localization().LoadCsv(std::filesystem::path(FROSTPATH_SOURCE_CONTENT) / "Localization.csv");
+    game.engine.LoadSceneNow("SCENE_01");
+    game.Frames(40);
+    NoteWindow* window = game.engine.FindFirst<NoteWindow>(true);
+    ASSERT_NE(window, nullptr);
+    Note::NoteData data;
+    data.IsShowFeedbackButton = data.IsShowChatButton = true;
+    window->Init(data);
+    game.Frames(20);
+    game.Shot("note.png");
+    ExpectNoOverlap(game.engine, *game.window.Ui(), "UI/Note UI");
+    window->OnOKButtonClicked();
+    game.Frames(20);
+
+    PlayerManager* hub = PlayerManager::Instance();
+    ASSERT_TRUE(hub && hub->InventoryWindow());
+    hub->InventoryWindow()->OpenInventoryButtonPressed();
+    InventoryNoteView* reader = game.engine.FindFirst<InventoryNoteView>(true);
+    ASSERT_NE(reader, nullptr);
+    reader->TryToShowNote(Slot(game.engine.GetContent().Find<QuestItem>("FathersNote"), 1));
+    game.Frames(20);
+    game.Shot("quest-note.png");
+    ExpectNoOverlap(game.engine, *game.window.Ui(), "UI/Inventory Window/Note Reader");
 }
 
 } // namespace

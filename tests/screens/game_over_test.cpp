@@ -36,15 +36,7 @@ struct GameOver : test::InProcessGame {
 
     // The first scene with its tutorial passed; the connection probe has answered.
     void Boot() {
-        Services::Prefs().SetInt("AcceptAds", 1); // the consent was answered at an earlier launch
-        TutorialData passed;
-        passed.IsBaseTutorialPassed = true;
-        passed.CurrentTutorialNumber = 2;
-        GameRecords::Save("TutorialData", passed);
-        LaunchOptions::SetStartScene("SCENE_01");
-        ASSERT_TRUE(engine->LoadSceneNow("Init"));
-        Seconds(7.0f);
-        ASSERT_EQ(SceneManager::ActiveSceneName(), "SCENE_01");
+        BootPastTheTutorial("SCENE_01");
         hub = PlayerManager::Instance();
         ASSERT_TRUE(hub && hub->GameOverUI() && hub->Health() && hub->PauseUI());
         over = hub->GameOverUI();

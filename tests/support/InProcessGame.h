@@ -5,8 +5,11 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/runner/LaunchOptions.h"
 #include "engine/runner/Services.h"
+#include "engine/storage/Preferences.h"
+#include "foundation/GameRecords.h"
 #include "foundation/SaveSystem.h"
 #include "progression/DailyReward.h"
 #include "support/PlainTutorialScenes.h"
@@ -16,6 +19,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace fp::test {
@@ -33,6 +37,19 @@ struct InProcessGame : ::testing::Test {
         services.reset();
         SaveSystem::TransitionData = {};
         DailyReward::Reset();
+    }
+    // A returning player's launch: the consent answered, the base tutorial passed, the game
+    // booted into `scene` with its services started (the store has connected).
+    void BootPastTheTutorial(const std::string& scene) {
+        Services::Prefs().SetInt("AcceptAds", 1);
+        TutorialData passed;
+        passed.IsBaseTutorialPassed = true;
+        passed.CurrentTutorialNumber = 2;
+        GameRecords::Save("TutorialData", passed);
+        LaunchOptions::SetStartScene(scene);
+        ASSERT_TRUE(engine->LoadSceneNow("Init"));
+        Seconds(7.0f);
+        ASSERT_EQ(SceneManager::ActiveSceneName(), scene);
     }
     // Game time at the frame step a player's machine runs.
     void Seconds(float s) { engine->RunFrames(static_cast<int>(std::lround(s * 60)), 1.0f / 60); }
