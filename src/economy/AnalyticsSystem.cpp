@@ -27,7 +27,9 @@
 #include "progression/TaskRewardWindow.h"
 #include "progression/TaskSystem.h"
 #include "progression/TutorialUI.h"
+#include "screens/AboutGameWindow.h"
 #include "screens/GameOverUI.h"
+#include "screens/MainMenuUI.h"
 
 #include <fmt/format.h>
 
@@ -226,7 +228,7 @@ void AnalyticsSystem::SetEvents() {
     for (auto* coins : {&Shop::OnBuyCurrencyWithInApp, &SpecialOffers::OnBuyCurrencyWithInApp, &GameOverUI::OnBuyCurrencyWithInApp})
         _wiring.Add(*coins, this, &AnalyticsSystem::OnBuyCurrencyWithInApp);
     for (auto* purchase : {&Shop::OnInApp, &SpecialOffers::OnInApp, &GameOverUI::OnInApp, &NoteWindow::OnBuyCoffee,
-                          &RemoveAdsOfferUI::OnBuyRemoveAds})
+                          &RemoveAdsOfferUI::OnBuyRemoveAds, &MainMenuUI::OnBuyRemoveAds, &AboutGameWindow::OnBuyCoffee})
         _wiring.Add(*purchase, this, &AnalyticsSystem::OnInApp);
     for (auto* found : {&InventoryDragHandler::OnGettingMoney, &ContextMenuView::OnGettingMoney, &InventoryManager::OnGettingMoney,
                         &Vision::OnGettingMoney})

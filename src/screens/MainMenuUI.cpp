@@ -1,18 +1,27 @@
 #include "screens/MainMenuUI.h"
 
+#include "economy/AnalyticsSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/runner/Services.h"
 #include "engine/services/ExternalLink.h"
+#include "engine/services/OutsideServices.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "foundation/BraskLibrary.h"
 #include "foundation/GameController.h"
 #include "foundation/SaveSystem.h"
 #include "foundation/VibrateSystem.h"
+#include "screens/AboutGameWindow.h"
 #include "screens/ConfirmationWindow.h"
 #include "screens/PauseUI.h"
 #include "screens/SettingsUI.h"
 #include "screens/SoundSystem.h"
+#include "screens/WarningVersionWindow.h"
 
 namespace fp {
 
@@ -35,6 +44,17 @@ void MainMenuUI::Describe(TypeBuilder<MainMenuUI>& t) {
         .Field("_loadGameButton", &MainMenuUI::_loadGameButton)
         .Field("_versionText", &MainMenuUI::_versionText)
         .Field("_settingsUI", &MainMenuUI::_settingsUI)
+        .Field("_about", &MainMenuUI::_about)
+        .Field("_warningVersion", &MainMenuUI::_warningVersion)
+        .Field("_gameNameHeader", &MainMenuUI::_gameNameHeader)
+        .Field("_newGameButtonTransform", &MainMenuUI::_newGameButtonTransform)
+        .Field("_settingsButtonTransform", &MainMenuUI::_settingsButtonTransform)
+        .Field("_aboutButtonTransform", &MainMenuUI::_aboutButtonTransform)
+        .Field("_exitButtonTransform", &MainMenuUI::_exitButtonTransform)
+        .Field("_chatButton", &MainMenuUI::_chatButton)
+        .Field("_newsHeader", &MainMenuUI::_newsHeader)
+        .Field("_newsText", &MainMenuUI::_newsText)
+        .Field("_blackCurtain", &MainMenuUI::_blackCurtain)
         .Field("_menuIsOpen", &MainMenuUI::_menuIsOpen)
         .Field("_isTutorialActive", &MainMenuUI::_isTutorialActive)
         .Field("_nextSceneName", &MainMenuUI::_nextSceneName);
@@ -43,18 +63,70 @@ void MainMenuUI::Describe(TypeBuilder<MainMenuUI>& t) {
     t.Method("ExitClick", &MainMenuUI::ExitClick);
     t.Method("OnChatButtonClick", &MainMenuUI::OnChatButtonClick);
     t.Method("SettingsClick", &MainMenuUI::SettingsClick);
+    t.Method("AboutCLick", &MainMenuUI::AboutCLick);
+    t.Method("TryToLoadNews", &MainMenuUI::TryToLoadNews);
 }
 
 void MainMenuUI::Start() {
     if (_versionText) _versionText->SetText("v. 1.0");
-    Show();
+    // Each element comes in after the one above it; the menu starts one screen width away.
+    const struct {
+        Handle<GameObject> target;
+        float delay;
+        bool fromRight;
+    } parts[] = {{_gameNameHeader, 0.0f, true},          {_loadGameButton, 0.0f, false},   {_newGameButtonTransform, 0.1f, false},
+                 {_settingsButtonTransform, 0.2f, false}, {_aboutButtonTransform, 0.3f, false}, {_exitButtonTransform, 0.4f, false},
+                 {_chatButton, 0.5f, false},             {_newsHeader, 0.5f, true}};
+    _buttonsOffset = Vector3(-static_cast<float>(Screen::Width()), 0.0f, 0.0f);
+    _slides.clear();
+    for (const auto& part : parts) {
+        GameObject* object = part.target.Get();
+        if (!object) continue;
+        if (auto* rect = object->GetComponent<RectTransform>()) rect->Sync();
+        Slide slide{part.target, object->GetTransform().LocalPosition(), part.delay, part.fromRight};
+        object->GetTransform().SetLocalPosition(slide.home + (part.fromRight ? -_buttonsOffset : _buttonsOffset));
+        _slides.push_back(slide);
+    }
+    if (Image* curtain = _blackCurtain.Get()) {
+        curtain->color = Color(0, 0, 0, 1);
+        curtain->SetEnabled(true);
+        StartRoutine(BraskLibrary::ChangeImageAlpha(Handle<Image>(curtain), 0.0f, CurtainTime));
+        StartRoutine(BraskLibrary::ChangeImageStatus(Handle<Image>(curtain), false, CurtainTime));
+    }
+    // The notice shows once, in place of the menu, when an earlier installation asked for it.
+    Preferences* prefs = Services::Installed() ? &Services::Prefs() : nullptr;
+    if (prefs && prefs->GetInt(CheckItIsUpdatedVersion, 0) == 1 && _warningVersion) {
+        prefs->SetInt(CheckItIsUpdatedVersion, 0);
+        _menuIsOpen = true;
+        _shownFrame = Time::frameCount();
+        _warningVersion->ShowWindow(this);
+    } else {
+        Show();
+    }
+    Invoke("TryToLoadNews", NewsDelay);
 }
 
 void MainMenuUI::Show() {
     // Continue is offered only when there is a game to continue.
     if (_loadGameButton) _loadGameButton->SetActive(HaveSave());
+    SlideAll(true);
     _menuIsOpen = true;
     _shownFrame = Time::frameCount();
+}
+
+void MainMenuUI::Hide() {
+    _menuIsOpen = false;
+    SlideAll(false);
+}
+
+void MainMenuUI::SlideAll(bool in) {
+    for (const Slide& slide : _slides) {
+        GameObject* object = slide.target.Get();
+        if (!object) continue;
+        const Vector3 away = slide.fromRight ? -_buttonsOffset : _buttonsOffset;
+        StartRoutine(BraskLibrary::LocalSmoothMovementWithDelay(slide.delay, &object->GetTransform(), in ? slide.home : slide.home + away,
+                                                                AnimationTime));
+    }
 }
 
 void MainMenuUI::Update() {
@@ -63,10 +135,71 @@ void MainMenuUI::Update() {
 
 void MainMenuUI::SettingsClick() {
     if (!_menuIsOpen || !_settingsUI) return;
-    _menuIsOpen = false;
+    Hide();
     ClickAndPulse();
     _settingsUI->Init();
     _settingsUI->Show();
+}
+
+void MainMenuUI::AboutCLick() {
+    if (!_menuIsOpen || !_about) return;
+    Hide();
+    _about->ShowWindow(this);
+    ClickAndPulse();
+}
+
+// --- News ---------------------------------------------------------------------------------------
+
+void MainMenuUI::TryToLoadNews() {
+    const AnalyticsSystem* analytics = AnalyticsSystem::Instance();
+    // The news service answers only once its dependency check passed; there is no second try.
+    if (!analytics || !analytics->IsEventLogReady()) {
+        Log::Info("News: the event log service is not ready; no news this time");
+        return;
+    }
+    const std::string news = OutsideServices::EventLog().GetString("news", NoNews);
+    Log::Info("Remote data loaded and ready for use.");
+    ShowNews(news);
+}
+
+void MainMenuUI::ShowNews(const std::string& news) {
+    if (news == NoNews) return;
+    const std::string shown = PlainNews(news);
+    if (shown.empty()) return;
+    if (GameObject* header = _newsHeader.Get()) header->SetActive(true);
+    if (Text* text = _newsText.Get()) text->SetText(shown);
+}
+
+bool MainMenuUI::NewsShown() const {
+    const GameObject* header = _newsHeader.Get();
+    return header && header->ActiveSelf();
+}
+
+std::string MainMenuUI::PlainNews(std::string_view remote) {
+    std::string out;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < remote.size();) {
+        const auto lead = static_cast<unsigned char>(remote[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        bool valid = length > 0 && i + length <= remote.size();
+        for (std::size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(remote[i + k]) & 0xC0) == 0x80;
+        if (!valid) { // a stray byte of broken text
+            ++i;
+            continue;
+        }
+        const bool control = length == 1 && (lead < 0x20 || lead == 0x7F) && lead != '\n';
+        const bool c1Control = length == 2 && lead == 0xC2 && static_cast<unsigned char>(remote[i + 1]) < 0xA0;
+        if (!control && !c1Control) {
+            if (characters == NewsMaxCharacters) {
+                out += "\xE2\x80\xA6"; // an ellipsis
+                break;
+            }
+            out.append(remote.substr(i, length));
+            ++characters;
+        }
+        i += length;
+    }
+    return out;
 }
 
 void MainMenuUI::ExitClick() {
@@ -105,12 +238,12 @@ void MainMenuUI::NewGameClick() {
 }
 
 void MainMenuUI::StartNewGame() {
-    _menuIsOpen = false;
+    Hide();
     _dialogWiring.Reset();
     SaveSystem* save = SaveSystem::Instance();
     if (!save) {
         Log::Error("A new game was asked for without a save system; the menu stays");
-        _menuIsOpen = true;
+        Show();
         return;
     }
     // The loading scene starts before the save is wiped: wiping forgets this scene's controller,
@@ -136,7 +269,7 @@ void MainMenuUI::CancelStartNewGame() {
 void MainMenuUI::LoadGameClick() {
     SaveSystem* save = SaveSystem::Instance();
     if (!_menuIsOpen || !save || !save->CheckHavingSave()) return;
-    _menuIsOpen = false;
+    Hide();
     GameController::LoadSceneDelay(); // before reading the save forgets this scene's controller
     save->ReadyToLoadGame();
     ClickAndPulse();

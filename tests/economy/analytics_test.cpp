@@ -15,12 +15,15 @@
 #include "items/ContainerItemsView.h"
 #include "items/InventoryManager.h"
 #include "player/HealthController.h"
+#include "progression/NoteWindow.h"
 #include "progression/PlayerLevelSystem.h"
 #include "progression/Quest.h"
 #include "progression/QuestSystem.h"
 #include "progression/TaskRewardWindow.h"
 #include "progression/TaskSystem.h"
 #include "progression/TutorialUI.h"
+#include "screens/AboutGameWindow.h"
+#include "screens/MainMenuUI.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,15 @@ TEST_F(AnalyticsTest, GameEventsBecomeTheTablesEventsOfBothServices) {
          [] { Shop::OnInApp.Raise("USD", 2, "Currency", "Shop_Good_Currency2_Name", "cart"); },
          {"log Purchase currency=USD price=2 type=Currency id=Shop_Good_Currency2_Name",
           "business USD 200 Currency Shop_Good_Currency2_Name cart"}},
+        {"remove adverts in the menu",
+         [] { MainMenuUI::OnBuyRemoveAds.Raise("USD", 3, "RemoveAds", "MainMenu", "cart"); },
+         {"log Purchase currency=USD price=3 type=RemoveAds id=MainMenu", "business USD 300 RemoveAds MainMenu cart"}},
+        {"coffee in the about window",
+         [] { AboutGameWindow::OnBuyCoffee.Raise("USD", 1, "Coffee", "MainMenu", "cart"); },
+         {"log Purchase currency=USD price=1 type=Coffee id=MainMenu", "business USD 100 Coffee MainMenu cart"}},
+        {"coffee from a note",
+         [] { NoteWindow::OnBuyCoffee.Raise("USD", 1, "Coffee", "FinishNote", "cart"); },
+         {"log Purchase currency=USD price=1 type=Coffee id=FinishNote", "business USD 100 Coffee FinishNote cart"}},
         {"coins found", [] { InventoryManager::OnGettingMoney.Raise(12); },
          {"log earn_virtual_currency value=12 virtual_currency_name=Money", "resource Source Money 12 container container"}},
         {"container's extra coins", [] { ContainerItemsView::OnGettingRVMoney.Raise(15); },

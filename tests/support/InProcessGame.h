@@ -38,9 +38,9 @@ struct InProcessGame : ::testing::Test {
         SaveSystem::TransitionData = {};
         DailyReward::Reset();
     }
-    // A returning player's launch: the consent answered, the base tutorial passed, the game
-    // booted into `scene` with its services started (the store has connected).
-    void BootPastTheTutorial(const std::string& scene) {
+    // A returning player's launch: the consent answered, the base tutorial passed, the boot scene
+    // loaded on its way to `scene`.
+    void LaunchPastTheTutorial(const std::string& scene) {
         Services::Prefs().SetInt("AcceptAds", 1);
         TutorialData passed;
         passed.IsBaseTutorialPassed = true;
@@ -48,6 +48,10 @@ struct InProcessGame : ::testing::Test {
         GameRecords::Save("TutorialData", passed);
         LaunchOptions::SetStartScene(scene);
         ASSERT_TRUE(engine->LoadSceneNow("Init"));
+    }
+    // The same launch played on into `scene` with its services started (the store has connected).
+    void BootPastTheTutorial(const std::string& scene) {
+        LaunchPastTheTutorial(scene);
         Seconds(7.0f);
         ASSERT_EQ(SceneManager::ActiveSceneName(), scene);
     }
