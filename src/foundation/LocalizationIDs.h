@@ -526,6 +526,12 @@
     X(Skills_CraftDesc, 508) \
     X(Skills_AttackDesc, 509) \
     X(Skills_InteractionDesc, 510) \
+    X(Item_FathersNote_Name, 511) \
+    X(Item_FathersNote_Desc, 512) \
+    X(Item_StationNote_Name, 513) \
+    X(Item_StationNote_Desc, 514) \
+    X(Item_KPPNote_Name, 515) \
+    X(Item_KPPNote_Desc, 516) \
     /* end */
 
 namespace fp {
@@ -537,7 +543,7 @@ enum class LocalizationIDs : int {
 };
 
 // Number of members; the values run from 0 to LocalizationIDsCount - 1 without gaps.
-inline constexpr int LocalizationIDsCount = 511;
+inline constexpr int LocalizationIDsCount = 517;
 
 // The key of a member: its name. Empty for a number that names no member.
 std::string_view ToKey(LocalizationIDs id);

@@ -54,7 +54,6 @@ void PlayerManager::Describe(TypeBuilder<PlayerManager>& t) {
     t.Field("_controlUITemplate", &PlayerManager::_controlUITemplate);
     t.Field("_gameOverUITemplate", &PlayerManager::_gameOverUITemplate);
     t.Field("_sleepUITemplate", &PlayerManager::_sleepUITemplate);
-    t.Field("_noteUITemplate", &PlayerManager::_noteUITemplate);
     t.Field("_shopUITemplate", &PlayerManager::_shopUITemplate);
     t.Field("_lastThought", &PlayerManager::_lastThought);
 }
@@ -114,7 +113,6 @@ void PlayerManager::CreateInterface() {
     _damageSense = GetGameObject().GetComponentInChildren<DamageSenseTargetSupplier>(true);
     if (GameObject* over = CreateWindow(_gameOverUITemplate, "Game Over UI", rootTransform))
         _gameOverUI = over->GetComponentInChildren<fp::GameOverUI>(true);
-    CreateWindow(_noteUITemplate, "Note UI", rootTransform);
     if (GameObject* sleep = CreateWindow(_sleepUITemplate, "Sleep UI", rootTransform))
         _sleepUI = sleep->GetComponentInChildren<fp::SleepUI>(true);
     if (GameObject* shop = CreateWindow(_shopUITemplate, "Shop UI", rootTransform))

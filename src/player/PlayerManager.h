@@ -156,7 +156,6 @@ private:
     std::string _controlUITemplate;
     std::string _gameOverUITemplate;
     std::string _sleepUITemplate;
-    std::string _noteUITemplate; // the window world notes open in
     std::string _shopUITemplate;
 
     Handle<InventoryManager> _inventory;

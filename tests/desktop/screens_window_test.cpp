@@ -66,7 +66,7 @@ TEST(ScreensWindow, TheNoteWindowAndTheQuestNoteReaderLayOutTheirTextsApart) {
     window->Init(data);
     game.Frames(20);
     game.Shot("note.png");
-    ExpectNoOverlap(game.engine, *game.window.Ui(), "UI/Note UI");
+    ExpectNoOverlap(game.engine, *game.window.Ui(), "Note UI");
     window->OnOKButtonClicked();
     game.Frames(20);
 

@@ -42,11 +42,11 @@ struct Notes : test::InProcessGame {
     ~Notes() override { ExternalLink::SetOpener({}); }
 
     bool Shown(const char* part) const {
-        GameObject* g = engine->FindByPath(std::string("UI/Note UI/Panel/") + part);
+        GameObject* g = engine->FindByPath(std::string("Note UI/Panel/") + part);
         return g && g->ActiveSelf();
     }
     std::string TextOf(const char* part) const {
-        return engine->FindByPath(std::string("UI/Note UI/Panel/") + part)->GetComponent<Text>()->text;
+        return engine->FindByPath(std::string("Note UI/Panel/") + part)->GetComponent<Text>()->text;
     }
     NoteWindow* window = nullptr;
 };
@@ -120,7 +120,7 @@ TEST_F(Notes, TheCoffeeIsBoughtOnceAndTheLinksLeadToTheChatAndTheFeedbackMail) {
     EXPECT_EQ(coffees, std::vector<std::string>{"USD 1 Coffee FinishNote cart"});
     EXPECT_EQ(TextOf("Donate Button/Text"), "Thank you!");
     EXPECT_EQ(TextOf("Donate Button/Price"), "");
-    Button* donate = engine->FindByPath("UI/Note UI/Panel/Donate Button")->GetComponent<Button>();
+    Button* donate = engine->FindByPath("Note UI/Panel/Donate Button")->GetComponent<Button>();
     EXPECT_FALSE(donate->interactable);
     window->OnOKButtonClicked();
     window->Init(data);
