@@ -6,7 +6,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/runner/Services.h"
-#include "engine/services/ExternalLink.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -24,6 +23,7 @@
 #include "progression/NoteWindow.h"
 #include "screens/MessagesUI.h"
 #include "support/InProcessGame.h"
+#include "support/OutgoingRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,6 @@ struct Notes : test::InProcessGame {
         BootPastTheTutorial("SCENE_01");
         window = engine->FindFirst<NoteWindow>(true);
     }
-    ~Notes() override { ExternalLink::SetOpener({}); }
 
     bool Shown(const char* part) const {
         GameObject* g = engine->FindByPath(std::string("Note UI/Panel/") + part);
@@ -96,16 +95,10 @@ TEST_F(Notes, EachNoteShowsExactlyTheButtonsItAsksFor) {
 
 TEST_F(Notes, TheCoffeeIsBoughtOnceAndTheLinksLeadToTheChatAndTheFeedbackMail) {
     ASSERT_NE(window, nullptr);
-    std::vector<std::string> links;
-    ExternalLink::SetOpener([&](const std::string& url) {
-        links.push_back(url);
-        return true;
-    });
-    std::vector<std::string> coffees;
-    EventConnections wiring;
-    wiring.Add(NoteWindow::OnBuyCoffee, [&](std::string currency, int price, std::string type, std::string place, std::string cart) {
-        coffees.push_back(currency + " " + std::to_string(price) + " " + type + " " + place + " " + cart);
-    });
+    test::OpenedLinks opened;
+    const std::vector<std::string>& links = opened.urls;
+    test::PurchaseLines bought(NoteWindow::OnBuyCoffee);
+    const std::vector<std::string>& coffees = bought.lines;
     Note::NoteData data;
     data.IsShowFeedbackButton = data.IsShowDonateButton = data.IsShowChatButton = true;
     window->Init(data);

@@ -3,7 +3,6 @@
 // sliding out for a side window and back in when it closes.
 #include "engine/core/Engine.h"
 #include "engine/runner/Services.h"
-#include "engine/services/ExternalLink.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -12,6 +11,7 @@
 #include "screens/MainMenuUI.h"
 #include "screens/WarningVersionWindow.h"
 #include "support/InProcessGame.h"
+#include "support/OutgoingRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,6 @@ TEST(MainMenuNews, RemoteTextIsShownPlainAndCapped) {
 
 struct MainMenu : test::InProcessGame {
     MainMenu() : InProcessGame("fp-main-menu-parts") {}
-    ~MainMenu() override { ExternalLink::SetOpener({}); }
     void Boot() {
         LaunchPastTheTutorial("Main_Menu");
         Seconds(3.0f);
@@ -83,16 +82,10 @@ TEST_F(MainMenu, NoNewsOrTheEmptyMarkerShowsNothing) {
 
 TEST_F(MainMenu, TheAboutWindowTakesTheMenusPlaceAndSellsTheCoffeeOnce) {
     Boot();
-    std::vector<std::string> links;
-    ExternalLink::SetOpener([&](const std::string& url) {
-        links.push_back(url);
-        return true;
-    });
-    std::vector<std::string> coffees;
-    EventConnections wiring;
-    wiring.Add(AboutGameWindow::OnBuyCoffee, [&](std::string currency, int price, std::string type, std::string place, std::string cart) {
-        coffees.push_back(currency + " " + std::to_string(price) + " " + type + " " + place + " " + cart);
-    });
+    test::OpenedLinks opened;
+    const std::vector<std::string>& links = opened.urls;
+    test::PurchaseLines bought(AboutGameWindow::OnBuyCoffee);
+    const std::vector<std::string>& coffees = bought.lines;
     const Vector3 home = Part("New Game Button").GetTransform().LocalPosition();
     AboutGameWindow* about = menu->_about.Get();
     ASSERT_NE(about, nullptr);
