@@ -54,7 +54,7 @@ struct Notes : test::InProcessGame {
 TEST_F(Notes, TheCampNoteOpensFromTheContextButton) {
     PlayerManager* hub = PlayerManager::Instance();
     ASSERT_TRUE(hub && hub->Vision() && window);
-    hub->GetTransform().SetPosition({-1.5f, 0.62f, 1.4f});
+    hub->GetTransform().SetPosition({1.5f, 0.62f, -3.1f});
     Seconds(1.0f);
     ASSERT_NE(hub->Vision()->GetNote(), nullptr) << "the look-ray does not find the note";
     EXPECT_EQ(hub->Vision()->GetNote()->Name(), "Camp Note");
