@@ -1,7 +1,7 @@
 // The economy's share of a frame: a first scene booted with every economy system alive (adverts,
 // purchases, analytics, the shop with its kit countdown and pick-up box), and 1,000 analytics
 // events sent by the hub in one frame to the local services, which write them to the data folder.
-#include "BootedGame.h"
+#include "support/BootedGame.h"
 
 #include "economy/AnalyticsSystem.h"
 #include "economy/Shop.h"
@@ -13,7 +13,7 @@
 namespace {
 
 void BM_EconomyFrameInTheFirstScene(benchmark::State& state) {
-    fp::bench::BootedGame game;
+    fp::test::BootedGame game;
     if (!game.ReachFirstScene()) {
         state.SkipWithError("the first scene did not load");
         return;
@@ -27,7 +27,7 @@ void BM_EconomyFrameInTheFirstScene(benchmark::State& state) {
 BENCHMARK(BM_EconomyFrameInTheFirstScene)->Unit(benchmark::kMicrosecond);
 
 void BM_ThousandAnalyticsEventsInOneFrame(benchmark::State& state) {
-    fp::bench::BootedGame game;
+    fp::test::BootedGame game;
     if (!game.ReachFirstScene()) {
         state.SkipWithError("the first scene did not load");
         return;

@@ -1,7 +1,7 @@
 // Opening the inventory window on a full backpack of 130 cells in the first scene: the open
 // (every cell drawn with its icon, count and condition, the craft panel's conditions) and the
 // frame that follows, then the close and its frame.
-#include "BootedGame.h"
+#include "support/BootedGame.h"
 
 #include "engine/core/Log.h"
 #include "items/InventoryManager.h"
@@ -18,7 +18,7 @@ void BM_InventoryWindowOpen130Cells(benchmark::State& state) {
     const bool logWas = Log::Enabled();
     Log::SetEnabled(false);
     {
-        bench::BootedGame game;
+        test::BootedGame game;
         Engine& engine = game.GetEngine();
         PlayerManager* player = game.ReachFirstScene() ? PlayerManager::Instance() : nullptr;
         InventoryManager* inventory = player ? player->Inventory() : nullptr;

@@ -2,8 +2,10 @@
 // measured once the scene is active and settled: its game logic, and the heap allocations a
 // steady frame makes (none is the aim). The "busy" case adds 2,000 static props and 100 trigger
 // zones, whose cost must stay small against the plain frame.
-#include "AllocationCounter.h"
-#include "BootedGame.h"
+#include "BenchScene.h"
+
+#include "support/AllocationCounter.h"
+#include "support/BootedGame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,8 +14,12 @@
 namespace fp::bench {
 namespace {
 
+using test::AllocationCount;
+using test::BootedGame;
+using test::ThreadAllocationCount;
+
 constexpr float kDt = 1.0f / 60;
-constexpr int kSettleFrames = 60 * 5; // past the boot's one-off work (first saves, adverts' start)
+constexpr int kSettleFrames = 60 * 12; // past the boot's one-off work (first saves, adverts' start, notifications planned at 10 s)
 
 void RunSceneFrame(benchmark::State& state, bool busy) {
     BootedGame game;
@@ -25,8 +31,17 @@ void RunSceneFrame(benchmark::State& state, bool busy) {
     if (busy) AddStaticPropsAndZones(engine, 2000, 100);
     engine.RunFrames(kSettleFrames, kDt);
     const uint64_t before = AllocationCount();
-    for (auto _ : state) engine.Step(kDt);
-    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+    int64_t allocatingFrames = 0;
+    for (auto _ : state) {
+        const uint64_t frameStart = ThreadAllocationCount();
+        engine.Step(kDt);
+        allocatingFrames += ThreadAllocationCount() != frameStart;
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    // Every thread's allocations, and the share of frames whose own work allocated at all (the
+    // periodic ones: the connectivity probe's start, an hourly inventory refresh, a sound).
+    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) / frames;
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / frames;
 }
 
 void BM_Scene01Frame(benchmark::State& state) { RunSceneFrame(state, false); }

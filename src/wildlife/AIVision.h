@@ -4,6 +4,8 @@
 
 #include "engine/core/Component.h"
 
+#include <vector>
+
 namespace fp {
 
 class IVisionTargetSupplier;
@@ -24,6 +26,7 @@ private:
     int _rayLayer = ~0;
     Handle<Transform> _visionCamera;
     float _visionAngle = 120; // the whole width of the cone
+    mutable std::vector<GameObject*> _targets; // the supplier's list, kept between frames
 };
 
 } // namespace fp

@@ -33,11 +33,10 @@ void SensesTargetSupplier::Describe(TypeBuilder<SensesTargetSupplier>& t) {
         .Field("_reverseTargets", &SensesTargetSupplier::_reverseTargets);
 }
 
-std::vector<GameObject*> SensesTargetSupplier::GetTargets() const {
-    std::vector<GameObject*> out;
+void SensesTargetSupplier::GetTargets(std::vector<GameObject*>& out) const {
+    out.clear();
     for (const Handle<CombatActor>& a : _targets)
         if (a) out.push_back(&a->GetGameObject());
-    return out;
 }
 
 void SensesTargetSupplier::OnCombatListChange() {
@@ -76,7 +75,8 @@ const Transform& AIVision::Eye() const { return _visionCamera ? *_visionCamera :
 
 bool AIVision::DetectTarget(const IVisionTargetSupplier& targetSupplier, Transform** detectedTarget) const {
     const Vector3 eye = Eye().Position();
-    for (GameObject* target : targetSupplier.GetTargets()) {
+    targetSupplier.GetTargets(_targets);
+    for (GameObject* target : _targets) {
         const float d2 = glm::distance2(eye, target->GetTransform().Position());
         const bool heard = _hearRange != 0 && d2 <= _hearRange * _hearRange;
         if (heard || (d2 <= _rayLength * _rayLength && Raycast(target->GetTransform()))) {

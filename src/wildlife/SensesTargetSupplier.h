@@ -17,8 +17,9 @@ class GameObject;
 class IVisionTargetSupplier {
 public:
     virtual ~IVisionTargetSupplier() = default;
-    // The objects a sense may detect, in the order it tries them.
-    virtual std::vector<GameObject*> GetTargets() const = 0;
+    // The objects a sense may detect, in the order it tries them, into out (cleared first): the
+    // senses ask every frame and keep one list.
+    virtual void GetTargets(std::vector<GameObject*>& out) const = 0;
 };
 
 namespace AI {
@@ -26,7 +27,7 @@ namespace AI {
 class SensesTargetSupplier : public Component, public IVisionTargetSupplier, public IEventable {
     FP_TYPE(SensesTargetSupplier, Component)
 public:
-    std::vector<GameObject*> GetTargets() const override;
+    void GetTargets(std::vector<GameObject*>& out) const override;
     void OnCombatListChange();
     void SetEvents() override;
     void ClearEvents() override { _wiring.Reset(); }

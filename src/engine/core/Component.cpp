@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
+#include <vector>
+
 namespace fp {
 
 FP_REGISTER(Component);
@@ -77,6 +79,61 @@ void Component::DestroyDeferred() {
     }
     MarkDead();
     Engine::Current().QueueDestroy(*this);
+}
+
+namespace {
+
+// Free routine frames by size, in steps of kFrameStep bytes; larger frames go to the heap.
+class RoutineFramePool {
+public:
+    static constexpr std::size_t kFrameStep = 64, kClasses = 32, kKeptPerClass = 64;
+    RoutineFramePool() {
+        for (auto& list : _free) list.reserve(kKeptPerClass); // giving back never allocates
+        Alive() = true;
+    }
+    ~RoutineFramePool() {
+        Alive() = false;
+        for (auto& list : _free)
+            for (void* p : list) ::operator delete(p);
+    }
+    // A routine that outlives its thread's pool (one held by a static) frees its frame plainly.
+    static bool& Alive() {
+        thread_local bool alive = false;
+        return alive;
+    }
+    static std::size_t ClassOf(std::size_t size) { return (size + kFrameStep - 1) / kFrameStep; }
+    void* Take(std::size_t size) {
+        const std::size_t c = ClassOf(size);
+        if (c >= kClasses) return ::operator new(size);
+        if (_free[c].empty()) return ::operator new(c * kFrameStep);
+        void* p = _free[c].back();
+        _free[c].pop_back();
+        return p;
+    }
+    void Give(void* p, std::size_t size) {
+        const std::size_t c = ClassOf(size);
+        if (c >= kClasses || _free[c].size() >= kKeptPerClass) {
+            ::operator delete(p);
+            return;
+        }
+        _free[c].push_back(p);
+    }
+
+private:
+    std::vector<void*> _free[kClasses];
+};
+
+RoutineFramePool& FramePool() {
+    thread_local RoutineFramePool pool;
+    return pool;
+}
+
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return FramePool().Take(size); }
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (RoutineFramePool::Alive()) FramePool().Give(frame, size);
+    else ::operator delete(frame);
 }
 
 void Routine::Resume() {

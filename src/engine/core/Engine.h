@@ -235,6 +235,7 @@ private:
     std::vector<std::unique_ptr<InvokeEntry>> _invokes;
     std::vector<std::unique_ptr<InvokeEntry>> _spareInvokes; // finished entries, reused by the next Invoke
     std::vector<std::unique_ptr<RoutineEntry>> _routines;
+    std::vector<std::unique_ptr<RoutineEntry>> _spareRoutines; // finished entries, taken again by the next start
     uint64_t _nextInvokeSeq = 0;
     double _nextInvokeDue = 0; // no pending call is due before this scaled time
     // ForEachObjectIn's stacks, one per nesting level.

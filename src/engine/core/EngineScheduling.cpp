@@ -153,7 +153,14 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
         Log::Warning("a routine of {} on '{}' was not started: its object is inactive", owner.Type().name, owner.GetGameObject().Path());
         return {};
     }
-    auto e = std::make_unique<RoutineEntry>();
+    std::unique_ptr<RoutineEntry> e;
+    if (!_spareRoutines.empty()) {
+        e = std::move(_spareRoutines.back());
+        _spareRoutines.pop_back();
+        *e = RoutineEntry{};
+    } else {
+        e = std::make_unique<RoutineEntry>();
+    }
     e->id = ++_nextRoutineId;
     e->owner = &owner;
     e->life = owner.Token();
@@ -210,7 +217,22 @@ void Engine::RunRoutines() {
         e->waitUntil = _clock.time + (e->routine.Wait() == Routine::WaitKind::Seconds ? e->routine.WaitSecondsValue() : 0.0);
         if (e->routine.Done()) e->stopped = true;
     }
-    std::erase_if(_routines, [](auto& e) { return !e->running && (e->stopped || !e->life->alive); });
+    // Finished entries become spares (the rest stay in start order), so the fades a view
+    // starts on every change allocate nothing once the game has run a while.
+    size_t kept = 0;
+    for (size_t i = 0; i < _routines.size(); ++i) {
+        RoutineEntry& e = *_routines[i];
+        if (!e.running && (e.stopped || !e.life->alive)) continue;
+        if (kept != i) std::swap(_routines[kept], _routines[i]);
+        ++kept;
+    }
+    constexpr size_t kMaxSpares = 256;
+    for (size_t i = kept; i < _routines.size(); ++i) {
+        _routines[i]->routine = Routine{}; // its frame and captures go now
+        _routines[i]->life.reset();
+        if (_spareRoutines.size() < kMaxSpares) _spareRoutines.push_back(std::move(_routines[i]));
+    }
+    _routines.resize(kept);
 }
 
 } // namespace fp

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -52,6 +53,11 @@ public:
         }
         std::suspend_always yield_value(NextFrame) { return await_transform(NextFrame{}); }
         std::suspend_always yield_value(WaitSeconds w) { return await_transform(w); }
+
+        // Fades and slides start a routine on every change they show: their frames are kept
+        // for the next routine of the same size, so a steady game allocates none.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
     Routine() = default;

@@ -28,9 +28,9 @@ void InputSystem::OnFrameBegin() {
         t.deltaPosition = {0, 0};
     }
     // Backends may remove themselves (a finished script); go over a snapshot.
-    std::vector<IInputBackend*> backends;
-    for (auto& b : _backends) backends.push_back(b.get());
-    for (IInputBackend* b : backends) b->Poll(*this);
+    _polling.clear();
+    for (auto& b : _backends) _polling.push_back(b.get());
+    for (IInputBackend* b : _polling) b->Poll(*this);
 }
 
 IInputBackend& InputSystem::AddBackend(std::unique_ptr<IInputBackend> backend) {

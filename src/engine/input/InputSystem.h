@@ -100,6 +100,7 @@ private:
     Touch* FindTouch(int fingerId);
 
     std::vector<std::unique_ptr<IInputBackend>> _backends;
+    std::vector<IInputBackend*> _polling; // this frame's snapshot, kept so a frame allocates nothing
     IPointerSink* _pointerSink = nullptr;
 
     std::vector<Touch> _touches;

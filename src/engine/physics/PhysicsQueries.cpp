@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace fp {
 
@@ -23,10 +24,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     const Impl& impl;
     Filter filter;
     bool all;
-    btVector3 from, to;
-    std::vector<std::pair<ColliderSlot*, btCollisionWorld::LocalRayResult>> hits;
-    std::vector<btVector3> normals;
-    RayCallback(const Impl& i, Filter f, bool a, btVector3 fr, btVector3 t) : impl(i), filter(f), all(a), from(fr), to(t) {}
+    std::vector<Impl::RayHit>& hits;
+    RayCallback(const Impl& i, Filter f, bool a, std::vector<Impl::RayHit>& into) : impl(i), filter(f), all(a), hits(into) { hits.clear(); }
     bool needsCollision(btBroadphaseProxy* p) const override { return filter.Accepts(p); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -35,12 +34,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         const btVector3 n = normalInWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (!all) {
             hits.clear();
-            normals.clear();
             m_closestHitFraction = r.m_hitFraction;
         }
         m_collisionObject = r.m_collisionObject;
-        hits.emplace_back(s, r);
-        normals.push_back(n);
+        hits.push_back({s, r.m_hitFraction, n});
         return m_closestHitFraction;
     }
 };
@@ -94,33 +91,27 @@ RaycastHit PhysicsWorld::Impl::MakeHit(ColliderSlot& s, const Vector3& point, co
     return h;
 }
 
-std::vector<RaycastHit> PhysicsWorld::Impl::Ray(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, QueryTriggerInteraction triggers,
-                            bool all) {
+void PhysicsWorld::Impl::Ray(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, QueryTriggerInteraction triggers, bool all,
+                             std::vector<RaycastHit>& out) {
     Sync();
-    std::vector<RaycastHit> out;
+    out.clear();
     // Non-finite input (a broken aim, a bad save) would poison Bullet's tree walk.
-    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) return out;
+    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) return;
     const Vector3 dir = math::Normalized(direction);
-    if (dir == Vector3(0) || !(maxDistance > 0)) return out;
+    if (dir == Vector3(0) || !(maxDistance > 0)) return;
     const float length = std::min(maxDistance, Physics::MaxQueryDistance);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    RayCallback cb(*this, {layerMask, triggers == QueryTriggerInteraction::Collide}, all, from, to);
+    RayCallback cb(*this, {layerMask, triggers == QueryTriggerInteraction::Collide}, all, rayHits);
     world.rayTest(from, to, cb);
-    std::unordered_map<ColliderSlot*, size_t> seen;
-    for (size_t i = 0; i < cb.hits.size(); ++i) {
-        auto& [s, r] = cb.hits[i];
-        const float distance = r.m_hitFraction * length;
-        auto hit = MakeHit(*s, origin + dir * distance, FromBt(cb.normals[i]), distance);
-        auto it = seen.find(s);
-        if (it == seen.end()) {
-            seen[s] = out.size();
-            out.push_back(std::move(hit));
-        } else if (distance < out[it->second].distance) {
-            out[it->second] = std::move(hit);
-        }
+    // A compound body or a mesh reports one hit per child it crosses: each collider keeps its
+    // nearest. Sorting by collider groups them without a lookup table a steady frame would allocate.
+    std::sort(rayHits.begin(), rayHits.end(), [](const RayHit& a, const RayHit& b) { return a.slot != b.slot ? std::less<>{}(a.slot, b.slot) : a.fraction < b.fraction; });
+    for (size_t i = 0; i < rayHits.size(); ++i) {
+        if (i > 0 && rayHits[i].slot == rayHits[i - 1].slot) continue;
+        const float distance = rayHits[i].fraction * length;
+        out.push_back(MakeHit(*rayHits[i].slot, origin + dir * distance, FromBt(rayHits[i].normal), distance));
     }
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return out;
 }
 
 // Colliders the shape at the pose touches: distance at or below threshold.
@@ -177,15 +168,19 @@ bool PhysicsWorld::Impl::Sweep(const Vector3& p1, const Vector3& p2, float radiu
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance, int layerMask,
                            QueryTriggerInteraction triggers) {
-    auto hits = _impl->Ray(origin, direction, maxDistance, layerMask, triggers, false);
+    std::vector<RaycastHit>& hits = _impl->rayClosest;
+    _impl->Ray(origin, direction, maxDistance, layerMask, triggers, false, hits);
     if (hits.empty()) return false;
     if (hit) *hit = std::move(hits.front());
+    hits.clear(); // holds no handles between rays
     return true;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                                                  QueryTriggerInteraction triggers) {
-    return _impl->Ray(origin, direction, maxDistance, layerMask, triggers, true);
+    std::vector<RaycastHit> hits;
+    _impl->Ray(origin, direction, maxDistance, layerMask, triggers, true, hits);
+    return hits;
 }
 
 bool PhysicsWorld::SphereCast(const Vector3& p1, const Vector3& p2, float radius, const Vector3& direction, RaycastHit* hit, float maxDistance,

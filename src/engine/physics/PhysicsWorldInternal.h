@@ -304,7 +304,16 @@ struct PhysicsWorld::Impl {
     };
 
     RaycastHit MakeHit(ColliderSlot& s, const Vector3& point, const Vector3& normal, float distance) const;
-    std::vector<RaycastHit> Ray(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, QueryTriggerInteraction triggers, bool all);
+    // Into out (cleared first), nearest first, one hit per collider.
+    void Ray(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, QueryTriggerInteraction triggers, bool all,
+             std::vector<RaycastHit>& out);
+    struct RayHit {
+        physics_detail::ColliderSlot* slot;
+        float fraction;
+        btVector3 normal;
+    };
+    std::vector<RayHit> rayHits;            // what Bullet reported for the ray in progress
+    std::vector<RaycastHit> rayClosest;     // Raycast's answer, kept so a steady frame allocates nothing
     // Into out (cleared first), so per-step callers can keep one list.
     void Touching(btConvexShape& shape, const btTransform& pose, const Filter& filter, float threshold, std::vector<ColliderSlot*>& out);
     std::vector<ColliderSlot*> sweepSkip; // Sweep's list of what it starts inside

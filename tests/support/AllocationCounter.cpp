@@ -1,5 +1,5 @@
-// Replaces the global allocation functions of the benchmark program with counting ones, so a
-// benchmark can tell how many heap allocations its measured work made.
+// Replaces the global allocation functions of the program with counting ones, so a benchmark or
+// a test can tell how many heap allocations its measured work made.
 #include "AllocationCounter.h"
 
 #include <atomic>
@@ -10,9 +10,11 @@
 namespace {
 
 std::atomic<uint64_t> g_allocations{0};
+thread_local uint64_t t_allocations = 0;
 
 void* Allocate(std::size_t size, std::size_t alignment) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     if (size == 0) size = 1;
     void* p = alignment > alignof(std::max_align_t) ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
                                                     : std::malloc(size);
@@ -22,9 +24,10 @@ void* Allocate(std::size_t size, std::size_t alignment) {
 
 } // namespace
 
-namespace fp::bench {
+namespace fp::test {
 uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
-} // namespace fp::bench
+uint64_t ThreadAllocationCount() { return t_allocations; }
+} // namespace fp::test
 
 void* operator new(std::size_t size) { return Allocate(size, 0); }
 void* operator new[](std::size_t size) { return Allocate(size, 0); }

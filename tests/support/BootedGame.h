@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace fp::bench {
+namespace fp::test {
 
 class BootedGame {
 public:
@@ -23,13 +23,9 @@ public:
     Engine& GetEngine() { return *_engine; }
 
 private:
-    test::TempFolder _folder{"fp-boot-bench"};
+    TempFolder _folder{"fp-boot"};
     ScopedServices _services{_folder};
     std::unique_ptr<Engine> _engine;
 };
 
-// Static props (boxes on the ground) and trigger zones spread over the scene, the load the
-// coming forests, bonfires and story objects add.
-void AddStaticPropsAndZones(Engine& engine, int props, int zones);
-
-} // namespace fp::bench
+} // namespace fp::test

@@ -1,9 +1,6 @@
-#include "BootedGame.h"
+#include "support/BootedGame.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/runner/LaunchOptions.h"
 #include "engine/runner/Runner.h"
 #include "engine/runner/Script.h"
@@ -11,7 +8,7 @@
 
 #include <filesystem>
 
-namespace fp::bench {
+namespace fp::test {
 
 namespace {
 constexpr const char* kConsentScript = "wait 0.5\n"
@@ -42,20 +39,4 @@ bool BootedGame::ReachFirstScene(float dt) {
     return false;
 }
 
-void AddStaticPropsAndZones(Engine& engine, int props, int zones) {
-    GameObject* root = engine.CreateObject("Bench Props");
-    for (int i = 0; i < props; ++i) {
-        GameObject* g = engine.CreateObject("Prop", &root->GetTransform());
-        g->GetTransform().SetPosition({static_cast<float>((i * 37) % 300 - 150), 0.5f, static_cast<float>((i * 53) % 300 - 150)});
-        g->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
-    }
-    for (int i = 0; i < zones; ++i) {
-        GameObject* g = engine.CreateObject("Zone", &root->GetTransform());
-        g->GetTransform().SetPosition({static_cast<float>((i * 41) % 280 - 140), 1, static_cast<float>((i * 67) % 280 - 140)});
-        auto* box = g->AddComponent<BoxCollider>();
-        box->SetSize({4, 3, 4});
-        box->SetIsTrigger(true);
-    }
-}
-
-} // namespace fp::bench
+} // namespace fp::test
