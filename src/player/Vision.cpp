@@ -128,7 +128,12 @@ void Vision::ThoughtOf(LocalizationIDs key) {
 
 void Vision::SetCookButton(GameObject* bonfire) {
     if (!PlayerManager::Instance()) return;
-    auto* hud = Engine::Current().FindFirst<GameUI>(true);
+    // Asked every frame the aim passes a bonfire or leaves it: the HUD is looked up once.
+    GameUI* hud = _hud.Get();
+    if (!hud) {
+        hud = Engine::Current().FindFirst<GameUI>(true);
+        _hud = hud;
+    }
     if (!hud) return;
     bool show = false;
     if (bonfire) {

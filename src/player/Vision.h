@@ -19,6 +19,7 @@ namespace fp {
 class BreakHandler;
 class Camera;
 class CollectableResource;
+class GameUI;
 class IBreakableObject;
 class InteractionHandler;
 class InventoryManager;
@@ -107,6 +108,7 @@ private:
     Handle<InteractionHandler> _interactionHandler;
     Handle<BreakHandler> _breakHandler;
     Handle<ShootHandler> _shootHandler;
+    Handle<GameUI> _hud;
     Handle<MobileController> _controller; // the touch controls turn the look toward an aim target
 
     // The breakable being focused (of _breakableObject or _attackableObject), read through its

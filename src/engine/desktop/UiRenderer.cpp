@@ -388,10 +388,11 @@ void UiRenderer::AddText(const Text& text, const std::optional<Rect>& clip) {
     AddTriangles(kind, GlyphTriangles(quads, color));
 }
 
-void UiRenderer::AddWorldTexts(const Engine& engine, int width, int height) {
+void UiRenderer::AddWorldTexts(int width, int height) {
     const CameraView camera = CameraView::Active(static_cast<float>(width) / static_cast<float>(height));
-    for (const TextMesh* mesh : engine.FindAll<TextMesh>()) {
-        if (!mesh->Enabled() || !mesh->GetGameObject().ActiveInHierarchy() || mesh->Text().empty()) continue;
+    for (const Handle<TextMesh>& handle : TextMesh::EnabledTexts()) {
+        const TextMesh* mesh = handle.Get();
+        if (!mesh->IsActiveAndEnabled() || mesh->Text().empty()) continue;
         const Color color = mesh->GetColor();
         if (color.a <= 0.001f) continue;
         const Transform& t = mesh->GetTransform();
@@ -414,7 +415,7 @@ void UiRenderer::AddWorldTexts(const Engine& engine, int width, int height) {
 void UiRenderer::Build(const Engine& engine, int width, int height) {
     _vertices.clear();
     _batches.clear();
-    if (width > 0 && height > 0 && _font.Loaded()) AddWorldTexts(engine, width, height);
+    if (width > 0 && height > 0 && _font.Loaded()) AddWorldTexts(width, height);
     struct Item {
         int sort;
         size_t seq;

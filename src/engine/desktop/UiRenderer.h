@@ -74,7 +74,7 @@ public:
 private:
     void AddImage(const Image& image, const std::optional<Rect>& clip);
     void AddText(const Text& text, const std::optional<Rect>& clip);
-    void AddWorldTexts(const Engine& engine, int width, int height);
+    void AddWorldTexts(int width, int height);
     void AddTriangles(const UiBatch& kind, const std::vector<UiVertex>& triangles);
     bool SpriteFileExists(const std::string& name);
     uint32_t SpriteTexture(const std::string& name);

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 #include <string>
+#include <vector>
 
 namespace fp {
 
@@ -20,6 +22,12 @@ public:
     // World units one pixel of font size spans: a row is FontSize() × CharacterSize() high.
     float CharacterSize() const { return _characterSize; }
     void SetCharacterSize(float size) { _characterSize = size; }
+
+    // The enabled texts on active objects, in the order they were enabled: the drawing pass
+    // reads them every frame, which a walk of the whole scene would make grow with the world.
+    static const std::vector<Handle<TextMesh>>& EnabledTexts();
+    void OnEnable() override;
+    void OnDisable() override;
 
     static void Describe(TypeBuilder<TextMesh>& t) {
         t.Field("_text", &TextMesh::_text).Field("_color", &TextMesh::_color).Field("_fontSize", &TextMesh::_fontSize)
