@@ -1,11 +1,17 @@
 #include "screens/GameUI.h"
 
+#include "economy/AdsSystem.h"
 #include "economy/ShopUI.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/services/OutsideServices.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/BraskLibrary.h"
 #include "foundation/GameController.h"
+#include "foundation/GameRecords.h"
+#include "foundation/InternetConnectionSystem.h"
 #include "foundation/SaveSystem.h"
 #include "foundation/TimeSystem.h"
 #include "foundation/VibrateSystem.h"
@@ -17,7 +23,9 @@
 #include "player/Vision.h"
 #include "progression/DailyReward.h"
 #include "progression/DailyRewardWindow.h"
+#include "progression/TutorialUI.h"
 #include "screens/PauseUI.h"
+#include "screens/SoundSystem.h"
 
 namespace fp {
 FP_REGISTER(GameUI);
@@ -31,6 +39,8 @@ void GameUI::Describe(TypeBuilder<GameUI>& t) {
         .Field("_pauseButton", &GameUI::_pauseButton)
         .Field("_shopDailyRewardSign", &GameUI::_shopDailyRewardSign)
         .Field("_shopDailyRewardText", &GameUI::_shopDailyRewardText)
+        .Field("_skipTutorialButton", &GameUI::_skipTutorialButton)
+        .Field("_skipTutorialButtonText", &GameUI::_skipTutorialButtonText)
         .Field("_inventoryOverWeightIcon", &GameUI::_inventoryOverWeightIcon)
         .Field("_closeToOverWeightColor", &GameUI::_closeToOverWeightColor)
         .Field("_overWeightColor", &GameUI::_overWeightColor)
@@ -41,7 +51,9 @@ void GameUI::Describe(TypeBuilder<GameUI>& t) {
     t.Method("OnInventoryButtonPressed", &GameUI::OnInventoryButtonPressed)
         .Method("OnShopButtonPressed", &GameUI::OnShopButtonPressed)
         .Method("OnPauseButtonPressed", &GameUI::OnPauseButtonPressed)
-        .Method("OnCookClicked", &GameUI::OnCookClicked);
+        .Method("OnCookClicked", &GameUI::OnCookClicked)
+        .Method("OnSkipTutorialClick", &GameUI::OnSkipTutorialClick)
+        .Method("LoadSceneDelay", &GameUI::LoadSceneDelay);
 }
 
 void GameUI::Init(PlayerManager* player) {
@@ -83,6 +95,42 @@ void GameUI::OnShopButtonPressed() {
 void GameUI::OnPauseButtonPressed() {
     if (PauseUI* pause = _player ? _player->PauseUI() : nullptr) pause->Init();
     OnPauseClick.Raise();
+}
+
+void GameUI::OnSkipTutorialClick() {
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
+    StartSceneTransition();
+    ShowSkipTutorialButton(false);
+}
+
+void GameUI::StartSceneTransition() {
+    if (TutorialUI* tutorial = Engine::Current().FindFirst<TutorialUI>()) tutorial->OnSkipTutorial();
+    GameController::DeinitializeEvents();
+    if (SaveSystem* save = SaveSystem::Instance()) {
+        save->ClearSave();
+        save->Tutorial().IsBaseTutorialPassed = true;
+        // Nothing else saves before the story's first quest is done; a player who quits on the
+        // way must not find the tutorial again.
+        GameRecords::Save(SaveSystem::TutorialDataFilename, save->Tutorial());
+    } else {
+        Log::Error("The tutorial was skipped without a save system; the skip is not remembered");
+    }
+    if (InternetConnectionSystem* connection = InternetConnectionSystem::Instance()) connection->SetCheckEvents();
+    if (AdsSystem* ads = AdsSystem::Instance()) {
+        ads->InitializeSDK();
+        ads->EnableAds();
+    }
+    OutsideServices::Analytics().ProgressionEvent("Complete", SkipTutorialProgression);
+    GameController::OnTransiteScene(SkipTutorialScene);
+    Invoke("LoadSceneDelay", GameController::TransiteTime * 0.5f);
+}
+
+void GameUI::LoadSceneDelay() { SceneManager::LoadScene(GameController::TransitionSceneName); }
+
+bool GameUI::IsSkipTutorialButtonShown() const { return _skipTutorialButton && _skipTutorialButton->ActiveSelf(); }
+
+void GameUI::ShowSkipTutorialButton(bool show) {
+    if (_skipTutorialButton) _skipTutorialButton->SetActive(show);
 }
 
 void GameUI::SetButtons(bool inventoryAndShop, bool pause) {
@@ -213,6 +261,7 @@ void GameUI::OnStartTutorial() {
     SetButtons(false, false);
     ShowCookButton(false);
     _isTutorialState = true;
+    if (_skipTutorialButtonText) _skipTutorialButtonText->SetKey(SkipTutorialKey);
 }
 
 // The steps show the inventory button when they teach it; the shop and pause wait for the end.
@@ -222,12 +271,17 @@ void GameUI::OnUpdateTutorialState(const TutorialStateSetting& setting) {
     _inventoryButtonsShown = setting.isInventoryButtonEnabled;
     if (_inventoryButton) _inventoryButton->SetActive(setting.isInventoryButtonEnabled);
     ShowCookButton(false);
+    // Only the first tutorial scene offers the skip: past it the trip would throw away the
+    // scenes already played.
+    SaveSystem* save = SaveSystem::Instance();
+    ShowSkipTutorialButton(save && save->Tutorial().CurrentTutorialNumber <= 0);
 }
 
 void GameUI::OnFinishTutorial() {
     ShowContextButton(true);
     SetButtons(true, true);
     _isTutorialState = false;
+    ShowSkipTutorialButton(false);
 }
 
 } // namespace fp

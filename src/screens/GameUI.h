@@ -1,7 +1,8 @@
-// Frostpath: the in-game HUD's root. It owns the HUD buttons (inventory, shop, pause, cook), the
-// over-weight icon beside the inventory button and the daily-gift sign on the shop button, and hides and shows them as the inventory,
-// the shop, the pause window, a confirmation, building, aiming, time skips and the tutorial come
-// and go. Coming back to the application opens the pause window.
+// Frostpath: the in-game HUD's root. It owns the HUD buttons (inventory, shop, pause, cook, skip
+// tutorial), the over-weight icon beside the inventory button and the daily-gift sign on the shop
+// button, and hides and shows them as the inventory, the shop, the pause window, a confirmation,
+// building, aiming, time skips and the tutorial come and go. Coming back to the application opens
+// the pause window. The skip button ends the tutorial and travels to the first story location.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -25,6 +26,10 @@ public:
     static constexpr float OverWeightIconLoad = 0.9f;
     static constexpr float ShopPulseSeconds = 1.0f;
     static constexpr float PopTime = 0.2f;
+    static constexpr const char* SkipTutorialKey = "Tutorial_SkipTutorial";
+    static constexpr const char* SkipTutorialScene = "SCENE_03_1";
+    // The trip's analytics name: the step after the last of the base tutorial's 49.
+    static constexpr const char* SkipTutorialProgression = "49";
 
     Handle<GameObject> _cookButton;
     Handle<GameObject> _inventoryButton;
@@ -32,6 +37,8 @@ public:
     Handle<GameObject> _pauseButton;
     Handle<GameObject> _shopDailyRewardSign;
     Handle<Text> _shopDailyRewardText;
+    Handle<GameObject> _skipTutorialButton;
+    Handle<Text> _skipTutorialButtonText;
 
     // The player hub's call: stores it and finds the context button and the pick-up filler.
     void Init(PlayerManager* player);
@@ -42,6 +49,14 @@ public:
     // Opens the pause window, then tells the HUD's listeners.
     void OnPauseButtonPressed();
     void OnCookClicked() { OnCookClick.Raise(); }
+    // Leaves the tutorial for good: the trip below, then the button goes.
+    void OnSkipTutorialClick();
+    // The skip's trip: the tutorial stopped, every component unwired, the save wiped, the base
+    // tutorial passed (and written at once, so a relaunch stays past it), the services the end of
+    // the tutorial starts, the analytics row, and the trip to the first story location.
+    void StartSceneTransition();
+    // Half a trip time after StartSceneTransition: the loading scene.
+    void LoadSceneDelay();
 
     // Building mode and the player hub: hides the inventory, shop and cook buttons; Show brings
     // back the inventory and shop ones.
@@ -79,6 +94,7 @@ public:
     bool IsInteractive() const { return _isInteractive; }
     bool IsShopPulsing() const { return _isShopPulsing; }
     bool IsTutorialState() const { return _isTutorialState; }
+    bool IsSkipTutorialButtonShown() const;
     PlayerManager* Player() const { return _player; }
 
     void Pause() override;
@@ -101,6 +117,7 @@ private:
     void SetButtons(bool inventoryAndShop, bool pause);
     void ShowContextButton(bool show);
     void Pop(const Handle<GameObject>& button);
+    void ShowSkipTutorialButton(bool show);
 
     Handle<Canvas> _canvas;
     Handle<CanvasRaycaster> _raycaster;

@@ -169,6 +169,29 @@ TEST_F(HudFixture, ButtonsFollowTheInventoryQuestionsPauseAndSkips) {
     EXPECT_TRUE(Shown("Pause Button") && Shown("Shop Button") && Shown("Context Button"));
 }
 
+// Later tutorial scenes have been played already; skipping from them would throw that away.
+TEST_F(HudFixture, TheSkipButtonShowsOnlyInTheFirstTutorialSceneAndGoesWithTheTutorial) {
+    ASSERT_TRUE(hud);
+    engine.Instantiate("SaveSystem");
+    ASSERT_NE(SaveSystem::Instance(), nullptr);
+    EXPECT_FALSE(hud->IsSkipTutorialButtonShown()) << "outside the tutorial";
+    struct Case {
+        int tutorialNumber;
+        bool shown;
+    };
+    for (const Case c : {Case{-1, true}, Case{0, true}, Case{1, false}, Case{2, false}}) {
+        SaveSystem::Instance()->Tutorial().CurrentTutorialNumber = c.tutorialNumber;
+        hud->OnStartTutorial();
+        hud->OnUpdateTutorialState(TutorialStateSetting{});
+        EXPECT_EQ(hud->IsSkipTutorialButtonShown(), c.shown) << c.tutorialNumber;
+        hud->OnFinishTutorial();
+        EXPECT_FALSE(hud->IsSkipTutorialButtonShown()) << c.tutorialNumber;
+    }
+    const Text* label = Widget("Skip Tutorial Button/Label")->GetComponent<Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->key, "Tutorial_SkipTutorial");
+}
+
 TEST_F(HudFixture, ThePauseButtonOpensThePauseWindowAndHidesTheHudUntilItCloses) {
     ASSERT_TRUE(hud && hub->PauseUI());
     Canvas* canvas = hud->GetComponent<Canvas>();
