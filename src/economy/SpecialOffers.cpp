@@ -107,13 +107,18 @@ void SpecialOffers::UpdateOfferGap() {
         Invoke("UpdateOfferGap", RemoteRetrySeconds);
         return;
     }
-    // The A/B key is asked first and "OfferKoef" then decides, 240 s when it is absent.
-    for (const char* key : {"ABOfferKoef", "OfferKoef"}) {
-        const std::string text = remote.GetString(key, DefaultOfferGap);
-        const auto value = ParseRemoteDecimal(text);
-        if (!value) Log::Warning("Remote value {} '{}' is not a number; special offers keep no gap between them", key, text);
-        _frequencyTimer = value.value_or(0.0f);
-    }
+    // "OfferKoef" sets the gap (240 s when absent); the A/B variant then wins when it is served and
+    // parses, as the advert gap's does, so an A/B group can pace its offers differently.
+    const std::string text = remote.GetString("OfferKoef", DefaultOfferGap);
+    const auto base = ParseRemoteDecimal(text);
+    if (!base) Log::Warning("Remote value OfferKoef '{}' is not a number; special offers keep no gap between them", text);
+    _frequencyTimer = base.value_or(0.0f);
+    const std::string abText = remote.GetString("ABOfferKoef", fmt::format("{}", _frequencyTimer));
+    const auto ab = ParseRemoteDecimal(abText);
+    if (ab)
+        _frequencyTimer = *ab;
+    else
+        Log::Warning("Remote value ABOfferKoef '{}' is not a number; special offers keep a gap of {} s", abText, _frequencyTimer);
 }
 
 // --- Triggers ---------------------------------------------------------------------------------------

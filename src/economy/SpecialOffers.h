@@ -60,7 +60,8 @@ public:
     void OnInterstitialClosed();
     void OnCompleteQuest(Quest* quest, int number);
 
-    // Reads "OfferKoef" once remote configuration is ready, retrying every 3 s until then.
+    // Reads "OfferKoef", then its A/B variant, once remote configuration is ready, retrying every
+    // 3 s until then.
     void UpdateOfferGap();
 
     // What the checks see now for an offer.

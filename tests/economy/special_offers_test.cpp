@@ -274,7 +274,7 @@ TEST_F(SpecialOffersTest, AStoreAnswerAfterTheOffersAreGoneStillGrantsOnce) {
     EXPECT_EQ(coins, 100);
 }
 
-TEST_F(SpecialOffersTest, TheRemoteGapIsOfferKoefOnceTheConfigurationAnswers) {
+TEST_F(SpecialOffersTest, TheRemoteGapIsOfferKoefOrItsABVariantOnceTheConfigurationAnswers) {
     struct Case {
         std::map<std::string, std::string, std::less<>> values;
         float gap;
@@ -282,8 +282,10 @@ TEST_F(SpecialOffersTest, TheRemoteGapIsOfferKoefOnceTheConfigurationAnswers) {
     const Case cases[] = {{{}, 240},
                           {{{"OfferKoef", "300"}}, 300},
                           {{{"OfferKoef", "12,5"}}, 12.5f},
-                          {{{"ABOfferKoef", "30"}}, 240},
-                          {{{"ABOfferKoef", "30"}, {"OfferKoef", "60"}}, 60},
+                          {{{"ABOfferKoef", "30"}}, 30},
+                          {{{"ABOfferKoef", "30"}, {"OfferKoef", "60"}}, 30},
+                          {{{"ABOfferKoef", "later"}, {"OfferKoef", "60"}}, 60},
+                          {{{"ABOfferKoef", "45,5"}, {"OfferKoef", "soon"}}, 45.5f},
                           {{{"OfferKoef", "soon"}}, 0}};
     for (const Case& c : cases) {
         remote = c.values;
