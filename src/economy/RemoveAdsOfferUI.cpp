@@ -9,7 +9,10 @@
 #include "engine/ui/Screen.h"
 #include "foundation/VibrateSystem.h"
 #include "items/InventoryView.h"
+#include "player/InteractionHandler.h"
+#include "player/ShootHandler.h"
 #include "screens/SoundSystem.h"
+#include "world/BuildingHandler.h"
 
 namespace fp {
 
@@ -38,24 +41,39 @@ void RemoveAdsOfferUI::Start() {
         _removeAdsButtonPos = button->GetTransform().LocalPosition();
         button->GetTransform().SetLocalPosition(_removeAdsButtonPos + _messageOffset);
     }
-    SetButtonShown(AdvertsOn());
+    Refresh();
 }
 
 void RemoveAdsOfferUI::Update() {
-    if (_isButtonShown && !AdvertsOn()) SetButtonShown(false);
+    if (_isButtonShown && !AdvertsOn()) Refresh();
 }
 
-void RemoveAdsOfferUI::SetButtonShown(bool shown) {
+void RemoveAdsOfferUI::Refresh() {
     // Nothing to remove once advertising is off.
-    shown = shown && AdvertsOn();
+    const bool shown = AdvertsOn() && !_isInventoryOpen && !_isBuilding && !_isAiming;
     _isButtonShown = shown;
     if (GameObject* button = _removeAdsButton.Get()) button->SetActive(shown);
 }
 
 void RemoveAdsOfferUI::SetEvents() {
     _wiring.Reset();
-    _wiring.Add(InventoryView::OnOpenInventory, [this] { SetButtonShown(false); });
-    _wiring.Add(InventoryView::OnCloseInventory, [this] { SetButtonShown(true); });
+    // Each cover is its own flag: closing the inventory must not bring the button back over an
+    // aim or a placement still going on.
+    const auto cover = [this](bool& flag, bool on) {
+        return [this, &flag, on] {
+            flag = on;
+            Refresh();
+        };
+    };
+    _wiring.Add(InventoryView::OnOpenInventory, cover(_isInventoryOpen, true));
+    _wiring.Add(InventoryView::OnCloseInventory, cover(_isInventoryOpen, false));
+    // The HUD brings its buttons back once a placement is approved, while the building is still
+    // being made; this one follows it.
+    _wiring.Add(BuildingHandler::OnStartBuilding, cover(_isBuilding, true));
+    _wiring.Add(InteractionHandler::OnBuilding, cover(_isBuilding, false));
+    _wiring.Add(BuildingHandler::OnCancelBuilding, cover(_isBuilding, false));
+    _wiring.Add(ShootHandler::OnStartAim, cover(_isAiming, true));
+    _wiring.Add(ShootHandler::OnFinishAim, cover(_isAiming, false));
 }
 
 void RemoveAdsOfferUI::OnRemoveAdsButtonClick() {

@@ -1,6 +1,7 @@
 // Frostpath: removing advertising outside the shop. The game screen's remove-ads button buys the
-// store's "RemomeAds" product and is shown only while advertising is on; the in-game advert offer
-// only parks itself out of view.
+// store's "RemomeAds" product and is shown only while advertising is on, and, like the HUD's
+// inventory and shop buttons, not while the inventory is open, a building is being placed or the
+// player aims; the in-game advert offer only parks itself out of view.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -38,9 +39,13 @@ public:
     static void Describe(TypeBuilder<RemoveAdsOfferUI>& t);
 
 private:
-    void SetButtonShown(bool shown);
+    // Shows the button when nothing covers it and advertising is still on.
+    void Refresh();
     Vector3 _removeAdsButtonPos{};
     bool _isButtonShown = true;
+    bool _isInventoryOpen = false;
+    bool _isBuilding = false;
+    bool _isAiming = false;
     EventConnections _wiring;
 };
 

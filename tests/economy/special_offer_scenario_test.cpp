@@ -19,12 +19,15 @@
 #include "items/InventoryManager.h"
 #include "items/InventoryView.h"
 #include "items/ItemKinds.h"
+#include "player/InteractionHandler.h"
 #include "player/ItemUsageController.h"
 #include "player/PlayerManager.h"
+#include "player/ShootHandler.h"
 #include "screens/GameUI.h"
 #include "support/ConnectedDevice.h"
 #include "support/InProcessGame.h"
 #include "world/Bonfire.h"
+#include "world/BuildingHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,38 @@ TEST_F(LastLocation, TheRemoveAdsButtonShowsWhileAdvertsAreOnAndLeavesOnceTheyAr
     hub->TryCloseInventory();
     Seconds(0.5f);
     EXPECT_FALSE(button->ActiveSelf()) << "with advertising off it does not come back";
+}
+
+TEST_F(LastLocation, TheRemoveAdsButtonStepsAsideWhilePlacingABuildingOrAimingAndComesBackAfter) {
+    Boot();
+    GameObject* button = engine->FindByPath("UI/Game UI/Remove Ads/Button");
+    ASSERT_NE(button, nullptr);
+    struct Step {
+        Event<>* event;
+        bool shown;
+    };
+    const std::vector<std::vector<Step>> cases = {
+        {{&BuildingHandler::OnStartBuilding, false}, {&BuildingHandler::OnCancelBuilding, true}},
+        {{&BuildingHandler::OnStartBuilding, false}, {&InteractionHandler::OnBuilding, true}, {&BuildingHandler::OnCancelBuilding, true}},
+        {{&ShootHandler::OnStartAim, false}, {&ShootHandler::OnFinishAim, true}},
+        {{&ShootHandler::OnStartAim, false}, {&InventoryView::OnOpenInventory, false}, {&InventoryView::OnCloseInventory, false},
+         {&ShootHandler::OnFinishAim, true}},
+        {{&BuildingHandler::OnStartBuilding, false}, {&ShootHandler::OnStartAim, false}, {&BuildingHandler::OnCancelBuilding, false},
+         {&ShootHandler::OnFinishAim, true}},
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        for (size_t s = 0; s < cases[c].size(); ++s) {
+            cases[c][s].event->Raise();
+            Seconds(0.1f);
+            EXPECT_EQ(button->ActiveSelf(), cases[c][s].shown) << "case " << c << ", step " << s;
+        }
+    }
+
+    AdsSystem::Instance()->RemoveAds();
+    ShootHandler::OnStartAim.Raise();
+    ShootHandler::OnFinishAim.Raise();
+    Seconds(0.1f);
+    EXPECT_FALSE(button->ActiveSelf()) << "with advertising off the end of an aim does not bring it back";
 }
 
 TEST_F(LastLocation, TheSurvivorThinksOfTheShopWhenFirewoodOrFoodRunsOutUntilTheFirstPurchase) {
