@@ -1,8 +1,12 @@
 #include "screens/MainMenuUI.h"
 
+#include "economy/AdsSystem.h"
 #include "economy/AnalyticsSystem.h"
+#include "economy/InAppSystem.h"
+#include "economy/PaymentBlockerUI.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/runner/Services.h"
@@ -14,10 +18,12 @@
 #include "engine/ui/Screen.h"
 #include "foundation/BraskLibrary.h"
 #include "foundation/GameController.h"
+#include "foundation/GameRecords.h"
 #include "foundation/SaveSystem.h"
 #include "foundation/VibrateSystem.h"
 #include "screens/AboutGameWindow.h"
 #include "screens/ConfirmationWindow.h"
+#include "screens/DownloadWindow.h"
 #include "screens/PauseUI.h"
 #include "screens/SettingsUI.h"
 #include "screens/SoundSystem.h"
@@ -37,6 +43,18 @@ bool HaveSave() {
     return save && save->CheckHavingSave();
 }
 
+// Adverts that a purchase could still remove: on, and past the tutorial that holds them back.
+bool AdvertsToRemove() {
+    const AdsSystem* ads = AdsSystem::Instance();
+    return ads && ads->Data && ads->Data->IsAdsEnabled && !ads->Data->IsAdsDisabledOnTutorial;
+}
+
+// The saved location when this installation has no data for it (a save from a later version).
+std::string MissingSavedLocation() {
+    const std::string scene = GameRecords::Load<PlayerLocationData>(SaveSystem::PlayerLocationDataFilename).CurrentScene;
+    return !scene.empty() && !SceneManager::SceneExists(scene) ? scene : std::string();
+}
+
 } // namespace
 
 void MainMenuUI::Describe(TypeBuilder<MainMenuUI>& t) {
@@ -52,12 +70,18 @@ void MainMenuUI::Describe(TypeBuilder<MainMenuUI>& t) {
         .Field("_aboutButtonTransform", &MainMenuUI::_aboutButtonTransform)
         .Field("_exitButtonTransform", &MainMenuUI::_exitButtonTransform)
         .Field("_chatButton", &MainMenuUI::_chatButton)
+        .Field("_feedbackButton", &MainMenuUI::_feedbackButton)
+        .Field("_removeAdsButtonTransform", &MainMenuUI::_removeAdsButtonTransform)
+        .Field("_removeAdsPriceText", &MainMenuUI::_removeAdsPriceText)
+        .Field("_downloadWindow", &MainMenuUI::_downloadWindow)
+        .Field("_paymentBlockerTemplate", &MainMenuUI::_paymentBlockerTemplate)
         .Field("_newsHeader", &MainMenuUI::_newsHeader)
         .Field("_newsText", &MainMenuUI::_newsText)
         .Field("_blackCurtain", &MainMenuUI::_blackCurtain)
         .Field("_menuIsOpen", &MainMenuUI::_menuIsOpen)
         .Field("_isTutorialActive", &MainMenuUI::_isTutorialActive)
-        .Field("_nextSceneName", &MainMenuUI::_nextSceneName);
+        .Field("_nextSceneName", &MainMenuUI::_nextSceneName)
+        .ReadOnly("IsRemoveAdsOffered", &MainMenuUI::IsRemoveAdsOffered);
     t.Method("NewGameClick", &MainMenuUI::NewGameClick);
     t.Method("LoadGameClick", &MainMenuUI::LoadGameClick);
     t.Method("ExitClick", &MainMenuUI::ExitClick);
@@ -65,6 +89,8 @@ void MainMenuUI::Describe(TypeBuilder<MainMenuUI>& t) {
     t.Method("SettingsClick", &MainMenuUI::SettingsClick);
     t.Method("AboutCLick", &MainMenuUI::AboutCLick);
     t.Method("TryToLoadNews", &MainMenuUI::TryToLoadNews);
+    t.Method("OnRemoveAdsButtonClick", &MainMenuUI::OnRemoveAdsButtonClick);
+    t.Method("TryToShowRemoveAdsOffer", &MainMenuUI::TryToShowRemoveAdsOffer);
 }
 
 void MainMenuUI::Start() {
@@ -76,7 +102,7 @@ void MainMenuUI::Start() {
         bool fromRight;
     } parts[] = {{_gameNameHeader, 0.0f, true},          {_loadGameButton, 0.0f, false},   {_newGameButtonTransform, 0.1f, false},
                  {_settingsButtonTransform, 0.2f, false}, {_aboutButtonTransform, 0.3f, false}, {_exitButtonTransform, 0.4f, false},
-                 {_chatButton, 0.5f, false},             {_newsHeader, 0.5f, true}};
+                 {_chatButton, 0.5f, false},             {_feedbackButton, 0.5f, false}, {_newsHeader, 0.5f, true}};
     _buttonsOffset = Vector3(-static_cast<float>(Screen::Width()), 0.0f, 0.0f);
     _slides.clear();
     for (const auto& part : parts) {
@@ -86,6 +112,11 @@ void MainMenuUI::Start() {
         Slide slide{part.target, object->GetTransform().LocalPosition(), part.delay, part.fromRight};
         object->GetTransform().SetLocalPosition(slide.home + (part.fromRight ? -_buttonsOffset : _buttonsOffset));
         _slides.push_back(slide);
+    }
+    if (GameObject* removeAds = _removeAdsButtonTransform.Get()) {
+        if (auto* rect = removeAds->GetComponent<RectTransform>()) rect->Sync();
+        _removeAdsSlide = Slide{_removeAdsButtonTransform, removeAds->GetTransform().LocalPosition(), AnimationTime, false};
+        removeAds->GetTransform().SetLocalPosition(_removeAdsSlide.home + _buttonsOffset);
     }
     if (Image* curtain = _blackCurtain.Get()) {
         curtain->color = Color(0, 0, 0, 1);
@@ -104,6 +135,7 @@ void MainMenuUI::Start() {
         Show();
     }
     Invoke("TryToLoadNews", NewsDelay);
+    TryToShowRemoveAdsOffer();
 }
 
 void MainMenuUI::Show() {
@@ -120,13 +152,51 @@ void MainMenuUI::Hide() {
 }
 
 void MainMenuUI::SlideAll(bool in) {
-    for (const Slide& slide : _slides) {
-        GameObject* object = slide.target.Get();
-        if (!object) continue;
-        const Vector3 away = slide.fromRight ? -_buttonsOffset : _buttonsOffset;
-        StartRoutine(BraskLibrary::LocalSmoothMovementWithDelay(slide.delay, &object->GetTransform(), in ? slide.home : slide.home + away,
-                                                                AnimationTime));
+    for (const Slide& slide : _slides) SlideOne(slide, in);
+    if (_isRemoveAdsOffered) SlideOne(_removeAdsSlide, in);
+}
+
+void MainMenuUI::SlideOne(const Slide& slide, bool in) {
+    GameObject* object = slide.target.Get();
+    if (!object) return;
+    const Vector3 away = slide.fromRight ? -_buttonsOffset : _buttonsOffset;
+    StartRoutine(
+        BraskLibrary::LocalSmoothMovementWithDelay(slide.delay, &object->GetTransform(), in ? slide.home : slide.home + away, AnimationTime));
+}
+
+// --- Removing adverts -------------------------------------------------------------------------
+
+void MainMenuUI::TryToShowRemoveAdsOffer() {
+    if (_isRemoveAdsOffered || !_removeAdsButtonTransform || !AdvertsToRemove()) return;
+    const InAppSystem* store = InAppSystem::Instance();
+    // The update notice stands in the menu's place; the offer waits for the menu itself.
+    const bool noticeShown = _warningVersion && _warningVersion->IsOpen();
+    if (!store || !store->IsStoreReady() || !_menuIsOpen || noticeShown) {
+        Invoke("TryToShowRemoveAdsOffer", RemoveAdsRetry);
+        return;
     }
+    _isRemoveAdsOffered = true;
+    SlideOne(_removeAdsSlide, true);
+    if (Text* price = _removeAdsPriceText.Get()) price->SetText(store->LocalizedPrice(ShopProductNames::RemomeAds));
+}
+
+void MainMenuUI::OnRemoveAdsButtonClick() {
+    InAppSystem* store = InAppSystem::Instance();
+    if (!_menuIsOpen || !_isRemoveAdsOffered || !store) return;
+    PaymentBlockerUI::Create(_paymentBlockerTemplate);
+    store->Buy(ShopProductNames::RemomeAds, [self = Handle<MainMenuUI>(this)](bool success) { RemoveAdsBought(self, success); });
+    ClickAndPulse();
+}
+
+// A late answer after the menu is gone still removes the adverts that were paid for.
+void MainMenuUI::RemoveAdsBought(Handle<MainMenuUI> menu, bool success) {
+    if (!success) return;
+    if (AdsSystem* ads = AdsSystem::Instance()) ads->RemoveAds();
+    if (MainMenuUI* self = menu.Get(); self && self->_isRemoveAdsOffered) {
+        self->SlideOne(self->_removeAdsSlide, false);
+        self->_isRemoveAdsOffered = false;
+    }
+    OnBuyRemoveAds.Raise("USD", 3, "RemoveAds", "MainMenu", "cart");
 }
 
 void MainMenuUI::Update() {
@@ -270,6 +340,12 @@ void MainMenuUI::LoadGameClick() {
     SaveSystem* save = SaveSystem::Instance();
     if (!_menuIsOpen || !save || !save->CheckHavingSave()) return;
     Hide();
+    if (const std::string missing = MissingSavedLocation(); !missing.empty() && _downloadWindow) {
+        Log::Warning("The saved location '{}' is not installed; offering its download", missing);
+        _downloadWindow->Init(missing);
+        ClickAndPulse();
+        return;
+    }
     GameController::LoadSceneDelay(); // before reading the save forgets this scene's controller
     save->ReadyToLoadGame();
     ClickAndPulse();
