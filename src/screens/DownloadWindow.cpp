@@ -78,7 +78,11 @@ void DownloadWindow::Update() {
 }
 
 void DownloadWindow::SetLoadButtonInteractable(bool on) {
-    if (Button* button = _loadButton.Get()) button->interactable = on;
+    Button* button = _loadButton.Get();
+    if (!button) return;
+    button->interactable = on;
+    // Offline the button is faded, so the player sees it waits for the connection.
+    if (Image* image = button->GetGameObject().GetComponent<Image>()) image->color.a = on ? 1.0f : LockedAlpha;
 }
 
 void DownloadWindow::OnLoadButtonClicked() {

@@ -19,6 +19,7 @@ class DownloadWindow : public Component {
 public:
     static constexpr float PopTime = 0.3f;
     static constexpr float SwapDelay = 0.4f;
+    static constexpr float LockedAlpha = 0.4f;
 
     // Opens the window for the scene whose data is missing.
     void Init(const std::string& name);
