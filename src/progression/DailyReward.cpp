@@ -9,7 +9,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -49,10 +51,27 @@ bool& Checked() {
     static bool checked = false;
     return checked;
 }
+// The absence the record told of when this run first read it, and whether it was told yet.
+int& DaysAwayAtLoad() {
+    static int days = 0;
+    return days;
+}
+bool& AbsenceTold() {
+    static bool told = false;
+    return told;
+}
+
+int CalendarDaysBetween(const LocalDateTime& from, const LocalDateTime& to) {
+    return static_cast<int>(std::floor(to.Days()) - std::floor(from.Days()));
+}
 
 // A record the player's device or a damaged file left unreadable starts again as a fresh one in
 // the part that is wrong, and says so once.
 void RepairRecord(DailyRewardData& d) {
+    if (!d.LastVisitDate.empty() && !LocalDateTime::Parse(d.LastVisitDate)) {
+        Log::Warning("DailyReward: the stored visit time \"{}\" is not a local date and time; forgotten", d.LastVisitDate);
+        d.LastVisitDate.clear();
+    }
     if (!d.PreviousDate.empty() && !LocalDateTime::Parse(d.PreviousDate)) {
         Log::Warning("DailyReward: the stored claim time \"{}\" is not a local date and time; taken as a day ago", d.PreviousDate);
         d.PreviousDate.clear();
@@ -112,15 +131,34 @@ DailyRewardData& DailyReward::Data() {
     if (!Held()) {
         Held() = GameRecords::Load<DailyRewardData>(DataKey);
         RepairRecord(*Held());
+        const auto visit = LocalDateTime::Parse(Held()->LastVisitDate);
+        DaysAwayAtLoad() = visit ? std::max(0, CalendarDaysBetween(*visit, Clock())) : 0;
     }
     return *Held();
 }
 
-void DailyReward::Save() { GameRecords::Save(DataKey, Data()); }
+void DailyReward::Save() {
+    DailyRewardData& d = Data();
+    d.LastVisitDate = Clock().Format();
+    GameRecords::Save(DataKey, d);
+}
+
+int DailyReward::DaysAway() {
+    Data();
+    return DaysAwayAtLoad();
+}
+
+bool DailyReward::TakeReturnAfterAbsence() {
+    if (AbsenceTold() || DaysAway() < DaysAwayToTell) return false;
+    AbsenceTold() = true;
+    return true;
+}
 
 void DailyReward::Reset() {
     Held().reset();
     Checked() = false;
+    DaysAwayAtLoad() = 0;
+    AbsenceTold() = false;
 }
 
 void DailyReward::BeginScene() { CheckDateDifference(); }

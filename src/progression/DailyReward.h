@@ -28,9 +28,10 @@ struct DailyRewardData {
     std::string PreviousDate; // local time of the last claim; empty: a day before now
     int CurrentDay = 0;
     bool IsCollected = false; // today's gift is not available (claimed, or not due yet)
+    std::string LastVisitDate; // local time of the last save while playing; empty: never kept
     static void Describe(TypeBuilder<DailyRewardData>& t) {
         t.Field("PreviousDate", &DailyRewardData::PreviousDate).Field("CurrentDay", &DailyRewardData::CurrentDay)
-            .Field("IsCollected", &DailyRewardData::IsCollected);
+            .Field("IsCollected", &DailyRewardData::IsCollected).Field("LastVisitDate", &DailyRewardData::LastVisitDate);
     }
 };
 
@@ -66,13 +67,22 @@ public:
     static constexpr const char* DataKey = "DailyReward";
     static constexpr const char* GiftsAsset = "DailyRewards";
     static constexpr int MaxDayNumber = 28;
+    // Calendar days between the last visit and today from which the player counts as back from
+    // an absence: two means at least one whole day went by without playing.
+    static constexpr int DaysAwayToTell = 2;
 
     // The device's clock; tests put their own.
     static inline std::function<LocalDateTime()> Clock = &LocalDateTime::Now;
 
     // The record in memory, read from the store once per run.
     static DailyRewardData& Data();
+    // Writes the record, this moment kept as the last visit.
     static void Save();
+    // Calendar days from the last visit the stored record kept to today, as the run first read
+    // it; 0 on a first launch and for a record from before visits were kept.
+    static int DaysAway();
+    // True once per run when the player came back after DaysAwayToTell or more calendar days.
+    static bool TakeReturnAfterAbsence();
     // The designer's gifts (empty when the content has none).
     static const std::vector<DailyRewardItem>& Items();
     // The gift at the record's day, or null when the calendar has none there.

@@ -5,6 +5,7 @@
 #include "economy/ShopUI.h"
 #include "engine/core/Log.h"
 #include "engine/localization/Localization.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/runner/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -42,6 +43,7 @@ void DailyRewardWindow::Describe(TypeBuilder<DailyRewardWindow>& t) {
         .Field("_alreadyCollectedText", &DailyRewardWindow::_alreadyCollectedText)
         .Field("_itemInfoPanel", &DailyRewardWindow::_itemInfoPanel)
         .Field("_itemInfoText", &DailyRewardWindow::_itemInfoText)
+        .Field("_claimParticle", &DailyRewardWindow::_claimParticle)
         .Field("_isOpen", &DailyRewardWindow::_isOpen)
         .Field("_isItemInfoPanelShowed", &DailyRewardWindow::_isItemInfoPanelShowed);
     t.Method("Init", &DailyRewardWindow::Init);
@@ -54,7 +56,9 @@ DailyRewardItemUI* DailyRewardWindow::Cell(int index) const {
     return index >= 0 && index < static_cast<int>(_cells.size()) ? _cells[static_cast<size_t>(index)].Get() : nullptr;
 }
 
-bool DailyRewardWindow::IsClaimShown() const { return _claimButton && _claimButton->GetGameObject().ActiveSelf(); }
+bool DailyRewardWindow::IsClaimShown() const {
+    return _claimButton && _claimButton->GetGameObject().ActiveSelf() && _claimButton->interactable;
+}
 
 void DailyRewardWindow::SetEvents() {
     _wiring.Reset();
@@ -73,6 +77,7 @@ void DailyRewardWindow::Init() {
     if (_claimButton) {
         _claimButton->GetGameObject().SetActive(available);
         _claimButton->interactable = available;
+        _claimButton->GetTransform().SetLocalScale(Vector3(1)); // a pop cut short by a close
     }
     if (_alreadyCollectedText) {
         _alreadyCollectedText->GetGameObject().SetActive(!available);
@@ -97,10 +102,16 @@ void DailyRewardWindow::OnClaimRewardClick() {
     const DailyRewardItem* gift = DailyReward::CurrentRewardItem();
     if (!_isOpen || DailyReward::Collected() || !gift) return;
     const int today = DailyReward::Data().CurrentDay;
-    if (_claimButton) _claimButton->GetGameObject().SetActive(false);
+    // The button answers the press with a pop and only then goes, so the player sees the claim
+    // taken; it takes no second press meanwhile. The note where to find the gift takes its place.
+    if (Button* claim = _claimButton.Get()) {
+        claim->interactable = false;
+        StartRoutine(BraskLibrary::PopScale(Handle<Transform>(&claim->GetTransform()), ClaimPopTime, true));
+        StartRoutine(BraskLibrary::Deactivate(Handle<GameObject>(&claim->GetGameObject()), ClaimPopTime));
+    }
     if (_alreadyCollectedText) {
-        _alreadyCollectedText->GetGameObject().SetActive(true);
         _alreadyCollectedText->SetKey("DailyReward_RewardInContainer");
+        StartRoutine(BraskLibrary::Activate(Handle<GameObject>(&_alreadyCollectedText->GetGameObject()), ClaimPopTime));
     }
     if (gift->Item && gift->Count > 0) {
         const std::vector<SlotPtr> stack{std::make_shared<Slot>(gift->Item, gift->Count, Slot::FullCondition)};
@@ -114,6 +125,7 @@ void DailyRewardWindow::OnClaimRewardClick() {
     // The calendar moves on after everyone heard which day was claimed.
     DailyReward::OnClaimDailyReward(today);
     Tap();
+    if (ParticleSystem* burst = _claimParticle.Get()) burst->Play();
 }
 
 void DailyRewardWindow::OnItemClick(int index) {

@@ -13,6 +13,7 @@ namespace fp {
 
 class Button;
 class DailyRewardItemUI;
+class ParticleSystem;
 class ShopContainerHandler;
 class Text;
 
@@ -22,6 +23,7 @@ public:
     static constexpr float ItemInfoPanelDelay = 1.5f;
     static constexpr float ItemInfoPopTime = 0.3f;
     static constexpr float ItemInfoHideTime = 1.9f;
+    static constexpr float ClaimPopTime = 0.3f;
 
     // A claim, with the claimed day's index counted from 0.
     static inline Event<int> OnClaimRewardClicked;
@@ -33,6 +35,7 @@ public:
     void OnHideItemInfo();
 
     bool IsOpen() const { return _isOpen; }
+    // Whether today's claim is on offer (a claimed button still pops out before it goes).
     bool IsClaimShown() const;
     bool IsItemInfoShown() const { return _isItemInfoPanelShowed; }
     DailyRewardItemUI* Cell(int index) const;
@@ -53,6 +56,7 @@ public:
     Handle<Text> _alreadyCollectedText;
     Handle<GameObject> _itemInfoPanel;
     Handle<Text> _itemInfoText;
+    Handle<ParticleSystem> _claimParticle; // the burst over the claim button
 
 private:
     void FillCells();

@@ -8,6 +8,7 @@
 #include "engine/desktop/PrimitiveMesh.h"
 #include "engine/desktop/UiRenderer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -300,6 +301,55 @@ TEST_F(UiBuild, WorldTextIsLaidOverThePictureAtItsPointUnderTheCanvases) {
     sign->GetTransform().SetPosition({0, 0, 5});
     renderer.Build(engine);
     EXPECT_NE(renderer.Batches().front().source, UiBatch::Source::Glyphs);
+}
+
+TEST_F(UiBuild, AnInterfaceBurstSpreadsFromItsWidgetBetweenThePanelsAndDiesOut) {
+    Screen::SetSize(960, 540); // half the reference: pixels are half the canvas units
+    GameObject* canvas = Canvas_("Canvas", 0);
+    Panel(canvas, "Panel", {0, 0, 1, 1}, {0, 0}, {400, 400});
+    GameObject* burst = engine.CreateObject("Burst", &canvas->GetTransform());
+    burst->AddComponent<RectTransform>()->anchoredPosition = {200, 0};
+    auto* ps = burst->AddComponent<ParticleSystem>();
+    ps->_playOnAwake = false;
+    ps->_loop = false;
+    ps->_duration = 0.05f;
+    ps->_emissionRate = 600;
+    ps->_startLifetime = 0.5f;
+    ps->_startSpeed = 400;
+    ps->_startSize = 20;
+    ps->_shape = EmitterShape::Sphere;
+    ps->_shapeSize = {1, 1, 1};
+    ps->_worldSpace = false;
+    ps->SetColor({1, 1, 0, 1});
+    Panel(canvas, "Cover", {1, 0, 0, 1}, {0, 300}, {10, 10});
+
+    const auto build = [&](float dt) {
+        engine.Step(dt);
+        renderer.Build(engine, 0, 0, dt);
+    };
+    build(1.0f / 60);
+    EXPECT_EQ(renderer.Vertices().size(), 12u) << "not playing: nothing but the two panels";
+
+    ps->Play();
+    const Vector2 emitter{480 + 100, 270}; // 200 units right of the centre, in pixels
+    float reach = 0;
+    for (int frame = 0; frame < 6; ++frame) build(1.0f / 60);
+    const auto& v = renderer.Vertices();
+    ASSERT_GT(v.size(), 12u + 6u);
+    ASSERT_EQ((v.size() - 12u) % 6u, 0u);
+    EXPECT_EQ(v.front().color, Color(0, 0, 1, 1)) << "the panel under the burst comes first";
+    EXPECT_EQ(v.back().color, Color(1, 0, 0, 1)) << "the widget after it covers it";
+    for (size_t i = 6; i + 6 < v.size(); i += 6) {
+        EXPECT_EQ(v[i].color.r, 1.0f);
+        EXPECT_NEAR(v[i + 2].position.x - v[i].position.x, 10, 0.01f) << "a 20-unit spark is 10 pixels wide";
+        const Vector2 centre = (v[i].position + v[i + 2].position) * 0.5f;
+        reach = std::max(reach, glm::length(centre - emitter));
+        EXPECT_LT(glm::length(centre - emitter), 400 * 0.5f * 6 / 60.0f + 1) << "no faster than its speed, in pixels";
+    }
+    EXPECT_GT(reach, 10) << "the sparks fly apart";
+
+    for (int frame = 0; frame < 40; ++frame) build(1.0f / 60);
+    EXPECT_EQ(renderer.Vertices().size(), 12u) << "a burst that ended leaves nothing behind";
 }
 
 TEST(Particles, EmitAtTheRateUpToTheMaximumFallAndDie) {

@@ -1,18 +1,23 @@
 // The daily gift calendar: when a gift opens on the device's local clock, what a claim does to
 // the record, a damaged record, and the window opened from the shop that puts the gift into the
-// pick-up container.
+// pick-up container, and the notice for a player back after days away.
 #include "ProgressionFixture.h"
 
 #include "economy/Shop.h"
 #include "economy/ShopContainerHandler.h"
 #include "economy/ShopUI.h"
 #include "engine/core/Log.h"
+#include "engine/localization/Localization.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/GameRecords.h"
 #include "items/Container.h"
 #include "items/Item.h"
 #include "items/ItemsContainer.h"
 #include "progression/DailyRewardItemUI.h"
 #include "progression/DailyRewardWindow.h"
+#include "progression/DaysGoneWindow.h"
 #include "screens/GameUI.h"
 #include "support/DesignEvents.h"
 
@@ -150,6 +155,27 @@ TEST_F(DailyRewardWindowTest, TheClaimPutsTodaysGiftInThePickUpBoxAndClosingGoes
     EXPECT_FALSE(hub->GameUI()->InventoryButtonsShown()) << "the game stays paused under the shop";
 }
 
+TEST_F(DailyRewardWindowTest, TheClaimButtonPopsBeforeItGoesAndTheBurstPlaysOverIt) {
+    ASSERT_TRUE(window && shop);
+    OpenFromShop();
+    Button* claim = window->_claimButton.Get();
+    ParticleSystem* burst = window->_claimParticle.Get();
+    ASSERT_TRUE(claim && burst);
+    EXPECT_FALSE(burst->IsPlaying()) << "nothing bursts on opening";
+    window->OnClaimRewardClick();
+    EXPECT_TRUE(burst->IsPlaying());
+    Seconds(DailyRewardWindow::ClaimPopTime / 2);
+    EXPECT_TRUE(claim->GetGameObject().ActiveSelf()) << "still popping";
+    EXPECT_GT(claim->GetTransform().LocalScale().x, 1.0f);
+    EXPECT_FALSE(claim->interactable) << "no second press while it pops";
+    EXPECT_FALSE(window->_alreadyCollectedText->GetGameObject().ActiveSelf()) << "its note waits for the place";
+    Seconds(DailyRewardWindow::ClaimPopTime);
+    EXPECT_FALSE(claim->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(window->_alreadyCollectedText->GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(claim->GetTransform().LocalScale().x, 1.0f);
+    EXPECT_FALSE(burst->IsPlaying()) << "a burst, not a fountain";
+}
+
 TEST_F(DailyRewardWindowTest, AfterAClaimTheNextDayWaitsForALaterSceneStart) {
     ASSERT_TRUE(window && shop);
     now = At("2026-03-10T23:00:00");
@@ -176,6 +202,65 @@ TEST_F(DailyRewardWindowTest, AfterAClaimTheNextDayWaitsForALaterSceneStart) {
     OpenFromShop();
     EXPECT_TRUE(window->IsClaimShown());
     EXPECT_TRUE(window->Cell(1)->IsCurrent());
+}
+
+struct DaysGoneTest : DailyRewardTest {
+    // The next launch, the record last saved by a visit at `lastVisit` (empty: a record that
+    // never kept one).
+    DaysGoneWindow* LaunchAfterVisit(const char* lastVisit) {
+        DailyRewardData record;
+        record.LastVisitDate = lastVisit;
+        GameRecords::Save(DailyReward::DataKey, record);
+        Relaunch();
+        return engine->FindFirst<DaysGoneWindow>(true);
+    }
+};
+
+TEST_F(DaysGoneTest, ANoticeGreetsAPlayerBackAfterAWholeDayAwayOncePerRun) {
+    struct Case {
+        const char* lastVisit;
+        bool told;
+    };
+    const Case cases[] = {
+        {"", false},                    // a first launch, or a record from before visits were kept
+        {"2026-03-09T00:01:00", false}, // yesterday: no day went by unplayed
+        {"2026-03-08T23:59:00", true},  // the whole of yesterday away
+        {"2026-03-12T10:00:00", false}, // the device's date moved back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastVisit);
+        DaysGoneWindow* notice = LaunchAfterVisit(c.lastVisit);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_FALSE(notice->IsOpen()) << "the scene settles first";
+        Seconds(DaysGoneWindow::ShowDelay);
+        EXPECT_EQ(notice->IsOpen(), c.told);
+    }
+
+    DaysGoneWindow* notice = LaunchAfterVisit("2026-03-01T12:00:00");
+    Seconds(DaysGoneWindow::ShowDelay);
+    ASSERT_TRUE(notice->IsOpen());
+    EXPECT_EQ(notice->_headerText->text, Services::Localization().Get("DaysGone_Header"));
+    EXPECT_EQ(notice->_descriptionText->text, Services::Localization().Get("DaysGone_Desc"));
+    EXPECT_EQ(notice->_okText->text, Services::Localization().Get("DaysGone_OK"));
+    EXPECT_FALSE(hub->GameUI()->InventoryButtonsShown()) << "the game waits behind the notice";
+    notice->OnOKButtonClicked();
+    Seconds(0.5f);
+    EXPECT_FALSE(notice->IsOpen());
+    EXPECT_TRUE(hub->GameUI()->InventoryButtonsShown()) << "OK lets the game go on";
+    notice->TellIfDaysWentBy();
+    EXPECT_FALSE(notice->IsOpen()) << "told once a run";
+    EXPECT_EQ(GameRecords::Load<DailyRewardData>(DailyReward::DataKey).LastVisitDate, "2026-03-10T12:00:00")
+        << "this visit is kept for the next launch";
+}
+
+TEST_F(DaysGoneTest, TheTutorialKeepsTheNoticeForTheSceneAfterIt) {
+    DaysGoneWindow* notice = LaunchAfterVisit("2026-03-01T12:00:00");
+    game->IsTutorial = true;
+    Seconds(DaysGoneWindow::ShowDelay);
+    EXPECT_FALSE(notice->IsOpen());
+    game->IsTutorial = false;
+    notice->TellIfDaysWentBy();
+    EXPECT_TRUE(notice->IsOpen());
 }
 
 } // namespace

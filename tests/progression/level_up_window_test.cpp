@@ -7,6 +7,8 @@
 #include "items/Item.h"
 #include "progression/LevelUpWindow.h"
 #include "progression/QuestSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,27 @@ TEST_F(LevelUpWindowTest, ClaimsPayPlainOrDoubledAndTheSaveAfterTheCloseHoldsThe
         LevelUpWindow::AddPlayerLevelRewardWindow.Detach(pay);
         SaveSystem::OnSave.Detach(saved);
     }
+}
+
+// The bar sits among the HUD's top-left panels on every screen shape the game is played on.
+TEST_F(LevelUpWindowTest, TheLevelBarSitsClearOfTheQuestAndTaskPanels) {
+    const auto overlap = [](const Rect& a, const Rect& b) { return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y; };
+    engine->Instantiate("Quest UI"); // the story's screen, as the quest system brings it
+    for (Vector2 screen : {Vector2{1920, 1080}, Vector2{1280, 720}, Vector2{2400, 1080}, Vector2{1024, 768}}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        std::vector<std::pair<const char*, Rect>> panels;
+        for (const char* path : {"UI/Information UI/Level Bar", "Quest UI/Quest Panel", "UI/Information UI/Task Panel",
+                                 "UI/Information UI/Compass"}) {
+            GameObject* g = engine->FindByPath(path);
+            ASSERT_NE(g, nullptr) << path;
+            panels.emplace_back(path, g->GetComponent<RectTransform>()->ScreenRect());
+        }
+        for (size_t i = 0; i < panels.size(); ++i)
+            for (size_t j = i + 1; j < panels.size(); ++j)
+                EXPECT_FALSE(overlap(panels[i].second, panels[j].second)) << panels[i].first << " and " << panels[j].first;
+    }
+    Screen::SetSize(1920, 1080);
 }
 
 } // namespace

@@ -13,8 +13,11 @@
 #include "progression/TaskRewardWindow.h"
 #include "progression/TaskSystem.h"
 #include "progression/TaskTarget.h"
+#include "screens/PauseUI.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace fp::test {
 namespace {
@@ -222,6 +225,51 @@ TEST(TaskInterstitial, FollowsEveryNthPlainClaimAndNeverWithACounterOfZero) {
     const int counter3[] = {0, 0, 0, 1, 0, 0, 1, 0, 0, 1};
     for (int n = 0; n < 10; ++n) EXPECT_EQ(TaskRewardWindow::IsInterstitialDue(n, 3), counter3[n] == 1) << n;
     for (int n = 0; n < 10; ++n) EXPECT_FALSE(TaskRewardWindow::IsInterstitialDue(n, 0)) << n;
+}
+
+TEST_F(TaskTest, APlainClaimBringsAnInterstitialTwoSecondsLaterOnlyAsThePacingAllows) {
+    Start([&] { return std::vector<Task>(4, Make(TaskType::Collect, 1)); });
+    AdsSystem* adverts = AdsSystem::Instance();
+    ASSERT_TRUE(adverts && adverts->Data && adverts->_settings);
+    AdsSettings& pacing = *adverts->_settings; // this launch's own copy of the designer's asset
+    pacing.TaskCounter = 1;
+    pacing.StartDelayBeforeShowingInter = 0;
+    pacing.MinDelayBetweenShowAdsInter = 10;
+    pacing.InterPauseAfterAnyRewarded = 0;
+    adverts->UpdateFrequencyConfig();
+    ASSERT_FLOAT_EQ(adverts->InterstitialGap(), 10);
+    adverts->Data->IsAdsDisabledOnTutorial = false;
+
+    struct Claim {
+        const char* what;
+        float after; // seconds since the last claim's advert
+        bool doubled;
+        bool interstitial;
+    };
+    const Claim claims[] = {
+        {"a plain claim", 0, false, true},
+        {"a plain claim inside the gap", 0, false, false},
+        {"a doubled claim past the gap", 10, true, false},
+        {"a plain claim past the gap", 0, false, true},
+    };
+    const auto interstitials = [&] { return std::count(ads->placements.begin(), ads->placements.end(), "OnTaskComplete"); };
+    for (const Claim& c : claims) {
+        SCOPED_TRACE(c.what);
+        Seconds(c.after);
+        CollectableResource::OnCollectItem.Raise(Find("Branch"), 1);
+        Seconds(1.1f);
+        ASSERT_TRUE(window->IsOpen());
+        const auto before = interstitials();
+        c.doubled ? window->OnClaimRVClicked() : window->OnClaimClicked();
+        if (c.doubled) ads->End(AdOutcome::Finished);
+        Seconds(TaskRewardWindow::InterstitialDelay - 0.1f);
+        EXPECT_EQ(interstitials(), before) << "not before its delay";
+        Seconds(0.2f);
+        EXPECT_EQ(interstitials() - before, c.interstitial ? 1 : 0);
+        ads->End(AdOutcome::Finished);
+        if (PauseUI* pause = hub->PauseUI(); pause && pause->IsActive()) pause->ContinueButtonClick();
+        Seconds(0.6f);
+    }
 }
 
 TEST_F(TaskTest, AFinishedAndClaimedTaskIsStillDoneAfterARestartAndTheNextOneIsUp) {

@@ -138,7 +138,7 @@ bool DesktopFrontend::ProcessEvents() {
 
 void DesktopFrontend::Draw(float dt) {
     _world->Draw(*_engine, _drawableWidth, _drawableHeight, dt);
-    _ui->Draw(*_engine, _drawableWidth, _drawableHeight);
+    _ui->Draw(*_engine, _drawableWidth, _drawableHeight, dt);
     _stats.lastDrawCalls = _world->DrawCalls() + _ui->DrawCalls();
     _stats.lastInstances = _world->Instances();
 }

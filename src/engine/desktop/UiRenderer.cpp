@@ -1,8 +1,10 @@
 #include "engine/desktop/UiRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/desktop/CameraView.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -412,15 +414,46 @@ void UiRenderer::AddWorldTexts(int width, int height) {
     }
 }
 
-void UiRenderer::Build(const Engine& engine, int width, int height) {
+void UiRenderer::AddParticles(const ParticleSystem& system, float dt, const std::optional<Rect>& clip) {
+    if (const RectTransform* rect = system.GetComponent<RectTransform>()) rect->Sync();
+    const Matrix4 emitter = system.GetTransform().LocalToWorldMatrix();
+    // Each emitter's stream comes from the run's seed, as in the world: how often the interface
+    // is drawn must not change what the run rolls.
+    const uint64_t id = system.InstanceId();
+    auto [it, fresh] = _simulations.try_emplace(id, static_cast<uint32_t>(Random::Run().Derive(id)));
+    it->second.Step(system, emitter, dt);
+    _liveSystems.push_back(id);
+    // Sizes and speeds are in the emitter's units, so a panel's scale (its pop) scales them too.
+    const float scale = glm::length(Vector3(emitter * Vector4(1, 0, 0, 0)));
+    std::vector<UiVertex> quads;
+    quads.reserve(it->second.Particles().size() * 6);
+    for (const Particle& p : it->second.Particles()) {
+        Color c = system.GetColor();
+        c.a *= ParticleSimulation::Fade(p) * UiState::Of(system.GetGameObject()).alpha;
+        if (c.a <= 0.001f) continue;
+        const Vector2 centre{system._worldSpace ? p.position : Vector3(emitter * Vector4(p.position, 1.0f))};
+        const float h = p.size * scale * 0.5f;
+        const UiVertex bl{centre + Vector2{-h, -h}, {0, 0}, c}, tl{centre + Vector2{-h, h}, {0, 1}, c};
+        const UiVertex tr{centre + Vector2{h, h}, {1, 1}, c}, br{centre + Vector2{h, -h}, {1, 0}, c};
+        quads.insert(quads.end(), {bl, tl, tr, bl, tr, br});
+    }
+    UiBatch kind;
+    kind.source = UiBatch::Source::Tile; // rounded, so a spark is a soft dot rather than a square
+    kind.clip = clip;
+    AddTriangles(kind, quads);
+}
+
+void UiRenderer::Build(const Engine& engine, int width, int height, float dt) {
     _vertices.clear();
     _batches.clear();
+    _liveSystems.clear();
     if (width > 0 && height > 0 && _font.Loaded()) AddWorldTexts(width, height);
     struct Item {
         int sort;
         size_t seq;
         const Graphic* graphic;
         std::optional<Rect> clip;
+        const ParticleSystem* particles = nullptr;
     };
     std::vector<Item> items;
     const std::function<void(GameObject&, int, std::optional<Rect>)> visit = [&](GameObject& g, int sort, std::optional<Rect> clip) {
@@ -433,6 +466,8 @@ void UiRenderer::Build(const Engine& engine, int width, int height) {
             if (auto* rect = g.GetComponent<RectTransform>()) clip = Intersect(clip, rect->ScreenRect());
         for (Graphic* graphic : g.GetComponents<Graphic>())
             if (graphic->Enabled()) items.push_back({sort, items.size(), graphic, clip});
+        if (auto* particles = g.GetComponent<ParticleSystem>(); particles && particles->Enabled())
+            items.push_back({sort, items.size(), nullptr, clip, particles});
         for (Transform* child : g.GetTransform().Children()) visit(child->GetGameObject(), sort, clip);
     };
     for (Canvas* canvas : engine.FindAll<Canvas>()) {
@@ -442,9 +477,13 @@ void UiRenderer::Build(const Engine& engine, int width, int height) {
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.sort < b.sort; });
     for (const Item& item : items) {
-        if (auto* image = dynamic_cast<const Image*>(item.graphic)) AddImage(*image, item.clip);
+        if (item.particles) AddParticles(*item.particles, dt, item.clip);
+        else if (auto* image = dynamic_cast<const Image*>(item.graphic)) AddImage(*image, item.clip);
         else if (auto* text = dynamic_cast<const Text*>(item.graphic)) AddText(*text, item.clip);
     }
+    // A hidden effect starts afresh when it shows again; a rebuild without time keeps them all.
+    if (dt > 0)
+        std::erase_if(_simulations, [&](const auto& entry) { return std::find(_liveSystems.begin(), _liveSystems.end(), entry.first) == _liveSystems.end(); });
 }
 
 bool UiRenderer::InitGl() {
@@ -496,10 +535,10 @@ uint32_t UiRenderer::SpriteTexture(const std::string& name) {
     return tex ? tex : _white;
 }
 
-void UiRenderer::Draw(const Engine& engine, int width, int height) {
+void UiRenderer::Draw(const Engine& engine, int width, int height, float dt) {
     _drawCalls = 0;
     if (!_glReady && !InitGl()) return;
-    Build(engine, width, height);
+    Build(engine, width, height, dt);
     if (_vertices.empty() || width <= 0 || height <= 0) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -5,6 +5,8 @@
 // fill. Icons sit on a rounded backing in their item's category colour (buttons on a dark
 // one); a sprite nothing provides is drawn as a rounded tile with the initials of its name.
 // World-space text is drawn here too, as a label over the world at its projected point.
+// Particle systems on interface objects (a claim's burst of sparks) are simulated here in the
+// canvas's pixels and drawn in their place among the widgets, seen face on: depth is dropped.
 // Building the frame's triangles needs no GL, so tests look at them directly.
 #pragma once
 
@@ -12,6 +14,7 @@
 #include "engine/desktop/FontAtlas.h"
 #include "engine/desktop/GlProgram.h"
 #include "engine/desktop/IconAtlas.h"
+#include "engine/desktop/ParticleSimulation.h"
 
 #include <filesystem>
 #include <map>
@@ -23,6 +26,7 @@
 namespace fp {
 
 class Image;
+class ParticleSystem;
 class Text;
 
 struct UiVertex {
@@ -60,11 +64,12 @@ public:
     // Icons for the sprites content names (IconAtlas); without them sprites stay placeholders.
     bool LoadIcons(const IconSource& source);
     const IconAtlas& Icons() const { return _icons; }
-    // Builds and draws the interface into the bound framebuffer.
-    void Draw(const Engine& engine, int width, int height);
+    // Builds and draws the interface into the bound framebuffer; dt advances its particles.
+    void Draw(const Engine& engine, int width, int height, float dt = 0);
     // With a screen size, text placed in the world (TextMesh) is laid over the picture first,
-    // under every canvas, facing the viewer and sized by its distance.
-    void Build(const Engine& engine, int width = 0, int height = 0);
+    // under every canvas, facing the viewer and sized by its distance. dt advances the
+    // interface's particles; 0 builds them where they are.
+    void Build(const Engine& engine, int width = 0, int height = 0, float dt = 0);
 
     const std::vector<UiVertex>& Vertices() const { return _vertices; }
     const std::vector<UiBatch>& Batches() const { return _batches; }
@@ -75,6 +80,7 @@ private:
     void AddImage(const Image& image, const std::optional<Rect>& clip);
     void AddText(const Text& text, const std::optional<Rect>& clip);
     void AddWorldTexts(int width, int height);
+    void AddParticles(const ParticleSystem& system, float dt, const std::optional<Rect>& clip);
     void AddTriangles(const UiBatch& kind, const std::vector<UiVertex>& triangles);
     bool SpriteFileExists(const std::string& name);
     uint32_t SpriteTexture(const std::string& name);
@@ -89,6 +95,8 @@ private:
     std::map<std::string, std::string, std::less<>> _iconCategory; // icon name -> item category
     std::map<std::string, bool, std::less<>> _spriteExists;
     std::map<std::string, uint32_t, std::less<>> _spriteTextures;
+    std::map<uint64_t, ParticleSimulation> _simulations; // by particle system
+    std::vector<uint64_t> _liveSystems;                   // the systems built this frame
     std::vector<UiVertex> _vertices;
     std::vector<UiBatch> _batches;
     GlProgram _program;

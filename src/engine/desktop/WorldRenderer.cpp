@@ -10,6 +10,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/RectTransform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -344,6 +345,7 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
                 points.push_back(light);
             }
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(&c)) {
+            if (ps->GetComponent<RectTransform>()) return; // an interface effect: the interface draws it
             _liveSystems.push_back(ps);
             _liveEmitters.push_back(ps->GetTransform().LocalToWorldMatrix());
         }
