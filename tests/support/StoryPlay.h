@@ -5,22 +5,26 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/render/Camera.h"
 #include "engine/runner/ScriptPlayer.h"
 #include "engine/runner/Services.h"
 #include "engine/runner/UiBridge.h"
+#include "engine/services/OutsideServices.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Screen.h"
 #include "foundation/GameRecords.h"
 #include "foundation/RecordEncryption.h"
 #include "foundation/SaveSystem.h"
 #include "player/PlayerManager.h"
+#include "screens/PauseUI.h"
 #include "support/InProcessGame.h"
 #include "world/MiniGame.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -68,6 +72,77 @@ struct StoryPlay : InProcessGame {
         // The view is tipped down by the mouse, as the look takes it.
         Play(fmt::format("mouse move 0 {}\nwait 0.6\n", pitch / DegreesPerPixel));
     }
+    // Walks to (x, z) as a player does: the body turned toward the next corner of the navigation
+    // mesh's path with the mouse, W held for a stretch, and the path asked for again after each
+    // stretch, so a corner cut or a push from the side never loses the way. False once the
+    // player stops getting closer and nothing holds the game that `Unblock` can answer.
+    bool WalkTo(float x, float z, float near = 0.35f) {
+        const Transform& body = PlayerManager::Instance()->GetTransform();
+        float best = 1e9f;
+        for (int stretch = 0, stalled = 0; stretch < 600; ++stretch) {
+            const Vector3 at = body.Position(), goal{x, 0, z};
+            const float left = Across(goal - at);
+            if (left < near) return true;
+            stalled = left < best - 0.02f ? 0 : stalled + 1;
+            best = std::min(best, left);
+            if (stalled >= 6) {
+                if (!Unblock()) return false;
+                stalled = 0;
+            }
+            Vector3 next = goal;
+            NavMeshPath path;
+            if (NavMesh::CalculatePath({at.x, 0, at.z}, goal, NavMesh::AllAreas, path) && path.status == NavMeshPathStatus::PathComplete) {
+                const auto ahead = std::find_if(path.corners.begin() + 1, path.corners.end(), [&](const Vector3& c) { return Across(c - at) > 0.4f; });
+                if (ahead != path.corners.end()) next = *ahead;
+            }
+            const float turn = TurnFrom(Heading(body.Forward()), Heading(next - at));
+            // Short stretches near the goal, so the player does not run past it.
+            const float hold = std::clamp(std::min(Across(next - at), left) / WalkSpeed, 1.0f / 30, 0.6f);
+            Play(fmt::format("mouse move {} 0\nwait 0.15\nkey down W\nwait {}\nkey up W\nwait 0.15\n", turn / DegreesPerPixel, hold));
+        }
+        return false;
+    }
+    // Answers what holds the game in the middle of a walk; false when nothing does. An advert
+    // covers the screen for its length and leaves the game waiting in the pause window.
+    virtual bool Unblock() {
+        for (int i = 0; i < 60 * 10 && OutsideServices::Advertising().IsShowing(); ++i) Seconds(1.0f / 60);
+        const PauseUI* pause = PlayerManager::Instance()->PauseUI();
+        if (!pause || !pause->IsActive()) return false;
+        Play("click \"UI/Pause UI/Panel/Continue Button\"\nwait 0.5\n");
+        return !pause->IsActive();
+    }
+    // Turns the view with the mouse until it points at `target`, as a player corrects the aim by
+    // eye (aiming sways the view off the mark).
+    void LookAt(const Vector3& target) {
+        for (int i = 0; i < 10; ++i) {
+            const Transform& eye = Camera::Active()->GetTransform();
+            const Vector3 to = glm::normalize(target - eye.Position()), now = eye.Forward();
+            const float pitch = (std::asin(now.y) - std::asin(to.y)) * 57.29578f;
+            const float yaw = TurnFrom(Heading(now), Heading(to));
+            if (std::abs(pitch) < 0.2f && std::abs(yaw) < 0.2f) return;
+            Play(fmt::format("mouse move {} {}\nwait 0.2\n", yaw / DegreesPerPixel, pitch / DegreesPerPixel));
+        }
+    }
+    // Walks up to `back` metres in front of a thing (its front faces -z) and looks at `height`.
+    void WalkBefore(const std::string& path, float back, float height) {
+        const Vector3 at = Where(path);
+        EXPECT_TRUE(WalkTo(at.x, at.z - back, 0.4f)) << "before " << path << ", stopped at " << Here();
+        LookAt({at.x, height, at.z});
+    }
+    // Walks to (x, z) and turns to look level along `heading`.
+    void WalkAndTurn(float x, float z, float heading = 0) {
+        EXPECT_TRUE(WalkTo(x, z, 0.5f)) << "to " << x << " " << z << ", stopped at " << Here();
+        const Vector3 eye = Camera::Active()->GetTransform().Position();
+        LookAt(eye + Vector3(std::sin(heading / 57.29578f), 0, std::cos(heading / 57.29578f)) * 10.0f);
+    }
+    static std::string Here() {
+        const Vector3 p = PlayerManager::Instance()->GetTransform().Position();
+        return fmt::format("{:.2f} {:.2f} {:.2f}", p.x, p.y, p.z);
+    }
+    static float Across(const Vector3& v) { return std::hypot(v.x, v.z); }
+    static float Heading(const Vector3& v) { return std::atan2(v.x, v.z) * 57.29578f; }
+    // The shortest turn from one heading to another, in degrees (positive turns right).
+    static float TurnFrom(float from, float to) { return std::remainder(to - from, 360.0f); }
     // Plays a script to its end.
     void Play(const std::string& text) {
         Script script = ParseScript(text, "scenario");
@@ -103,6 +178,7 @@ struct StoryPlay : InProcessGame {
         return s + fmt::format("touch up 0 {} {}\nwait 0.05\n", to.x, to.y);
     }
     static constexpr float DegreesPerPixel = 0.21f; // the look at the default sensitivity
+    static constexpr float WalkSpeed = 4.0f;        // metres a second, roughly, at a walk
     static constexpr const char* ContextButton = "key down E\nwait 0.1\nkey up E\nwait 1.2\n";
     void SaveAndComeBack(const char* scene) {
         SaveSystem::Instance()->Save(false, false);
