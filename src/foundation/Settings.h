@@ -31,6 +31,8 @@ public:
     SettingsData Data;
 
     bool Sound() const { return Data.Sound; }
+    // Sound plays unless the player switched it off; a scene without settings (a test bench) has it on.
+    static bool SoundOn() { return !Instance() || Instance()->Sound(); }
     bool Vibrate() const { return Data.Vibrate; }
     bool Music() const { return Data.Music; }
 

@@ -23,6 +23,9 @@ struct HitData {
     float ClothDamage = 0;
 
     bool HasShotPosition() const { return ShotPosition.x != NoPosition; }
+
+    // What a shot or an arrow of `weapon` delivers: the weapon's damage (none without a weapon).
+    static HitData FromShot(IWeapon* weapon, const Vector3& shotPosition, Transform* hitPoint, Transform* bullet, GameObject* attacker);
 };
 
 } // namespace fp

@@ -31,19 +31,6 @@ void DamageableData::Describe(TypeBuilder<DamageableData>& t) {
 }
 } // namespace HittableColliderData
 
-namespace {
-HitData MakeHit(IWeapon* weapon, const Vector3& shotPosition, Transform* hitPoint, Transform* bullet, GameObject* attacker) {
-    HitData hit;
-    hit.Attacker = attacker;
-    hit.Bullet = bullet;
-    hit.Damage = weapon ? weapon->GetDamage() : 0;
-    hit.Weapon = weapon;
-    hit.HitPoint = hitPoint;
-    hit.ShotPosition = shotPosition;
-    return hit;
-}
-} // namespace
-
 // The shared-health holder.
 
 void ComplexHittableCollider::Describe(TypeBuilder<ComplexHittableCollider>& t) {
@@ -97,7 +84,7 @@ EventToken ComplexHittableCollider::SubscribeToHealthChangeEvent(std::function<v
 void ComplexHittableCollider::UnsubscribeToHealthChangeEvent(EventToken token) { Health().OnChange.Detach(token); }
 
 void ComplexHittableCollider::OnInteraction(IWeapon* weapon, const Vector3& shotPosition, Transform* hitPoint, Transform* bullet, GameObject* attacker) {
-    Hit(MakeHit(weapon, shotPosition, hitPoint, bullet, attacker));
+    Hit(HitData::FromShot(weapon, shotPosition, hitPoint, bullet, attacker));
 }
 
 void ComplexHittableCollider::Hit(const HitData& hitData) {
@@ -133,7 +120,7 @@ void HittableCollider::Awake() {
 
 void HittableCollider::OnInteraction(IWeapon* weapon, const Vector3& shotPosition, Transform* hitPoint, Transform* bullet, GameObject* attacker) {
     if (Arrow* arrow = hitPoint ? hitPoint->GetGameObject().GetComponent<Arrow>() : nullptr) StickToBone(*arrow);
-    Hit(MakeHit(weapon, shotPosition, hitPoint, bullet, attacker));
+    Hit(HitData::FromShot(weapon, shotPosition, hitPoint, bullet, attacker));
     OnHitByWeapon.Raise(weapon);
     ReportFirstHunt();
 }

@@ -20,9 +20,13 @@ public:
     // Reach of a point light in world units; directional lights ignore it.
     float Range() const { return _range; }
     void SetRange(float range) { _range = range < 0 ? 0 : range; }
+    // For animation events: a lamp's blink switches its light off and on again.
+    void SwitchOn() { SetEnabled(true); }
+    void SwitchOff() { SetEnabled(false); }
 
     static void Describe(TypeBuilder<Light>& t) {
         t.Field("_type", &Light::_type).Field("_color", &Light::_color).Field("_intensity", &Light::_intensity).Field("_range", &Light::_range);
+        t.Method("SwitchOn", &Light::SwitchOn).Method("SwitchOff", &Light::SwitchOff);
     }
 
 private:

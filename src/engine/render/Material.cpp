@@ -26,7 +26,7 @@ auto FindProperty(const std::vector<P>& list, std::string_view name) {
 
 bool MaterialProperties::HasProperty(std::string_view name) const {
     return name == kMainColor || IsEmission(name) || FindProperty(_colors, name) != _colors.end() ||
-           FindProperty(_floats, name) != _floats.end();
+           FindProperty(_floats, name) != _floats.end() || FindProperty(_textures, name) != _textures.end();
 }
 
 Color MaterialProperties::GetColor(std::string_view name) const {
@@ -53,6 +53,18 @@ void MaterialProperties::SetFloat(std::string_view name, float value) {
     auto it = FindProperty(_floats, name);
     if (it == _floats.end()) _floats.push_back({std::string(name), value});
     else it->value = value;
+}
+
+const std::string& MaterialProperties::GetTexture(std::string_view name) const {
+    static const std::string none;
+    auto it = FindProperty(_textures, name);
+    return it == _textures.end() ? none : it->texture;
+}
+
+void MaterialProperties::SetTexture(std::string_view name, std::string texture) {
+    auto it = FindProperty(_textures, name);
+    if (it == _textures.end()) _textures.push_back({std::string(name), std::move(texture)});
+    else it->texture = std::move(texture);
 }
 
 } // namespace fp

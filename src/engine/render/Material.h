@@ -25,14 +25,25 @@ struct FloatProperty {
     static void Describe(TypeBuilder<FloatProperty>& t) { t.Field("name", &FloatProperty::name).Field("value", &FloatProperty::value); }
 };
 
+// A texture by the name of its picture (water frames, a normal map), under a property name.
+struct TextureProperty {
+    FP_RECORD(TextureProperty)
+    std::string name;
+    std::string texture;
+    static void Describe(TypeBuilder<TextureProperty>& t) { t.Field("name", &TextureProperty::name).Field("texture", &TextureProperty::texture); }
+};
+
 // The values a drawing backend reads. "_Color" and "_EmissionColor" name the main and emission
-// colours, so code that works by property name reaches them too.
+// colours, so code that works by property name reaches them too; "_MainTex" names the main texture.
 struct MaterialProperties {
+    static constexpr std::string_view MainTexture = "_MainTex";
+
     FP_RECORD(MaterialProperties)
     Color _color = Color::White();
     Color _emissionColor = Color::Black();
     std::vector<ColorProperty> _colors;
     std::vector<FloatProperty> _floats;
+    std::vector<TextureProperty> _textures;
 
     bool HasProperty(std::string_view name) const;
     // A property the material does not have reads as white / 0; setting one adds it.
@@ -40,10 +51,14 @@ struct MaterialProperties {
     void SetColor(std::string_view name, const Color& value);
     float GetFloat(std::string_view name) const;
     void SetFloat(std::string_view name, float value);
+    // "" for a texture the material does not have.
+    const std::string& GetTexture(std::string_view name) const;
+    void SetTexture(std::string_view name, std::string texture);
 
     static void Describe(TypeBuilder<MaterialProperties>& t) {
         t.Field("_color", &MaterialProperties::_color).Field("_emissionColor", &MaterialProperties::_emissionColor)
-            .Field("_colors", &MaterialProperties::_colors).Field("_floats", &MaterialProperties::_floats);
+            .Field("_colors", &MaterialProperties::_colors).Field("_floats", &MaterialProperties::_floats)
+            .Field("_textures", &MaterialProperties::_textures);
     }
 };
 
@@ -55,7 +70,8 @@ public:
         t.Field<Color>("_color", static_cast<Color Material::*>(&MaterialProperties::_color))
             .Field<Color>("_emissionColor", static_cast<Color Material::*>(&MaterialProperties::_emissionColor))
             .Field<std::vector<ColorProperty>>("_colors", static_cast<std::vector<ColorProperty> Material::*>(&MaterialProperties::_colors))
-            .Field<std::vector<FloatProperty>>("_floats", static_cast<std::vector<FloatProperty> Material::*>(&MaterialProperties::_floats));
+            .Field<std::vector<FloatProperty>>("_floats", static_cast<std::vector<FloatProperty> Material::*>(&MaterialProperties::_floats))
+            .Field<std::vector<TextureProperty>>("_textures", static_cast<std::vector<TextureProperty> Material::*>(&MaterialProperties::_textures));
     }
 };
 
