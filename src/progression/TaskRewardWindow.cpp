@@ -53,7 +53,9 @@ void Pay(const TaskReward& reward, int koef, const Item* moneyItem) {
 void TaskRewardWindow::Start() {
     if (_headerText) _headerText->SetKey("Tasks_Header");
     if (_descriptionText) _descriptionText->SetKey("Tasks_Reward");
-    if (_claimRVText) _claimRVText->SetKey("Tasks_ClaimX3");
+    // The advert's claim pays twice the reward, and its button says so: a promise of three
+    // times would not be kept.
+    if (_claimRVText) _claimRVText->SetKey("Tasks_ClaimX2");
     if (_claimText) _claimText->SetKey("Tasks_Claim");
     if (Text* note = _aboutMoneyText ? _aboutMoneyText->GetComponent<Text>() : nullptr) note->SetKey("Thought_SpendSomeMoney");
 }

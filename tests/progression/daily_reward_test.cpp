@@ -10,6 +10,7 @@
 #include "engine/localization/Localization.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/GameRecords.h"
 #include "items/Container.h"
@@ -239,6 +240,7 @@ TEST_F(DaysGoneTest, ANoticeGreetsAPlayerBackAfterAWholeDayAwayOncePerRun) {
     DaysGoneWindow* notice = LaunchAfterVisit("2026-03-01T12:00:00");
     Seconds(DaysGoneWindow::ShowDelay);
     ASSERT_TRUE(notice->IsOpen());
+    EXPECT_TRUE(UiState::Of(*notice->_panel).visible) << "on a screen that is drawn whatever else is shut";
     EXPECT_EQ(notice->_headerText->text, Services::Localization().Get("DaysGone_Header"));
     EXPECT_EQ(notice->_descriptionText->text, Services::Localization().Get("DaysGone_Desc"));
     EXPECT_EQ(notice->_okText->text, Services::Localization().Get("DaysGone_OK"));

@@ -14,6 +14,8 @@
 #include "progression/TaskSystem.h"
 #include "progression/TaskTarget.h"
 #include "screens/PauseUI.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +221,23 @@ TEST_F(TaskTest, TheWindowScalesALoneRewardHidesTheFirstTasksAdvertIconAndOffers
     window->Hide();
     window->Init(two, 3);
     EXPECT_TRUE(window->IsRewardedClaimShown());
+}
+
+TEST_F(TaskTest, TheAdvertsClaimSaysWhatItPaysAndALoneRewardStandsInTheMiddle) {
+    Start([&] { return std::vector<Task>{Make(TaskType::Collect, 1, {{"Money", 40}})}; });
+    int doubled = 0;
+    auto d = TaskRewardWindow::AddTaskRewardRVMoney.Attach([&](int n) { doubled += n; });
+    CollectableResource::OnCollectItem.Raise(Find("Branch"), 1);
+    Seconds(1.1f);
+    ASSERT_TRUE(window->IsOpen());
+    Seconds(Window::AnimationTime);
+    const Rect lone = window->_rewardPanels[0]->GetComponent<RectTransform>()->ScreenRect();
+    const Rect whole = window->_panel->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_NEAR(lone.Center().x, whole.Center().x, 1.0f);
+    window->OnClaimRVClicked();
+    TaskRewardWindow::AddTaskRewardRVMoney.Detach(d);
+    ASSERT_EQ(doubled % 40, 0);
+    EXPECT_EQ(window->_claimRVText->key, "Tasks_ClaimX" + std::to_string(doubled / 40));
 }
 
 TEST(TaskInterstitial, FollowsEveryNthPlainClaimAndNeverWithACounterOfZero) {
