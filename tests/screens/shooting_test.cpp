@@ -1,7 +1,8 @@
 // Shooting on the real player and HUD: the aim button with a bow in hand, aiming through the
 // panel, a shot that spends an arrow and leaves it to pick up in a trunk, one shot per press
 // while the bow readies again, and the last arrow that ends aiming with its thought and offer;
-// the rifle's impact where its bullet lands, and a deer killed with the rifle in hand thrown away.
+// the rifle's impact where its bullet lands, and a deer killed with the rifle in hand thrown away;
+// cans and bottles that fly off or vanish when a bullet or an arrow strikes them.
 #include "screens/MessagesFixture.h"
 
 #include "economy/AdsSystem.h"
@@ -20,6 +21,7 @@
 #include "screens/ShootPanelUI.h"
 #include "wildlife/DeathHandler.h"
 #include "wildlife/HittableCollider.h"
+#include "world/ShotInteraction.h"
 
 namespace fp {
 namespace {
@@ -210,6 +212,40 @@ TEST_F(ShootingFixture, TheTutorialCanHoldThePlayerInAimAndPuttingTheBowAwayEnds
     Seconds(0.2f);
     EXPECT_FALSE(shooter->IsAiming());
     EXPECT_FALSE(panel->IsAimButtonShown());
+}
+
+TEST_F(ShootingFixture, ACanStruckByABulletOrAnArrowFliesOffAndABottleVanishes) {
+    struct Case { const char* weapon; const char* ammunition; ShotReactionTypes kind; };
+    for (const Case c : {Case{"Rifle", "Bullet", ShotReactionTypes::Physic}, Case{"Bow", "Arrow", ShotReactionTypes::Physic},
+                         Case{"Rifle", "Bullet", ShotReactionTypes::Destroy}, Case{"Bow", "Arrow", ShotReactionTypes::Destroy}}) {
+        SCOPED_TRACE(testing::Message() << c.weapon << " " << EnumToString(c.kind));
+        const Vector3 at = CameraPosition() + Vector3(0, 0, 8);
+        GameObject* prop = engine.InstantiateJson(
+            {{"name", "Can"},
+             {"position", {at.x, at.y, at.z}},
+             {"components",
+              {{{"type", "BoxCollider"}, {"fields", {{"size", {0.3, 0.4, 0.3}}}}},
+               {{"type", "Rigidbody"}, {"fields", {{"mass", 0.3}, {"isKinematic", true}, {"useGravity", false}}}},
+               {{"type", "ShotInteraction"}, {"fields", {{"_type", EnumToString(c.kind)}, {"_physicalForceOnHit", 3}}}}}}},
+            "test");
+        int hits = 0;
+        auto token = prop->GetComponent<ShotInteraction>()->OnHit.Attach([&](const HitData&) { ++hits; });
+        Hold(c.weapon, c.ammunition, 1);
+        Aim();
+        panel->OnShootButtonClick();
+        Seconds(0.6f);
+        EXPECT_EQ(hits, 1);
+        if (c.kind == ShotReactionTypes::Destroy) {
+            EXPECT_FALSE(prop->ActiveSelf());
+        } else {
+            EXPECT_GT(prop->GetTransform().Position().z, at.z + 0.3f) << "away from the shooter";
+            EXPECT_GT(prop->GetTransform().Position().y, at.y + 0.3f) << "and up";
+        }
+        prop->GetComponent<ShotInteraction>()->OnHit.Detach(token);
+        panel->OnCancelAim();
+        Object::Destroy(prop);
+        Seconds(2.0f); // the weapon readies again
+    }
 }
 
 } // namespace
