@@ -339,6 +339,8 @@ TEST_F(UiBuild, AnInterfaceBurstSpreadsFromItsWidgetBetweenThePanelsAndDiesOut) 
     ASSERT_EQ((v.size() - 12u) % 6u, 0u);
     EXPECT_EQ(v.front().color, Color(0, 0, 1, 1)) << "the panel under the burst comes first";
     EXPECT_EQ(v.back().color, Color(1, 0, 0, 1)) << "the widget after it covers it";
+    ASSERT_EQ(renderer.Batches().size(), 3u);
+    EXPECT_EQ(renderer.Batches()[1].source, UiBatch::Source::Dot) << "sparks are round, not placeholder tiles";
     for (size_t i = 6; i + 6 < v.size(); i += 6) {
         EXPECT_EQ(v[i].color.r, 1.0f);
         EXPECT_NEAR(v[i + 2].position.x - v[i].position.x, 10, 0.01f) << "a 20-unit spark is 10 pixels wide";

@@ -197,6 +197,7 @@ UiRenderer::~UiRenderer() {
     glDeleteBuffers(1, &_buffer);
     glDeleteTextures(1, &_white);
     glDeleteTextures(1, &_tile);
+    glDeleteTextures(1, &_dot);
     if (_iconTexture) glDeleteTextures(1, &_iconTexture);
     for (auto& [name, tex] : _spriteTextures)
         if (tex) glDeleteTextures(1, &tex);
@@ -438,7 +439,7 @@ void UiRenderer::AddParticles(const ParticleSystem& system, float dt, const std:
         quads.insert(quads.end(), {bl, tl, tr, bl, tr, br});
     }
     UiBatch kind;
-    kind.source = UiBatch::Source::Tile; // rounded, so a spark is a soft dot rather than a square
+    kind.source = UiBatch::Source::Dot;
     kind.clip = clip;
     AddTriangles(kind, quads);
 }
@@ -514,6 +515,14 @@ bool UiRenderer::InitGl() {
         }
     }
     _tile = MakeTexture(kTileSize, kTileSize, tile.data());
+    // A spark: full in the middle and fading to nothing at its rim, so it reads as light, not a chip.
+    std::vector<uint8_t> dot(static_cast<size_t>(kTileSize) * kTileSize * 4, 255);
+    for (int y = 0; y < kTileSize; ++y)
+        for (int x = 0; x < kTileSize; ++x) {
+            const float r = std::hypot(x + 0.5f - half, y + 0.5f - half) / half;
+            dot[(static_cast<size_t>(y) * kTileSize + x) * 4 + 3] = static_cast<uint8_t>(std::clamp(1.0f - r * r, 0.0f, 1.0f) * 255);
+        }
+    _dot = MakeTexture(kTileSize, kTileSize, dot.data());
     _glReady = true;
     return true;
 }
@@ -555,6 +564,7 @@ void UiRenderer::Draw(const Engine& engine, int width, int height, float dt) {
     for (const UiBatch& b : _batches) {
         GLuint texture = _white;
         if (b.source == UiBatch::Source::Tile) texture = _tile;
+        else if (b.source == UiBatch::Source::Dot) texture = _dot;
         else if (b.source == UiBatch::Source::Sprite) texture = SpriteTexture(b.sprite);
         else if (b.source == UiBatch::Source::Icons) {
             if (!_iconTexture && _icons.Width() > 0) _iconTexture = MakeTexture(_icons.Width(), _icons.Height(), _icons.Pixels().data());

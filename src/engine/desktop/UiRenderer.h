@@ -36,7 +36,7 @@ struct UiVertex {
 };
 
 struct UiBatch {
-    enum class Source { Solid, Tile, Glyphs, Sprite, Icons };
+    enum class Source { Solid, Tile, Glyphs, Sprite, Icons, Dot }; // Dot: a soft round spark
     Source source = Source::Solid;
     const FontAtlas::Baked* atlas = nullptr; // Glyphs
     std::string sprite;                      // Sprite
@@ -101,7 +101,7 @@ private:
     std::vector<UiBatch> _batches;
     GlProgram _program;
     bool _glReady = false;
-    uint32_t _vao = 0, _buffer = 0, _white = 0, _tile = 0;
+    uint32_t _vao = 0, _buffer = 0, _white = 0, _tile = 0, _dot = 0;
     int _drawCalls = 0;
 };
 
