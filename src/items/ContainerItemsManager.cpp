@@ -4,6 +4,7 @@
 #include "engine/ui/Graphic.h"
 #include "foundation/GameRecords.h"
 #include "foundation/LocalizationIDs.h"
+#include "items/ContainerItemsView.h"
 #include "items/InventoryManager.h"
 #include "items/ItemsContainer.h"
 
@@ -20,6 +21,7 @@ void ContainerItemsManager::Describe(TypeBuilder<ContainerItemsManager>& t) {
 
 void ContainerItemsManager::Awake() {
     _inventory = GetGameObject().GetComponent<InventoryManager>();
+    _itemsView = GetGameObject().GetComponentInChildren<ContainerItemsView>(true);
     if (GameObject* panel = _panel.Get()) panel->SetActive(false);
 }
 
@@ -30,6 +32,7 @@ void ContainerItemsManager::SetContainer(ItemsContainer* container) {
     _isContainerOpen = container != nullptr;
     if (GameObject* panel = _panel.Get()) panel->SetActive(_isContainerOpen);
     if (!container) return;
+    if (_itemsView) _itemsView->HideExtraMoneyRVButton();
     if (Text* title = _containerName.Get()) {
         const auto key = LocalizationIDFromKey(container->Name());
         title->SetText(Localize(key ? *key : LocalizationIDs::Crate_DefaultCrate));

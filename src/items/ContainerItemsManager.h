@@ -8,6 +8,7 @@
 
 namespace fp {
 
+class ContainerItemsView;
 class InventoryManager;
 class ItemsContainer;
 class Text;
@@ -37,6 +38,7 @@ private:
     Handle<Text> _containerName;
     Handle<GameObject> _panel;
     InventoryManager* _inventory = nullptr;
+    ContainerItemsView* _itemsView = nullptr;
     Handle<ItemsContainer> _currentContainer;
     bool _isContainerOpen = false;
 };

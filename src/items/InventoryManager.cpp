@@ -18,6 +18,7 @@
 #include "foundation/SaveSystem.h"
 #include "foundation/TimeSystem.h"
 #include "items/ContainerItemsManager.h"
+#include "items/ContainerItemsView.h"
 #include "items/CraftWindow.h"
 #include "items/InventoryDragHandler.h"
 #include "items/InventoryFilter.h"
@@ -90,6 +91,7 @@ void InventoryManager::Awake() {
     _character = self.GetComponentInChildren<InventoryCharacter>(true);
     _cellView = self.GetComponent<InventorySlotView>();
     _containerManager = self.GetComponent<ContainerItemsManager>();
+    _containerView = self.GetComponentInChildren<ContainerItemsView>(true);
     _trashHolder = self.GetComponent<InventoryTrashHolder>();
     if (!_cellView && _slotHolder) _cellView = self.AddComponent<InventorySlotView>();
     if (_cellView) {
@@ -931,6 +933,7 @@ void InventoryManager::SetEvents() {
         _craftWindow->UpdateReceipts();
     }
     if (_character) _character->SetEvents();
+    if (_containerView) _containerView->SetEvents();
     if (_additionalBonus) _additionalBonus->SetEvents();
     if (WeightView* view = _weightView.Get()) view->SetEvents();
     RaiseWeight();
@@ -944,6 +947,7 @@ void InventoryManager::ClearEvents() {
 void InventoryManager::ClearCompanionEvents() {
     if (_craftWindow) _craftWindow->ClearEvents();
     if (_character) _character->ClearEvents();
+    if (_containerView) _containerView->ClearEvents();
     if (_additionalBonus) _additionalBonus->ClearEvents();
     if (WeightView* view = _weightView.Get()) view->ClearEvents();
 }

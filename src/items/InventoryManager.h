@@ -26,6 +26,7 @@ namespace fp {
 
 class AdditionalWeightBonus;
 class ContainerItemsManager;
+class ContainerItemsView;
 class InventorySliderView;
 class CraftWindow;
 class GridLayoutGroup;
@@ -260,6 +261,7 @@ private:
     InventoryView* _inventoryView = nullptr;
     InventorySlotView* _cellView = nullptr;
     ContainerItemsManager* _containerManager = nullptr;
+    ContainerItemsView* _containerView = nullptr;
     InventoryTrashHolder* _trashHolder = nullptr;
     CraftWindow* _craftWindow = nullptr;
     InventoryCharacter* _character = nullptr;

@@ -303,7 +303,20 @@ void InventoryView::OnClothesShieldBonus() {
         if (Image* image = outline.Get()) image->color = _clothesOfferColor;
 }
 
+// The tutorial keeps the window simple: the tab row, the temperature line and the money buttons
+// wait for its end, and each step says whether the hotbar and the trash show.
+void InventoryView::OnStartTutorial() {
+    for (GameObject* part : {_hotbarPanel.Get(), _trash.Get(), _filterPanel.Get(), TemperatureLine(), _plusMoneyButton.Get(), _shopButton.Get()})
+        if (part) part->SetActive(false);
+}
+
 void InventoryView::OnUpdateTutorialState(const TutorialStateSetting& setting) {
+    if (GameObject* hotbar = _hotbarPanel.Get()) hotbar->SetActive(setting.isHotbarEnabled);
+    // The step decides the whole trash: its zone shown with the cell still hidden from the start
+    // would show a sign that takes nothing.
+    for (GameObject* trash : {TrashZone(), _trash.Get()})
+        if (trash) trash->SetActive(setting.Inventory.Trash);
+    if (GameObject* shop = _shopButton.Get()) shop->SetActive(false);
     TutorialAccessClose = setting.Inventory.CloseInventory;
     TutorialCraftOpen = setting.Inventory.Craft;
     if (!_isInventoryOpen) return;
@@ -313,8 +326,19 @@ void InventoryView::OnUpdateTutorialState(const TutorialStateSetting& setting) {
 }
 
 void InventoryView::OnFinishTutorial() {
+    for (GameObject* part : {_hotbarPanel.Get(), TrashZone(), _trash.Get(), _filterPanel.Get(), TemperatureLine(), _plusMoneyButton.Get(),
+                             _shopButton.Get()})
+        if (part) part->SetActive(true);
     TutorialAccessClose = TutorialCraftOpen = true;
     if (GameObject* close = _closeInventoryButton.Get(); close && _isInventoryOpen) close->SetActive(true);
+}
+
+GameObject* InventoryView::TemperatureLine() const { return _temperatureText ? &_temperatureText->GetGameObject() : nullptr; }
+
+// The zone the trash stands in; a tutorial step shows or hides both.
+GameObject* InventoryView::TrashZone() const {
+    Transform* parent = _trash ? _trash->GetTransform().Parent() : nullptr;
+    return parent ? &parent->GetGameObject() : nullptr;
 }
 
 bool InventoryView::KeysMayOpen() const {

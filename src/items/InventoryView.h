@@ -84,9 +84,9 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // A step says whether the window may be closed (its button and the desktop keys) and
-    // whether the craft panel shows.
-    void OnStartTutorial() override {}
+    // A step says whether the window may be closed (its button and the desktop keys), whether
+    // the craft panel, the hotbar and the trash show.
+    void OnStartTutorial() override;
     void OnUpdateTutorialState(const TutorialStateSetting& setting) override;
     void OnFinishTutorial() override;
 
@@ -95,6 +95,8 @@ public:
 private:
     // The desktop keys open the window only where the HUD would offer its button.
     bool KeysMayOpen() const;
+    GameObject* TemperatureLine() const;
+    GameObject* TrashZone() const;
     void ShowOpen(bool open);
     void UpdateMoney(int money);
     void OnNewMinute(int minute);

@@ -1,12 +1,13 @@
 // The inventory window's own parts: the tab row, the gates of the open and close buttons with
 // their click, the warmth popup of clothes put on and taken off, the ammunition panel while
-// aiming, the money label's tooltip, the character preview and the flight of a stack placed
-// through the character.
+// aiming, the money label's tooltip, the character preview, the flight of a stack placed
+// through the character, and the parts a tutorial run hides and shows.
 #include "items/InventoryCharacter.h"
 #include "items/InventoryDragHandler.h"
 #include "items/InventoryFilter.h"
 #include "items/InventoryManager.h"
 #include "items/InventoryView.h"
+#include "progression/ITutoriable.h"
 #include "economy/InAppSystem.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerTemperature.h"
@@ -26,6 +27,10 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace fp {
 namespace {
@@ -276,6 +281,54 @@ TEST_F(WindowParts, AnAxePlacedThroughTheCharacterFliesToItsHotbarCell) {
     EXPECT_NEAR(flying.GetTransform().Position().x, 300, 1);
     engine.RunFrames(4, 1.0f / 60);
     EXPECT_FALSE(flying.ActiveSelf());
+}
+
+
+// The game's own window through a tutorial run: the tab row, the temperature line and the money
+// buttons stay away for the whole run, the hotbar and the trash follow each step, the end
+// brings everything back, and the backpack itself never goes with them.
+TEST(InventoryTutorialParts, EachStepShowsTheHotbarAndTrashItAllowsAndTheEndShowsEverything) {
+    test::TempFolder folder{"frostpath-inventory-tutorial"};
+    ScopedServices services{folder};
+    Engine engine;
+    engine.NewEmptyScene("Tutorial");
+    PlayerManager::ClearInstance();
+    engine.CreateObject("Player")->AddComponent<PlayerManager>();
+    GameObject* root = engine.Instantiate("Inventory");
+    ASSERT_NE(root, nullptr);
+    engine.RunFrames(2, 1.0f / 60);
+    InventoryView* view = root->GetComponent<InventoryManager>()->View();
+    ASSERT_NE(view, nullptr);
+
+    const std::string panels = "Inventory Window/Panels/";
+    const std::vector<std::string> parts = {"Hotbar UI/Hotbar", panels + "Trash", panels + "Trash/Bin", panels + "Filter",
+                                            panels + "Temperature", panels + "Plus Money Button", panels + "Shop Button", panels + "Slots"};
+    auto step = [](bool hotbar, bool trash) {
+        TutorialStateSetting s;
+        s.isHotbarEnabled = hotbar;
+        s.Inventory.Trash = trash;
+        return s;
+    };
+    struct Case {
+        const char* when;
+        std::function<void()> act;
+        std::vector<bool> shown; // in the order of `parts`
+    };
+    const std::vector<Case> cases = {
+        {"start", [&] { view->OnStartTutorial(); }, {false, true, false, false, false, false, false, true}},
+        {"a bare step", [&] { view->OnUpdateTutorialState(step(false, false)); }, {false, false, false, false, false, false, false, true}},
+        {"hotbar and trash", [&] { view->OnUpdateTutorialState(step(true, true)); }, {true, true, true, false, false, false, false, true}},
+        {"trash only", [&] { view->OnUpdateTutorialState(step(false, true)); }, {false, true, true, false, false, false, false, true}},
+        {"finish", [&] { view->OnFinishTutorial(); }, {true, true, true, true, true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const Transform* part = root->GetTransform().Find(parts[i]);
+            ASSERT_NE(part, nullptr) << parts[i];
+            EXPECT_EQ(part->GetGameObject().ActiveInHierarchy(), c.shown[i]) << c.when << ": " << parts[i];
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // World item stores: the trash bag that thrown stacks end in, every kind of container through
-// its per-scene records, and the daily random chest.
+// its per-scene records, the daily random chest, and a container's extra coins for an advert.
+#include "economy/AdsSystem.h"
 #include "items/ContainerItemsManager.h"
+#include "items/ContainerItemsView.h"
 #include "items/ContextMenuView.h"
 #include "items/Container.h"
 #include "items/InventoryManager.h"
@@ -16,6 +18,9 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runner/Services.h"
+#include "engine/services/LocalServices.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/GameRecords.h"
 #include "foundation/LocalizationIDs.h"
 #include "foundation/SaveParticipant.h"
@@ -25,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <set>
 
 namespace fp {
@@ -43,6 +50,8 @@ struct StoresFixture : ::testing::Test {
     ItemsList* list = nullptr;
     PlayerManager* player = nullptr;
     InventoryManager* inventory = nullptr;
+    // Adds to the bare inventory before it is made.
+    std::function<void(Json&)> extend;
 
     Item* Named(const std::string& name) const {
         for (Item* i : list->Items())
@@ -64,6 +73,7 @@ struct StoresFixture : ::testing::Test {
         json["components"].push_back({{"type", "InventoryTrashHolder"}, {"fields", {{"_containerTemplate", "TrashBag"}}}});
         json["components"].push_back({{"type", "InventoryCraftContainersHolder"},
                                       {"fields", {{"_smallContainerTemplate", "SmallBox"}, {"_largeContainerTemplate", "LargeBox"}}}});
+        if (extend) extend(json);
         inventory = engine.InstantiateJson(json, "test")->GetComponent<InventoryManager>();
         engine.RunFrames(150, Frame); // past the starting contents and the thought gate
         inventory->SetEvents();
@@ -358,6 +368,91 @@ TEST_F(RandomChestFixture, ShortListsKeepTheirOnlyEntryAndADayBeforeTheLoadWaits
     EXPECT_EQ(Held(chest), (std::vector<std::string>{"Wood x1"}));
     NewDay();
     EXPECT_EQ(Held(chest), (std::vector<std::string>{"Wood x1"})) << "a single preset refills the same";
+}
+
+
+// Coins taken out of a container are offered once more for a rewarded advert on the container's
+// panel; they are paid only when the advert ran to its end, and only once.
+struct ExtraCoinsFixture : StoresFixture {
+    LocalAdvertising* network = nullptr;
+    AdsSystem* ads = nullptr;
+    ContainerItemsView* panel = nullptr;
+    Item* money = nullptr;
+    std::vector<int> paid;
+    EventConnections heard;
+
+    void SetUp() override {
+        auto local = std::make_unique<LocalAdvertising>(folder.Path());
+        network = local.get();
+        OutsideServices::SetAdvertising(std::move(local));
+        extend = [](Json& json) {
+            json["children"].push_back(
+                {{"name", "Panel"},
+                 {"components", {{{"type", "ContainerItemsView"}, {"fields", {{"_extraMoneyButton", "Panel/Extra"}}}}}},
+                 {"children",
+                  {{{"name", "Extra"},
+                    {"components",
+                     {{{"type", "Button"},
+                       {"fields", {{"onClick", {{{"target", "Panel"}, {"component", "ContainerItemsView"}, {"method", "OnExtraMoneyButtonClick"}}}}}}}}},
+                    {"children", {{{"name", "Amount"}, {"components", {{{"type", "Text"}}}}}}}}}}});
+        };
+        EnterScene();
+        money = Named("Money");
+        panel = engine.FindByPath("Inventory/Panel")->GetComponent<ContainerItemsView>();
+        AdsSystem::ClearInstance();
+        ads = engine.CreateObject("Ads")->AddComponent<AdsSystem>();
+        ads->InitializeSDK();
+        heard.Add(ContainerItemsView::OnGettingRVMoney, [this](int coins) { paid.push_back(coins); });
+    }
+    void TearDown() override {
+        AdsSystem::ClearInstance();
+        OutsideServices::Reset();
+    }
+    GameObject& Button() const { return *engine.FindByPath("Inventory/Panel/Extra", true); }
+};
+
+TEST_F(ExtraCoinsFixture, TheAdvertPaysTheCoinsTakenOnlyWhenItFinishesAndOnlyOnce) {
+    struct Case {
+        const char* what;
+        bool tutorial;      // adverts are still held back
+        AdOutcome outcome;
+        bool paysTwice;     // the coins taken come again
+    };
+    for (const Case& c : {Case{"finished", false, AdOutcome::Finished, true}, Case{"closed early", false, AdOutcome::Closed, false},
+                          Case{"failed to show", false, AdOutcome::Failed, false}, Case{"in the tutorial", true, AdOutcome::Finished, false}}) {
+        SCOPED_TRACE(c.what);
+        Seconds(2.5f); // the stand-in has an advert loaded
+        paid.clear();
+        ads->Data->IsAdsDisabledOnTutorial = c.tutorial;
+        network->SetOutcome(c.outcome);
+        ItemsContainer* chest = Chest("Crate_Hunter", "Predefined", {Slot(money, 25, 100), Slot(wood, 1, 100)});
+        engine.Step(Frame);
+        OpenWindow(chest);
+        EXPECT_FALSE(Button().ActiveSelf()) << "a newly opened container has no offer";
+        inventory->TakeAllFromContainer();
+        ASSERT_EQ(Button().ActiveSelf(), !c.tutorial);
+        if (c.tutorial) {
+            CloseWindow();
+            continue;
+        }
+        EXPECT_EQ(Button().GetComponentInChildren<Text>()->text, "+25$");
+        Button().GetComponent<fp::Button>()->Press();
+        EXPECT_TRUE(ads->AdIsShowing());
+        EXPECT_TRUE(paid.empty()) << "nothing before the advert ends";
+        Seconds(3.5f);
+        EXPECT_FALSE(ads->AdIsShowing());
+        if (c.paysTwice) {
+            EXPECT_EQ(paid, std::vector<int>{25});
+            EXPECT_FALSE(Button().ActiveSelf());
+            panel->OnExtraMoneyButtonClick();
+            Seconds(3.5f);
+            EXPECT_EQ(paid, std::vector<int>{25}) << "the offer is spent";
+        } else {
+            EXPECT_TRUE(paid.empty());
+            EXPECT_TRUE(Button().ActiveSelf()) << "the offer waits for another try";
+        }
+        CloseWindow();
+    }
 }
 
 } // namespace
