@@ -50,9 +50,19 @@ void RemoveAdsOfferUI::Update() {
 
 void RemoveAdsOfferUI::Refresh() {
     // Nothing to remove once advertising is off.
-    const bool shown = AdvertsOn() && !_isInventoryOpen && !_isBuilding && !_isAiming;
+    const bool shown = AdvertsOn() && !_isInventoryOpen && !_isBuilding && !_isAiming && !_isTutorial;
     _isButtonShown = shown;
     if (GameObject* button = _removeAdsButton.Get()) button->SetActive(shown);
+}
+
+void RemoveAdsOfferUI::OnStartTutorial() {
+    _isTutorial = true;
+    Refresh();
+}
+
+void RemoveAdsOfferUI::OnFinishTutorial() {
+    _isTutorial = false;
+    Refresh();
 }
 
 void RemoveAdsOfferUI::SetEvents() {

@@ -1,12 +1,14 @@
 // Frostpath: removing advertising outside the shop. The game screen's remove-ads button buys the
 // store's "RemomeAds" product and is shown only while advertising is on, and, like the HUD's
 // inventory and shop buttons, not while the inventory is open, a building is being placed or the
-// player aims; the in-game advert offer only parks itself out of view.
+// player aims, nor during the tutorial, which holds adverts back anyway; the in-game advert offer
+// only parks itself out of view.
 #pragma once
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "foundation/SingletonBehaviour.h"
+#include "progression/ITutoriable.h"
 
 #include <string>
 
@@ -14,7 +16,7 @@ namespace fp {
 
 class Text;
 
-class RemoveAdsOfferUI : public Component, public IEventable {
+class RemoveAdsOfferUI : public Component, public IEventable, public ITutoriable {
     FP_TYPE(RemoveAdsOfferUI, Component)
 public:
     static constexpr float AnimationTime = 0.5f;
@@ -36,6 +38,9 @@ public:
     void SetEvents() override;
     void ClearEvents() override { _wiring.Reset(); }
     void OnDestroy() override { _wiring.Reset(); }
+    void OnStartTutorial() override;
+    void OnUpdateTutorialState(const TutorialStateSetting&) override {}
+    void OnFinishTutorial() override;
     static void Describe(TypeBuilder<RemoveAdsOfferUI>& t);
 
 private:
@@ -46,6 +51,7 @@ private:
     bool _isInventoryOpen = false;
     bool _isBuilding = false;
     bool _isAiming = false;
+    bool _isTutorial = false;
     EventConnections _wiring;
 };
 

@@ -141,14 +141,15 @@ void PlayTheHud(int width, int height) {
     EXPECT_TRUE(engine.FindFirst<FrozenMaskUI>(true)->IsMaskShowed());
 }
 
-TEST(HudLayoutWindow, WidgetsStayApartAtTwoWindowShapesAndBarsDrawTheirValues) {
+TEST(HudLayoutWindow, WidgetsStayApartAtThreeWindowShapesAndBarsDrawTheirValues) {
     switch (test::NeedDisplay("HudLayoutWindow.*", "1280x1024x24")) {
     case test::Display::NoXvfb: GTEST_SKIP() << "xvfb-run is not installed (scripts/setup)";
     case test::Display::RanUnderXvfb: return;
     case test::Display::Present: break;
     }
-    PlayTheHud(1280, 720);
-    PlayTheHud(1024, 768);
+    PlayTheHud(1280, 720); // 16:9
+    PlayTheHud(1280, 800); // 16:10
+    PlayTheHud(1024, 768); // 4:3
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "items/ContainerItemsView.h"
 #include "items/InventoryManager.h"
 #include "player/HealthController.h"
+#include "progression/LevelUpWindow.h"
 #include "progression/NoteWindow.h"
 #include "progression/PlayerLevelSystem.h"
 #include "progression/Quest.h"
@@ -23,10 +24,12 @@
 #include "progression/TaskSystem.h"
 #include "progression/TutorialUI.h"
 #include "screens/AboutGameWindow.h"
+#include "screens/GameOverUI.h"
 #include "screens/MainMenuUI.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -147,6 +150,10 @@ TEST_F(AnalyticsTest, GameEventsBecomeTheTablesEventsOfBothServices) {
         {"shop gift", [] { Shop::OnAddRVMoney.Raise(30); },
          {"log earn_virtual_currency value=30 virtual_currency_name=Money", "resource Source Money 30 shopRV shopRV"}},
         {"task reward", [] { TaskRewardWindow::AddTaskRewardRVMoney.Raise(90); }, {"resource Source Money 90 taskRV taskRV"}},
+        {"plain task reward", [] { TaskRewardWindow::AddTaskRewardMoney.Raise(40); }, {"resource Source Money 40 task task"}},
+        {"level-up reward", [] { LevelUpWindow::AddPlayerLevelRewardWindow.Raise(50); }, {"resource Source Money 50 levelup levelup"}},
+        {"revive for coins", [] { GameOverUI::OnBuyReviveWithGameCurrency.Raise(nullptr, 10); },
+         {"log spend_virtual_currency item_name=Revive value=10 virtual_currency_name=Money", "resource Sink Money 10 Currency ReviveCoins"}},
         {"special offer shown", [] { SpecialOffers::OnStartShowOffer.Raise(SpecialOfferType::Hunter); },
          {"log ShowOffer offer_type=Hunter", "design Open_Offer_Hunter"}},
         {"new level", [] { PlayerLevelSystem::OnUpdateLevel.Raise(12); }, {"log level_up character=Hero level=12", "progression Fail 0012"}},
@@ -198,6 +205,14 @@ TEST_F(AnalyticsTest, TheFirstEarlyDeathIsReportedOncePerInstallation) {
         EXPECT_EQ(sent, c.expected) << c.hour;
     }
     EXPECT_TRUE(Services::Prefs().HasKey("DeathHour"));
+}
+
+TEST_F(AnalyticsTest, EachNewGameDayStartsAProgressionNamedByItsNumber) {
+    Hub();
+    TimeSystem& clock = Spawn<TimeSystem>(Json::object(), "Clock");
+    sent.clear();
+    clock.SetTimeData(3 * 1440 + 60);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "progression Start 003"), 1);
 }
 
 TEST_F(AnalyticsTest, ShopOpeningsAreCountedOnTheFirstThreeAndTheFifth) {

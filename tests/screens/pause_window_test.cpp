@@ -1,5 +1,6 @@
 // The pause window in the first scene: what its switches, buttons and dialogs do to the live
 // settings, the settings record, the save and the other windows.
+#include "economy/ShopUI.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/runner/Services.h"
@@ -103,6 +104,21 @@ TEST_F(PauseWindow, SwitchesChangeTheLiveSettingsAndTheRecordIsWrittenOnContinue
     pause->_musicSwitch->ChangeState();
     EXPECT_TRUE(order.empty());
     EXPECT_FALSE(settings->Data.Music);
+}
+
+TEST_F(PauseWindow, TheShopButtonKeepsTheSwitchesClosesTheWindowAndOpensTheShop) {
+    ASSERT_NE(pause, nullptr);
+    wiring.Add(ShopUI::OnOpenShop, [this] { order.push_back("shop"); });
+    pause->Init();
+    Frames(2);
+    pause->_musicSwitch->SetState(false);
+    order.clear();
+    pause->OnShopButtonClick();
+    EXPECT_FALSE(pause->IsActive());
+    EXPECT_EQ(StoredSettings()["Music"], false) << "leaving for the shop writes the record as Continue does";
+    EXPECT_EQ(order, (std::vector<std::string>{"closed", "shop"}));
+    pause->OnShopButtonClick(); // closed: ignored
+    EXPECT_EQ(order.size(), 2u);
 }
 
 TEST_F(PauseWindow, TheGameIsSavedAtMostOncePerOpening) {

@@ -49,6 +49,7 @@ TEST(SkipTutorialScenario, TheSkipTravelsToTheFirstStoryLocationAndTheNextLaunch
     EXPECT_EQ(tutorial["scenes"][0], "SCENE_01");
     EXPECT_EQ(field(tutorial, "Tutorial", "TutorialUI", "_isActive"), true);
     EXPECT_EQ(active(tutorial, "UI/Game UI/Skip Tutorial Button"), true);
+    EXPECT_EQ(active(tutorial, "UI/Game UI/Remove Ads/Button"), false) << "no advert offer while the tutorial holds adverts back";
     EXPECT_EQ(load("loading")["scenes"][0], "Transition Scene");
     // Where a finished tutorial would have left the player.
     const Json arrived = load("arrived");
@@ -57,6 +58,7 @@ TEST(SkipTutorialScenario, TheSkipTravelsToTheFirstStoryLocationAndTheNextLaunch
     EXPECT_EQ(active(arrived, "Tutorial Objects"), false);
     EXPECT_EQ(active(arrived, "UI/Game UI/Skip Tutorial Button"), false);
     EXPECT_EQ(active(arrived, "UI/Game UI/Pause Button"), true);
+    EXPECT_EQ(active(arrived, "UI/Game UI/Remove Ads/Button"), true);
     EXPECT_EQ(field(arrived, "Quest System", "QuestSystem", "_isActive"), true);
     EXPECT_EQ(field(arrived, "Quest System", "QuestSystem", "_currentQuestData")["CurrentQuestNumber"], 0);
 
