@@ -35,7 +35,8 @@ void Put(const Handle<Text>& text, const std::string& value) {
 
 void SkillsUILocalization::SetFixedTexts() {
     if (_header) _header->SetKey("Skills_Header");
-    if (_resetButtonText) _resetButtonText->SetKey("Skills_Header");
+    // Its own word: the window's title on the reset button would tell the player nothing.
+    if (_resetButtonText) _resetButtonText->SetKey("Skills_Reset");
     if (_upgradeButtonText) _upgradeButtonText->SetKey("Skills_Upgrade");
     if (_youHaveText) _youHaveText->SetKey("Skills_YouHave");
     for (size_t i = 0; i < _categories.size(); ++i)

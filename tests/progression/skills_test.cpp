@@ -63,6 +63,7 @@ TEST_F(SkillsTest, AtLevelFourTheWindowShowsThreePointsAndAnAttackSkillsOwnTexts
     EXPECT_EQ(window->FreePoints(), 3);
     EXPECT_EQ(Shown(texts->_pointsCountText), "3 " + Local("Skills_SkillsPoints"));
     EXPECT_EQ(Shown(texts->_buyPointsPriceText), "9.99$");
+    EXPECT_NE(Shown(texts->_resetButtonText), Shown(texts->_header)) << "the reset button says what it does";
     EXPECT_EQ(Shown(texts->_skillProfitText), "") << "no skill chosen yet";
 
     window->OnCategoryButtonClicked(static_cast<int>(SkillCategories::Attack));
