@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -53,10 +55,18 @@ void RunWindow(benchmark::State& state, bool populated) {
             engine.Step(1.0f / 60);
             window.Present();
         }
+        // The game's step and the drawing apart: on the software renderer drawing is most of it.
+        const FrameStats before = window.Stats();
+        double stepMs = 0;
         for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
             engine.Step(1.0f / 60);
+            stepMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             window.Present();
         }
+        const auto frames = static_cast<double>(std::max<int64_t>(1, window.Stats().frames - before.frames));
+        state.counters["step_ms"] = stepMs / frames;
+        state.counters["draw_ms"] = (window.Stats().totalDrawMs - before.totalDrawMs) / frames;
         state.counters["draw_calls"] = window.Stats().lastDrawCalls;
         state.counters["instances"] = window.Stats().lastInstances;
     }

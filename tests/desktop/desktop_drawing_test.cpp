@@ -55,6 +55,24 @@ TEST(PrimitiveMesh, EveryShapeHasItsDocumentedSizeAndUnitNormals) {
     EXPECT_TRUE(BuildPrimitiveMesh(PrimitiveShape::None).indices.empty());
 }
 
+TEST(PrimitiveMesh, EveryTriangleIsWoundToFaceOutward) {
+    // The world pass skips back faces of closed shapes: a triangle wound the other way would
+    // vanish from outside and show from inside.
+    for (PrimitiveShape shape : {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Cylinder, PrimitiveShape::Capsule,
+                                 PrimitiveShape::Cone, PrimitiveShape::Plane}) {
+        SCOPED_TRACE(EnumName(shape));
+        const MeshData m = BuildPrimitiveMesh(shape);
+        int inward = 0;
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+            const Vector3 face = glm::cross(b.position - a.position, c.position - a.position);
+            if (glm::length(face) < 1e-6f) continue; // the collapsed triangles at a sphere's poles draw nothing
+            if (glm::dot(face, a.normal + b.normal + c.normal) <= 0) ++inward;
+        }
+        EXPECT_EQ(inward, 0);
+    }
+}
+
 TEST(PrimitiveMesh, HeightFieldFollowsTheSamplesAndRejectsAMismatchedGrid) {
     const MeshData m = BuildHeightFieldMesh(3, {10, 2, 20}, {0, 0, 0, 0, 1, 0, 0, 0, 0});
     ASSERT_EQ(m.vertices.size(), 9u);

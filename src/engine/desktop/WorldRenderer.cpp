@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/RectTransform.h"
 
@@ -144,10 +145,11 @@ void main() {
 
 Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
-void PutInstance(std::vector<float>& out, const Matrix4& m, const Color& color, const Color& emission) {
+void FillInstance(std::array<float, kInstanceFloats>& out, const Matrix4& m, const Color& color, const Color& emission) {
     const float* p = glm::value_ptr(m);
-    out.insert(out.end(), p, p + 16);
-    out.insert(out.end(), {color.r, color.g, color.b, color.a, emission.r, emission.g, emission.b, emission.a});
+    std::copy(p, p + 16, out.begin());
+    const float rest[] = {color.r, color.g, color.b, color.a, emission.r, emission.g, emission.b, emission.a};
+    std::copy(std::begin(rest), std::end(rest), out.begin() + 16);
 }
 
 void PointInstanceAttributes(size_t firstInstance) {
@@ -194,10 +196,18 @@ bool Visible(const std::array<Vector4, 6>& planes, const Matrix4& model, float r
 
 } // namespace
 
+struct WorldRenderer::Instance {
+    float distance; // squared, from the camera
+    std::array<float, kInstanceFloats> data;
+};
+
 struct WorldRenderer::Shape {
     GLuint vao = 0, vertices = 0, indices = 0;
     GLsizei indexCount = 0;
-    std::vector<float> opaque, transparent; // instance data gathered this frame
+    // A closed shape is only ever seen from outside, so its back faces are skipped: half the
+    // triangles a software rasteriser sets up and half the pixels it shades.
+    bool closed = false;
+    std::vector<Instance> front, twoSided, transparent; // gathered this frame
 
     void Upload(const MeshData& mesh) {
         glGenVertexArrays(1, &vao);
@@ -246,6 +256,7 @@ bool WorldRenderer::Init() {
                              PrimitiveShape::Cone, PrimitiveShape::Plane}) {
         auto shape = std::make_unique<Shape>();
         shape->Upload(BuildPrimitiveMesh(s));
+        shape->closed = s != PrimitiveShape::Plane;
         _shapes[static_cast<size_t>(s)] = std::move(shape);
     }
     glGenVertexArrays(1, &_emptyVao);
@@ -303,53 +314,60 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
     static const RenderSettings defaults; // a scene without settings looks as a fresh one would
     const RenderSettings& atmosphere = settings ? *settings : defaults;
     const Light* sun = nullptr;
-    std::vector<const Light*> points;
-    std::vector<std::pair<Shape*, std::vector<float>>> terrains;
+    _points.clear();
     for (auto& shape : _shapes)
-        if (shape) shape->opaque.clear(), shape->transparent.clear();
+        if (shape) shape->front.clear(), shape->twoSided.clear(), shape->transparent.clear();
+    for (Shape* t : _drawnTerrains) t->twoSided.clear();
+    _drawnTerrains.clear();
     _liveSystems.clear();
     _liveEmitters.clear();
     static std::set<std::string> warnedMeshes; // one line per missing mesh, not one per frame
-    engine.ForEachComponent([&](Component& c) {
-        if (auto* r = dynamic_cast<MeshRenderer*>(&c)) {
-            const MaterialProperties& m = r->DrawnMaterial();
-            const Matrix4 model = r->GetTransform().LocalToWorldMatrix();
-            const PrimitiveShape p = r->Primitive();
-            // Off-screen objects cost a software renderer as much vertex work as visible ones.
-            if (BoundingRadius(p) > 0 && !Visible(frustum, model, BoundingRadius(p))) return;
-            if (p == PrimitiveShape::HeightField) {
-                if (Shape* t = TerrainShape(*r)) {
-                    terrains.emplace_back(t, std::vector<float>{});
-                    PutInstance(terrains.back().second, model, m._color, m._emissionColor);
-                }
-                return;
+    for (const Handle<MeshRenderer>& handle : MeshRenderer::EnabledRenderers()) {
+        const MeshRenderer& r = *handle.Get();
+        const MaterialProperties& m = r.DrawnMaterial();
+        const Matrix4 model = r.GetTransform().LocalToWorldMatrix();
+        const PrimitiveShape p = r.Primitive();
+        // Off-screen objects cost a software renderer as much vertex work as visible ones.
+        if (BoundingRadius(p) > 0 && !Visible(frustum, model, BoundingRadius(p))) continue;
+        const float distance = math::SqrMagnitude(Vector3(model[3]) - cameraPosition);
+        if (p == PrimitiveShape::HeightField) {
+            if (Shape* t = TerrainShape(r)) {
+                if (t->twoSided.empty()) _drawnTerrains.push_back(t);
+                FillInstance(t->twoSided.emplace_back(Instance{distance, {}}).data, model, m._color, m._emissionColor);
             }
-            if (p == PrimitiveShape::None && r->Mesh().empty()) return; // a renderer that draws nothing itself
-            Shape* shape = _shapes[static_cast<size_t>(p)].get();
-            if (!shape) {
-                if (warnedMeshes.insert(r->Mesh()).second)
-                    Log::Warning("mesh '{}' has no file in content/meshes; objects showing it are not drawn", r->Mesh());
-                return;
-            }
-            Color color = m._color, emission = m._emissionColor;
-            if (const Color& h = r->_highlight; h.a > 0) {
-                // What the player aims at lights up in the outline's colour, whatever the light.
-                color = {glm::mix(color.r, h.r, 0.3f * h.a), glm::mix(color.g, h.g, 0.3f * h.a), glm::mix(color.b, h.b, 0.3f * h.a), color.a};
-                emission = {emission.r + h.r * 0.3f * h.a, emission.g + h.g * 0.3f * h.a, emission.b + h.b * 0.3f * h.a, emission.a};
-            }
-            PutInstance(color.a < 0.999f ? shape->transparent : shape->opaque, model, color, emission);
-        } else if (auto* light = dynamic_cast<Light*>(&c)) {
-            if (light->GetLightType() == LightType::Directional) {
-                if (!sun || light->Intensity() > sun->Intensity()) sun = light;
-            } else {
-                points.push_back(light);
-            }
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(&c)) {
-            if (ps->GetComponent<RectTransform>()) return; // an interface effect: the interface draws it
-            _liveSystems.push_back(ps);
-            _liveEmitters.push_back(ps->GetTransform().LocalToWorldMatrix());
+            continue;
         }
-    });
+        if (p == PrimitiveShape::None && r.Mesh().empty()) continue; // a renderer that draws nothing itself
+        Shape* shape = _shapes[static_cast<size_t>(p)].get();
+        if (!shape) {
+            if (warnedMeshes.insert(r.Mesh()).second)
+                Log::Warning("mesh '{}' has no file in content/meshes; objects showing it are not drawn", r.Mesh());
+            continue;
+        }
+        Color color = m._color, emission = m._emissionColor;
+        if (const Color& h = r._highlight; h.a > 0) {
+            // What the player aims at lights up in the outline's colour, whatever the light.
+            color = {glm::mix(color.r, h.r, 0.3f * h.a), glm::mix(color.g, h.g, 0.3f * h.a), glm::mix(color.b, h.b, 0.3f * h.a), color.a};
+            emission = {emission.r + h.r * 0.3f * h.a, emission.g + h.g * 0.3f * h.a, emission.b + h.b * 0.3f * h.a, emission.a};
+        }
+        // A mirrored object turns its faces inside out: it keeps both sides.
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+        auto& list = color.a < 0.999f ? shape->transparent : shape->closed && !mirrored ? shape->front : shape->twoSided;
+        FillInstance(list.emplace_back(Instance{distance, {}}).data, model, color, emission);
+    }
+    for (const Handle<Light>& handle : Light::EnabledLights()) {
+        const Light* light = handle.Get();
+        if (light->GetLightType() == LightType::Directional) {
+            if (!sun || light->Intensity() > sun->Intensity()) sun = light;
+        } else {
+            _points.push_back(light);
+        }
+    }
+    for (const Handle<ParticleSystem>& handle : ParticleSystem::EnabledSystems()) {
+        if (handle->GetComponent<RectTransform>()) continue; // an interface effect: the interface draws it
+        _liveSystems.push_back(handle.Get());
+        _liveEmitters.push_back(handle->GetTransform().LocalToWorldMatrix());
+    }
 
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
@@ -372,15 +390,15 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
     glUniform3fv(_lit.Uniform("uFogColor"), 1, &fogColor.x);
     glUniform1f(_lit.Uniform("uFogDensity"), atmosphere._fogDensity);
     // The nearest point lights matter most; the rest are left out.
-    std::sort(points.begin(), points.end(), [&](const Light* a, const Light* b) {
+    std::sort(_points.begin(), _points.end(), [&](const Light* a, const Light* b) {
         return math::SqrMagnitude(a->GetTransform().Position() - cameraPosition) < math::SqrMagnitude(b->GetTransform().Position() - cameraPosition);
     });
-    const int pointCount = std::min(static_cast<int>(points.size()), kMaxPointLights);
-    std::vector<Vector4> pointPositions;
-    std::vector<Vector3> pointColors;
+    const int pointCount = std::min(static_cast<int>(_points.size()), kMaxPointLights);
+    std::array<Vector4, kMaxPointLights> pointPositions;
+    std::array<Vector3, kMaxPointLights> pointColors;
     for (int i = 0; i < pointCount; ++i) {
-        pointPositions.emplace_back(points[i]->GetTransform().Position(), points[i]->Range());
-        pointColors.push_back(Rgb(points[i]->GetColor()) * points[i]->Intensity());
+        pointPositions[static_cast<size_t>(i)] = Vector4(_points[i]->GetTransform().Position(), _points[i]->Range());
+        pointColors[static_cast<size_t>(i)] = Rgb(_points[i]->GetColor()) * _points[i]->Intensity();
     }
     glUniform1i(_lit.Uniform("uPointCount"), pointCount);
     if (pointCount) {
@@ -388,29 +406,51 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
         glUniform3fv(_lit.Uniform("uPointColor"), pointCount, &pointColors[0].x);
     }
 
-    // One upload of every instance, then one draw per shape and pass.
-    std::vector<float> all;
-    struct Batch { Shape* shape; size_t first; size_t count; bool transparent; };
-    std::vector<Batch> batches;
-    const auto add = [&](Shape* shape, const std::vector<float>& data, bool transparent) {
-        if (data.empty()) return;
-        batches.push_back({shape, all.size() / kInstanceFloats, data.size() / kInstanceFloats, transparent});
-        all.insert(all.end(), data.begin(), data.end());
+    // One upload of every instance, then one draw per shape and pass. Opaque objects go nearest
+    // first, so what they hide fails the depth test before it is shaded.
+    _upload.clear();
+    _batches.clear();
+    const auto add = [&](Shape* shape, std::vector<Instance>& instances, Pass pass) {
+        if (instances.empty()) return;
+        if (pass == Pass::Transparent)
+            std::sort(instances.begin(), instances.end(), [](const Instance& a, const Instance& b) { return a.distance > b.distance; });
+        else
+            std::sort(instances.begin(), instances.end(), [](const Instance& a, const Instance& b) { return a.distance < b.distance; });
+        _batches.push_back({shape, _upload.size() / kInstanceFloats, instances.size(), pass, instances.front().distance});
+        for (const Instance& i : instances) _upload.insert(_upload.end(), i.data.begin(), i.data.end());
     };
-    for (auto& [shape, data] : terrains) add(shape, data, false);
     for (auto& shape : _shapes)
-        if (shape) add(shape.get(), shape->opaque, false);
+        if (shape) add(shape.get(), shape->front, Pass::Front);
     for (auto& shape : _shapes)
-        if (shape) add(shape.get(), shape->transparent, true);
+        if (shape) add(shape.get(), shape->twoSided, Pass::TwoSided);
+    for (Shape* t : _drawnTerrains) add(t, t->twoSided, Pass::TwoSided);
+    for (auto& shape : _shapes)
+        if (shape) add(shape.get(), shape->transparent, Pass::Transparent);
+    // Within a pass, the shape with the nearest object first.
+    std::stable_sort(_batches.begin(), _batches.end(), [](const Batch& a, const Batch& b) {
+        return a.pass != b.pass ? a.pass < b.pass : a.pass != Pass::Transparent && a.nearest < b.nearest;
+    });
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(float)), all.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_upload.size() * sizeof(float)), _upload.data(), GL_STREAM_DRAW);
     glDisable(GL_BLEND);
-    for (const Batch& b : batches) {
-        if (b.transparent) {
+    // Faces wound clockwise on the screen face the camera in this left-handed view.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    bool skyDrawn = false;
+    for (const Batch& b : _batches) {
+        if (b.pass == Pass::Transparent && !skyDrawn) {
+            // The sky fills what no opaque object covered (drawn at the far plane); before the
+            // see-through objects, which would otherwise vanish against it.
+            glDisable(GL_CULL_FACE);
+            DrawSky(glm::inverse(viewProjection), cameraPosition, atmosphere);
+            skyDrawn = true;
+            _lit.Use();
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
+        if (b.pass == Pass::Front) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
         glBindVertexArray(b.shape->vao);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
         PointInstanceAttributes(b.first);
@@ -418,11 +458,10 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
         ++_drawCalls;
         _instances += static_cast<int>(b.count);
     }
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-
-    // The sky fills what no object covered (drawn at the far plane, after the opaque world).
-    DrawSky(glm::inverse(viewProjection), cameraPosition, atmosphere);
+    if (!skyDrawn) DrawSky(glm::inverse(viewProjection), cameraPosition, atmosphere);
 
     // Particles: step the simulations of the systems that are still there, forget the rest.
     // Each emitter's stream comes from the run's seed without drawing from the run's generator:

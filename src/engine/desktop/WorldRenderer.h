@@ -16,6 +16,7 @@
 
 namespace fp {
 
+class Light;
 class RenderSettings;
 
 class WorldRenderer {
@@ -33,8 +34,17 @@ public:
     int Instances() const { return _instances; }
 
 private:
+    struct Instance;
     struct Shape;
     struct Terrain;
+    // Opaque with back faces skipped, opaque seen from both sides, then see-through.
+    enum class Pass { Front, TwoSided, Transparent };
+    struct Batch {
+        Shape* shape;
+        size_t first, count; // instances in the upload
+        Pass pass;
+        float nearest; // squared distance of its nearest instance
+    };
     void DrawSky(const Matrix4& inverseViewProjection, const Vector3& cameraPosition, const RenderSettings& atmosphere);
     void DrawParticles(const Matrix4& viewProjection, const Matrix4& view);
     Shape* TerrainShape(const Component& renderer);
@@ -42,6 +52,10 @@ private:
     GlProgram _lit, _sky, _particles;
     std::array<std::unique_ptr<Shape>, 8> _shapes; // by PrimitiveShape
     std::unordered_map<uint64_t, std::unique_ptr<Terrain>> _terrains;
+    std::vector<Shape*> _drawnTerrains;  // those with instances this frame
+    std::vector<const Light*> _points;   // the point lights this frame
+    std::vector<float> _upload;          // every instance of the frame, batch after batch
+    std::vector<Batch> _batches;
     GLuint _emptyVao = 0;
     GLuint _instanceBuffer = 0;
     GLuint _particleVao = 0, _particleQuad = 0, _particleBuffer = 0;

@@ -21,7 +21,15 @@ EnabledComponents<Camera>& EnabledCameras() {
     static EnabledComponents<Camera> cameras;
     return cameras;
 }
+EnabledComponents<Light>& EnabledLightList() {
+    static EnabledComponents<Light> lights;
+    return lights;
+}
 } // namespace
+
+const std::vector<Handle<Light>>& Light::EnabledLights() { return EnabledLightList().Live(); }
+void Light::OnEnable() { EnabledLightList().Add(*this); }
+void Light::OnDisable() { EnabledLightList().Remove(*this); }
 
 void Camera::OnEnable() { EnabledCameras().Add(*this); }
 void Camera::OnDisable() { EnabledCameras().Remove(*this); }

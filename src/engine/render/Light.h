@@ -3,6 +3,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+#include <vector>
 
 namespace fp {
 
@@ -23,6 +26,11 @@ public:
     // For animation events: a lamp's blink switches its light off and on again.
     void SwitchOn() { SetEnabled(true); }
     void SwitchOff() { SetEnabled(false); }
+
+    // The enabled lights on active objects, for the drawing pass that reads them every frame.
+    static const std::vector<Handle<Light>>& EnabledLights();
+    void OnEnable() override;
+    void OnDisable() override;
 
     static void Describe(TypeBuilder<Light>& t) {
         t.Field("_type", &Light::_type).Field("_color", &Light::_color).Field("_intensity", &Light::_intensity).Field("_range", &Light::_range);

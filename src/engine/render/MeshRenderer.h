@@ -3,8 +3,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/render/Material.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,12 @@ public:
     float GetBlendShapeWeight(int index) const;
     void SetBlendShapeWeight(int index, float weight);
 
+    // The enabled renderers on active objects, in the order they were enabled: the drawing pass
+    // reads them every frame, and a forest of props must not make it walk the whole scene.
+    static const std::vector<Handle<MeshRenderer>>& EnabledRenderers();
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Describe(TypeBuilder<MeshRenderer>& t) {
         t.Field("_primitive", &MeshRenderer::_primitive).Field("_mesh", &MeshRenderer::_mesh)
             .Field("_sharedMaterial", &MeshRenderer::_sharedMaterial).Field("_hasOwnMaterial", &MeshRenderer::_hasOwnMaterial)
@@ -67,6 +75,8 @@ private:
     bool _hasOwnMaterial = false; // content may give the own values directly by setting this
     MaterialProperties _material;
     std::vector<float> _blendShapeWeights;
+    size_t _enabledSlot = kNotEnabled; // where this renderer sits in the enabled list
+    static constexpr size_t kNotEnabled = static_cast<size_t>(-1);
 };
 
 // A mesh deformed by a skeleton (hands, ropes). The same values; its own type because game

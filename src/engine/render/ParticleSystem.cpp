@@ -1,10 +1,22 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/core/EnabledComponents.h"
 #include "engine/core/Time.h"
 
 namespace fp {
 
 FP_REGISTER(ParticleSystem);
+
+namespace {
+EnabledComponents<ParticleSystem>& EnabledList() {
+    static EnabledComponents<ParticleSystem> systems;
+    return systems;
+}
+} // namespace
+
+const std::vector<Handle<ParticleSystem>>& ParticleSystem::EnabledSystems() { return EnabledList().Live(); }
+void ParticleSystem::OnEnable() { EnabledList().Add(*this); }
+void ParticleSystem::OnDisable() { EnabledList().Remove(*this); }
 
 void ParticleSystem::Awake() {
     if (_playOnAwake) Play();

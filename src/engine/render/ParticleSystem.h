@@ -3,6 +3,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+#include <vector>
 
 namespace fp {
 
@@ -50,6 +53,11 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The enabled systems on active objects, for the drawing pass that reads them every frame.
+    static const std::vector<Handle<ParticleSystem>>& EnabledSystems();
 
 private:
     bool _isPlaying = false;

@@ -147,3 +147,42 @@ TEST(RenderState, MissingRenderSettingsAreCreatedWithDefaults) {
     EXPECT_EQ(&RenderSettings::Current(), &rs);
     EXPECT_EQ(rs.GetGameObject().Name(), "Render Settings");
 }
+
+TEST(RenderState, TheDrawnListsHoldTheEnabledRenderersLightsAndParticlesOnActiveObjects) {
+    const auto drawn = [] {
+        std::vector<std::string> names;
+        for (const auto& r : MeshRenderer::EnabledRenderers()) names.push_back(r->GetGameObject().Name());
+        for (const auto& l : Light::EnabledLights()) names.push_back(l->GetGameObject().Name());
+        for (const auto& p : ParticleSystem::EnabledSystems()) names.push_back(p->GetGameObject().Name());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    {
+        EngineFixture f;
+        f.engine.NewEmptyScene("Drawn");
+        GameObject* parent = f.engine.CreateObject("Parent");
+        auto* a = f.engine.CreateObject("A")->AddComponent<MeshRenderer>();
+        auto* b = f.engine.CreateObject("B")->AddComponent<SkinnedMeshRenderer>();
+        auto* c = f.engine.CreateObject("C")->AddComponent<MeshRenderer>();
+        c->GetTransform().SetParent(&parent->GetTransform());
+        f.engine.CreateObject("Lamp")->AddComponent<Light>();
+        f.engine.CreateObject("Snow")->AddComponent<ParticleSystem>();
+        EXPECT_EQ(drawn(), (Names{"A", "B", "C", "Lamp", "Snow"}));
+
+        b->SetEnabled(false);
+        parent->SetActive(false);
+        EXPECT_EQ(drawn(), (Names{"A", "Lamp", "Snow"}));
+        b->SetEnabled(true); // back at the end: the list keeps the order of enabling
+        parent->SetActive(true);
+        EXPECT_EQ(drawn(), (Names{"A", "B", "C", "Lamp", "Snow"}));
+
+        Object::Destroy(a->GetGameObject());
+        f.Frames(1);
+        EXPECT_EQ(drawn(), (Names{"B", "C", "Lamp", "Snow"}));
+    }
+    // An engine that ended takes its renderers with it; the next run starts empty.
+    EngineFixture next;
+    next.engine.NewEmptyScene("Next");
+    next.engine.CreateObject("D")->AddComponent<MeshRenderer>();
+    EXPECT_EQ(drawn(), (Names{"D"}));
+}
