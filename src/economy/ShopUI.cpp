@@ -248,8 +248,9 @@ void ShopUI::AnimateGettingResource(Button* from, ResourceAnimationType type) {
     FlyIcon(from->GetTransform(), sprite, to, 0);
 }
 
+// The box opens in the inventory window, whose opening clicks; only the pulse is the shop's.
 void ShopUI::OnShopContainerButtonClicked() {
-    ClickFeedback();
+    if (VibrateSystem* haptics = VibrateSystem::Instance()) haptics->TryToPulse(HapticPulseTypes::Light);
     TryToHide();
     OnOpenShopContainer.Raise();
 }

@@ -69,7 +69,8 @@ SaveSystem::SceneInstance::SceneInstance(std::string typeName, std::function<voi
 const std::vector<std::string>& SaveSystem::SceneInstanceNames() {
     static const std::vector<std::string> names = {
         "PlayerManager", "CollisionHandler", "TimeSkipUI", "ItemsList", "BlackoutUI", "GameController", "CombatActorRegistry",
-        "TaskSystem", "QuestSystem", "BonfireSaveSystem", "ShelterSaveSystem", "AISpawnSystem", "RouteAssigner", "QualitySystem"};
+        "TaskSystem", "QuestSystem", "BonfireSaveSystem", "ShelterSaveSystem", "AISpawnSystem", "RouteAssigner", "QualitySystem",
+        "SkillSystem"};
     return names;
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/TimeSystem.h"
 #include "foundation/TransitionManager.h"
 #include "foundation/VibrateSystem.h"
+#include "screens/SoundSystem.h"
 #include "items/InventoryManager.h"
 #include "items/InventoryView.h"
 #include "items/Item.h"
@@ -107,6 +108,11 @@ void CraftWindow::Start() {
     if (!travel) return;
     const Initializer::SceneNames scene = travel->CurrentScene();
     _isInBuilding = scene == Initializer::SceneNames::SCENE_02 || scene == Initializer::SceneNames::SCENE_04;
+}
+
+void CraftWindow::OnTabClick(ReceiptCategoryFilter category) {
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
+    CraftCategoryButton(static_cast<int>(category));
 }
 
 void CraftWindow::CraftCategoryButton(int filterNum) {

@@ -38,12 +38,13 @@ public:
 
     // Shows the recipes of one category (ReceiptCategoryFilter's value); a quest lock shows weapons.
     void CraftCategoryButton(int filterNum);
-    // The window's category tabs, one each.
-    void ShowWeapons() { CraftCategoryButton(static_cast<int>(ReceiptCategoryFilter::Weapons)); }
-    void ShowTools() { CraftCategoryButton(static_cast<int>(ReceiptCategoryFilter::Tools)); }
-    void ShowBuild() { CraftCategoryButton(static_cast<int>(ReceiptCategoryFilter::Build)); }
-    void ShowCloth() { CraftCategoryButton(static_cast<int>(ReceiptCategoryFilter::Cloth)); }
-    void ShowFood() { CraftCategoryButton(static_cast<int>(ReceiptCategoryFilter::Food)); }
+    // The window's category tabs, one each: the interface click, then the category. The context
+    // button and the quests choose categories through CraftCategoryButton, without a click.
+    void ShowWeapons() { OnTabClick(ReceiptCategoryFilter::Weapons); }
+    void ShowTools() { OnTabClick(ReceiptCategoryFilter::Tools); }
+    void ShowBuild() { OnTabClick(ReceiptCategoryFilter::Build); }
+    void ShowCloth() { OnTabClick(ReceiptCategoryFilter::Cloth); }
+    void ShowFood() { OnTabClick(ReceiptCategoryFilter::Food); }
     void CreateReceiptList(ReceiptCategoryFilter filter);
     // Re-reads what the backpack pays toward each row.
     void UpdateReceipts();
@@ -102,6 +103,7 @@ public:
     static void Describe(TypeBuilder<CraftWindow>& t);
 
 private:
+    void OnTabClick(ReceiptCategoryFilter category);
     void FinishCraft();
     // Shows the bubble at x, and at the chosen row's height scaled and shifted.
     void ShowInfo(const Receipt& receipt, float x, float rowScale, float rowShift);

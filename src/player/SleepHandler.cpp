@@ -137,7 +137,7 @@ void SleepHandler::ExitSleepMode() {
 void SleepHandler::OnRewardedSleep() {
     if (_isSleeping) return;
     AdsSystem* ads = AdsSystem::Instance();
-    if (!ads || !ads->TryToShowRewarded(RewardedPlacementTypes::SleepingBag, [this] { GetRVSleep(); })) OnStartSleep();
+    if (!ads || !ads->TryToShowRewarded(RewardedPlacementTypes::SleepingBag, [this] { GetRVSleep(); }, this)) OnStartSleep();
 }
 
 void SleepHandler::GetRVSleep() {

@@ -2,6 +2,7 @@
 
 #include "foundation/GameRecords.h"
 #include "foundation/SaveParticipant.h"
+#include "foundation/SaveSystem.h"
 
 #include <algorithm>
 
@@ -10,6 +11,9 @@ namespace fp {
 FP_REGISTER(SkillAsset);
 FP_REGISTER(SkillSystemAsset);
 FP_REGISTER(SkillSystem);
+// The system sits on the HUD's skills window, one per scene: a scene left must let the next
+// scene's window register, or the window is thrown away as a duplicate.
+static const SaveSystem::SceneInstance skillsSlot{"SkillSystem", &SkillSystem::ClearInstance};
 
 // The levels are read once when the system is made and written with every save as they are; a
 // new game starts every skill at level 0 again, as it does the skill points.

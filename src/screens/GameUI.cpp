@@ -51,6 +51,8 @@ void GameUI::Describe(TypeBuilder<GameUI>& t) {
     t.Method("OnInventoryButtonPressed", &GameUI::OnInventoryButtonPressed)
         .Method("OnShopButtonPressed", &GameUI::OnShopButtonPressed)
         .Method("OnPauseButtonPressed", &GameUI::OnPauseButtonPressed)
+        .Method("OnHudShopButtonClick", &GameUI::OnHudShopButtonClick)
+        .Method("OnHudPauseButtonClick", &GameUI::OnHudPauseButtonClick)
         .Method("OnCookClicked", &GameUI::OnCookClicked)
         .Method("OnSkipTutorialClick", &GameUI::OnSkipTutorialClick)
         .Method("LoadSceneDelay", &GameUI::LoadSceneDelay);
@@ -97,8 +99,24 @@ void GameUI::OnPauseButtonPressed() {
     OnPauseClick.Raise();
 }
 
-void GameUI::OnSkipTutorialClick() {
+namespace {
+void Click() {
     if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
+}
+} // namespace
+
+void GameUI::OnHudShopButtonClick() {
+    Click();
+    OnShopButtonPressed();
+}
+
+void GameUI::OnHudPauseButtonClick() {
+    Click();
+    OnPauseButtonPressed();
+}
+
+void GameUI::OnSkipTutorialClick() {
+    Click();
     StartSceneTransition();
     ShowSkipTutorialButton(false);
 }

@@ -48,6 +48,10 @@ public:
     void OnShopButtonPressed();
     // Opens the pause window, then tells the HUD's listeners.
     void OnPauseButtonPressed();
+    // The HUD's own shop and pause buttons: the click, then the press. The presses above are also
+    // made by windows that click for themselves and by the advertising service, which must not.
+    void OnHudShopButtonClick();
+    void OnHudPauseButtonClick();
     void OnCookClicked() { OnCookClick.Raise(); }
     // Leaves the tutorial for good: the trip below, then the button goes.
     void OnSkipTutorialClick();

@@ -9,6 +9,7 @@
 #include "foundation/InternetConnectionSystem.h"
 #include "player/HealthController.h"
 #include "player/PlayerManager.h"
+#include "screens/SoundSystem.h"
 #include "foundation/LocalizationIDs.h"
 
 namespace fp {
@@ -87,7 +88,8 @@ void HealthView::SlideOffer(bool show) {
 }
 
 void HealthView::OnRefillButtonClick() {
-    if (AdsSystem* ads = AdsSystem::Instance()) ads->TryToShowRewarded(RewardedPlacementTypes::RefillHealth, [this] { OnRefillRV(); });
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
+    if (AdsSystem* ads = AdsSystem::Instance()) ads->TryToShowRewarded(RewardedPlacementTypes::RefillHealth, [this] { OnRefillRV(); }, this);
     SlideOffer(false);
 }
 
@@ -99,6 +101,7 @@ void HealthView::OnRefillRV() {
 void HealthView::OnHealthViewClick() {
     const Vector3 at = _healthBar ? _healthBar->GetTransform().Position() : GetTransform().Position();
     OnDescriptionClick.Raise(at, Localize(LocalizationIDs::Description_Health));
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
 }
 
 void HealthView::Show() {

@@ -13,6 +13,7 @@
 #include "foundation/LocalizationIDs.h"
 #include "player/Need.h"
 #include "screens/NeedView.h"
+#include "screens/SoundSystem.h"
 
 #include <algorithm>
 #include <charconv>
@@ -101,7 +102,8 @@ void NeedsView::SlideOffer(bool show) {
 }
 
 void NeedsView::OnRefillButtonClick() {
-    if (AdsSystem* ads = AdsSystem::Instance()) ads->TryToShowRewarded(RewardedPlacementTypes::RefillNeeds, [this] { OnRefillRV(); });
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
+    if (AdsSystem* ads = AdsSystem::Instance()) ads->TryToShowRewarded(RewardedPlacementTypes::RefillNeeds, [this] { OnRefillRV(); }, this);
     SlideOffer(false);
 }
 

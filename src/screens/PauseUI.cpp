@@ -292,6 +292,7 @@ void PauseUI::BugReportButtonClick() {
     if (!_isActive) return;
     TrySave();
     ExternalLink::Open(BugReportLink());
+    Click();
 }
 
 // --- The bug report ---------------------------------------------------------------------------

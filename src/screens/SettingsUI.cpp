@@ -302,6 +302,7 @@ void SettingsUI::OnLanguageButtonClick(const std::string& language) {
 void SettingsUI::BugReportButtonClick() {
     if (!_settingsIsOpen) return;
     ExternalLink::Open(PauseUI::BugReportLink());
+    ClickAndPulse();
 }
 
 void SettingsUI::OnPrivacyPolicyButtonClick() {

@@ -162,7 +162,7 @@ void ShootPanelUI::OnEmptyBullets(WeaponTypes type) {
 void ShootPanelUI::OnExtraBulletsClicked() {
     if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
     if (_extraBulletsRVButton) _extraBulletsRVButton->SetActive(false);
-    if (AdsSystem* ads = AdsSystem::Instance()) ads->TryToShowRewarded(RewardedPlacementTypes::ExtraBulletsInGame, [this] { AddExtraBullet(); });
+    if (AdsSystem* ads = AdsSystem::Instance()) ads->TryToShowRewarded(RewardedPlacementTypes::ExtraBulletsInGame, [this] { AddExtraBullet(); }, this);
 }
 
 void ShootPanelUI::AddExtraBullet() {
