@@ -151,6 +151,7 @@ const std::set<std::string> kNotYetChecked = {
     "Inventory/Inventory Window/Context Menu/Panel/Close Button", "Inventory/Inventory Window/Context Menu/Panel/Move Button",
     "Inventory/Inventory Window/Context Menu/Panel/Trash Button", "Inventory/Inventory Window/Context Menu/Panel/Use Button",
     "Inventory/Inventory Window/Note Reader/Panel/Close Button", "Inventory/Inventory Window/Panels/Container/Take All Button",
+    "Inventory/Inventory Window/Panels/Container/Extra Money Button",
     "Inventory/Inventory Window/Quantity Chooser/Panel/Cancel Button",
     "Inventory/Inventory Window/Quantity Chooser/Panel/Confirm Button", "Note UI/Panel/Donate Button",
     "Note UI/Panel/Feedback Button", "Note UI/Panel/OK Button", "Quest UI/Complete Popup/Close",
