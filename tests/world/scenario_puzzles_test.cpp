@@ -37,9 +37,49 @@
 namespace fp {
 namespace {
 
+// Every close-up answers the mouse and a finger alike; each puzzle is played with both.
+enum class Hand { Mouse, Touch };
+
 struct PuzzleScenes : test::StoryPlay {
     PuzzleScenes() : StoryPlay("fp-puzzles") {}
+
+    std::string Press(Hand hand, Vector2 p) { return hand == Hand::Touch ? Tap(p) : Click(p); }
+    // Pressed at `p` and held for `seconds` before letting go.
+    std::string Hold(Hand hand, Vector2 p, float seconds) {
+        if (hand == Hand::Touch) return fmt::format("touch down 0 {} {}\nwait {}\ntouch up 0 {} {}\n", p.x, p.y, seconds, p.x, p.y);
+        const std::string click = Click(p);
+        return click.substr(0, click.find("wait 0.05\nmouse up")) + fmt::format("wait {}\nmouse up left\n", seconds);
+    }
+    std::string Drag(Hand hand, Vector2 from, Vector2 to, int steps) {
+        if (hand == Hand::Touch) return TouchDrag(from, to, steps);
+        std::string drag = Click(from); // moves there first
+        drag = drag.substr(0, drag.find("mouse up"));
+        for (int s = 1; s <= steps; ++s)
+            drag += fmt::format("mouse move {} {}\nwait 0.02\n", (to.x - from.x) / static_cast<float>(steps), (to.y - from.y) / static_cast<float>(steps));
+        mouse = to;
+        return drag + "mouse up left\nwait 0.05\n";
+    }
 };
+
+void EnterTheCode(PuzzleScenes& f, SafeMiniGame& safe, const std::vector<int>& code, Hand hand) {
+    f.StandBefore("Story/Safe", 1.4f, 0.8f);
+    f.Play(f.ContextButton);
+    ASSERT_TRUE(safe.IsOpen()) << "the context button opened the close-up";
+    std::string keys;
+    for (int digit : code) keys += f.Press(hand, f.Pixel(safe, f.Where("Story/Safe/Keypad/Key " + std::to_string(digit)))) + "wait 0.3\n";
+    f.Play(keys + "wait 0.5\n");
+    EXPECT_EQ(f.completed, (std::vector<QuestActionTypes>{QuestActionTypes::EnterCode}));
+    EXPECT_FALSE(safe.IsOpen());
+    EXPECT_TRUE(f.At<Collider>("Story/Safe/Inside")->Enabled());
+}
+
+TEST_F(PuzzleScenes, TheSafeOpensByItsCodeTappedWithAFinger) {
+    Boot("SCENE_04");
+    auto* safe = At<SafeMiniGame>("Story/Safe");
+    ASSERT_NE(safe, nullptr);
+    safe->EnableMiniGame();
+    EnterTheCode(*this, *safe, safe->_dataSaver->Data().Code, Hand::Touch);
+}
 
 TEST_F(PuzzleScenes, TheSafeOpensByItsCodeWithTheMouseAndStaysOpenInTheSavedGame) {
     Boot("SCENE_04");
@@ -50,15 +90,7 @@ TEST_F(PuzzleScenes, TheSafeOpensByItsCodeWithTheMouseAndStaysOpenInTheSavedGame
     ASSERT_EQ(code.size(), 3u);
     EXPECT_FALSE(At<Collider>("Story/Safe/Inside")->Enabled()) << "shut until opened";
 
-    StandBefore("Story/Safe", 1.4f, 0.8f);
-    Play(ContextButton);
-    ASSERT_TRUE(safe->IsOpen()) << "the context button opened the close-up";
-    std::string keys;
-    for (int digit : code) keys += Click(Pixel(*safe, Where("Story/Safe/Keypad/Key " + std::to_string(digit)))) + "wait 0.3\n";
-    Play(keys + "wait 0.5\n");
-    EXPECT_EQ(completed, (std::vector<QuestActionTypes>{QuestActionTypes::EnterCode}));
-    EXPECT_FALSE(safe->IsOpen());
-    EXPECT_TRUE(At<Collider>("Story/Safe/Inside")->Enabled());
+    EnterTheCode(*this, *safe, code, Hand::Mouse);
 
     SaveAndComeBack("SCENE_04");
     auto* again = At<SafeSaver>("Story/Safe");
@@ -81,34 +113,40 @@ T* OpenPuzzle(PuzzleScenes& f, const char* scene, const char* path, float distan
     return puzzle;
 }
 
-TEST_F(PuzzleScenes, TheLockIsPickedByHoldingAFingerOnTheWindow) {
-    auto* lock = OpenPuzzle<LockpickingMiniGame>(*this, "SCENE_03_1", "Story/KPP Lock", 1.4f, 1.1f);
+void PickTheLock(PuzzleScenes& f, Hand hand) {
+    auto* lock = OpenPuzzle<LockpickingMiniGame>(f, "SCENE_03_1", "Story/KPP Lock", 1.4f, 1.1f);
     ASSERT_TRUE(lock && lock->IsOpen());
     // Each pin turns at 60 degrees a second: held for the time its zone's angle takes.
     std::string holds;
     for (int pin = 0; pin < 4; ++pin) {
-        const float zone = engine->FindByPath("Story/KPP Lock/Zones/Zone " + std::to_string(pin))->GetTransform().EulerAngles().z;
-        holds += fmt::format("touch down 0 960 700\nwait {}\ntouch up 0 960 700\nwait 0.8\n", (360.0f - zone) / 60.0f);
+        const float zone = f.engine->FindByPath("Story/KPP Lock/Zones/Zone " + std::to_string(pin))->GetTransform().EulerAngles().z;
+        holds += f.Hold(hand, {960, 700}, (360.0f - zone) / 60.0f) + "wait 0.8\n";
     }
-    Play(holds);
-    EXPECT_EQ(completed, (std::vector<QuestActionTypes>{QuestActionTypes::Lockpicking}));
+    f.Play(holds);
+    EXPECT_EQ(f.completed, (std::vector<QuestActionTypes>{QuestActionTypes::Lockpicking}));
     EXPECT_TRUE(lock->IsFinished());
     EXPECT_FALSE(lock->IsOpen());
 }
 
-TEST_F(PuzzleScenes, TheTransformersCablesAreDrawnToTheirSocketsByTouch) {
-    auto* cables = OpenPuzzle<ConnectCablesMiniGame>(*this, "SCENE_03_1", "Story/Transformer", 1.3f, 1.35f);
+TEST_F(PuzzleScenes, TheLockIsPickedByHoldingAFingerOnTheWindow) { PickTheLock(*this, Hand::Touch); }
+TEST_F(PuzzleScenes, TheLockIsPickedByHoldingTheMouseButton) { PickTheLock(*this, Hand::Mouse); }
+
+void DrawTheCables(PuzzleScenes& f, Hand hand) {
+    auto* cables = OpenPuzzle<ConnectCablesMiniGame>(f, "SCENE_03_1", "Story/Transformer", 1.3f, 1.35f);
     ASSERT_TRUE(cables && cables->IsOpen());
     std::string drags;
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i);
-        drags += TouchDrag(Pixel(*cables, Where("Story/Transformer/Ends/End " + n)), Pixel(*cables, Where("Story/Transformer/Socket " + n)), 16);
+        drags += f.Drag(hand, f.Pixel(*cables, f.Where("Story/Transformer/Ends/End " + n)), f.Pixel(*cables, f.Where("Story/Transformer/Socket " + n)), 16);
     }
-    Play(drags + "wait 0.3\n");
-    EXPECT_EQ(completed, (std::vector<QuestActionTypes>{QuestActionTypes::ConnectCabels}));
+    f.Play(drags + "wait 0.3\n");
+    EXPECT_EQ(f.completed, (std::vector<QuestActionTypes>{QuestActionTypes::ConnectCabels}));
     EXPECT_FALSE(cables->IsOpen());
-    EXPECT_FALSE(engine->FindByPath("Story/Transformer/Sparks")->ActiveSelf());
+    EXPECT_FALSE(f.engine->FindByPath("Story/Transformer/Sparks")->ActiveSelf());
 }
+
+TEST_F(PuzzleScenes, TheTransformersCablesAreDrawnToTheirSocketsByTouch) { DrawTheCables(*this, Hand::Touch); }
+TEST_F(PuzzleScenes, TheTransformersCablesAreDrawnToTheirSocketsWithTheMouse) { DrawTheCables(*this, Hand::Mouse); }
 
 // The parts of the player's hands the puzzle's close-up camera would draw: shown, and in its frame.
 static int HandsInCloseUp(const MiniGame& game) {
@@ -134,21 +172,20 @@ TEST_F(PuzzleScenes, TheHandsStayOutOfTheCloseUpAndComeBackWhenItCloses) {
     EXPECT_GT(view.LocalPosition().y, -1.0f) << "back in front of the player's own camera";
 }
 
-TEST_F(PuzzleScenes, TheBatteriesAreDraggedIntoTheirSlotsWithTheMouse) {
-    auto* box = OpenPuzzle<BatteryMiniGame>(*this, "SCENE_03_1", "Story/Battery Box", 1.3f, 1.3f);
+void SeatTheBatteries(PuzzleScenes& f, Hand hand) {
+    auto* box = OpenPuzzle<BatteryMiniGame>(f, "SCENE_03_1", "Story/Battery Box", 1.3f, 1.3f);
     ASSERT_TRUE(box && box->IsOpen());
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i);
-        const Vector2 from = Pixel(*box, Where("Story/Battery Box/Panel/Battery " + n)), to = Pixel(*box, Where("Story/Battery Box/Slots/Slot " + n));
-        std::string drag = Click(from); // moves there first
-        drag = drag.substr(0, drag.find("mouse up"));
-        for (int s = 1; s <= 10; ++s) drag += fmt::format("mouse move {} {}\nwait 0.02\n", (to.x - from.x) / 10, (to.y - from.y) / 10);
-        mouse = to;
-        Play(drag + "mouse up left\nwait 0.5\n");
+        const Vector2 from = f.Pixel(*box, f.Where("Story/Battery Box/Panel/Battery " + n)), to = f.Pixel(*box, f.Where("Story/Battery Box/Slots/Slot " + n));
+        f.Play(f.Drag(hand, from, to, 10) + "wait 0.45\n");
     }
-    EXPECT_EQ(completed, (std::vector<QuestActionTypes>{QuestActionTypes::InsertItems}));
-    EXPECT_TRUE(engine->FindByPath("Story/Battery Box/Lamp On")->ActiveSelf());
+    EXPECT_EQ(f.completed, (std::vector<QuestActionTypes>{QuestActionTypes::InsertItems}));
+    EXPECT_TRUE(f.engine->FindByPath("Story/Battery Box/Lamp On")->ActiveSelf());
 }
+
+TEST_F(PuzzleScenes, TheBatteriesAreDraggedIntoTheirSlotsWithTheMouse) { SeatTheBatteries(*this, Hand::Mouse); }
+TEST_F(PuzzleScenes, TheBatteriesAreDraggedIntoTheirSlotsByTouch) { SeatTheBatteries(*this, Hand::Touch); }
 
 TEST_F(PuzzleScenes, TheBridgeBuiltByTheContextButtonIsNotCountedAgainByTheLoad) {
     Boot("SCENE_05");
