@@ -37,9 +37,16 @@ TEST(BatchCommit, AKillAtAnyMomentLeavesOneWholeSave) {
     int sawEarlier = 0, sawNewer = 0;
     int last = -1;
     for (int round = 0; round < 40; ++round) {
+        // On a busy disk a first commit can take longer than the longest delay, and rounds that
+        // never see one prove nothing: every other round waits for the child's first commit
+        // before its delay starts.
+        int committed[2];
+        ASSERT_EQ(::pipe(committed), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(committed[0]);
+            ::signal(SIGPIPE, SIG_IGN); // the parent may have stopped listening
             Log::SetConsole(false);
             RecordStore store(records);
             const std::string padding(3000, 'x'); // a few pages per record, so renames take a while
@@ -47,8 +54,19 @@ TEST(BatchCommit, AKillAtAnyMomentLeavesOneWholeSave) {
                 RecordStore::Batch batch = store.BeginBatch();
                 for (const char* key : kKeys) batch.Save(key, json{{"save", save * 1000 + round}, {"pad", padding}});
                 batch.Commit();
+                if (save == 1) {
+                    const char done = 1;
+                    (void)!::write(committed[1], &done, 1);
+                    ::close(committed[1]);
+                }
             }
         }
+        ::close(committed[1]);
+        if (round % 2 == 1) {
+            char done = 0;
+            ASSERT_EQ(::read(committed[0], &done, 1), 1) << "round " << round << ": the writer never committed";
+        }
+        ::close(committed[0]);
         ::usleep(static_cast<useconds_t>(delay(random)));
         ::kill(child, SIGKILL);
         int status = 0;
