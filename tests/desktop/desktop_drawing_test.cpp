@@ -4,10 +4,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/desktop/FontAtlas.h"
+#include "engine/desktop/NamedTexture.h"
 #include "engine/desktop/ParticleSimulation.h"
 #include "engine/desktop/PrimitiveMesh.h"
 #include "engine/desktop/UiRenderer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
@@ -80,6 +82,31 @@ TEST(PrimitiveMesh, HeightFieldFollowsTheSamplesAndRejectsAMismatchedGrid) {
     EXPECT_EQ(m.vertices[4].position, Vector3(5, 2, 10)); // the middle sample, at its full height
     EXPECT_EQ(m.vertices[8].position, Vector3(10, 0, 20));
     EXPECT_TRUE(BuildHeightFieldMesh(3, {10, 2, 20}, {0, 1}).vertices.empty());
+}
+
+TEST(PrimitiveMesh, AFilterMeshKeepsItsGoodTrianglesAndGetsFaceNormals) {
+    Mesh mesh;
+    mesh.vertices = {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}};
+    mesh.triangles = {0, 1, 2, 0, 2, 3, 0, 2, 9, -1, 0, 1};
+    const MeshData m = BuildFilterMesh(mesh);
+    EXPECT_EQ(m.indices, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+    for (const MeshVertex& v : m.vertices) EXPECT_NEAR(v.normal.y, 1.0f, 1e-5f) << "the square faces up";
+    mesh.normals.assign(4, {1, 0, 0});
+    EXPECT_EQ(BuildFilterMesh(mesh).vertices[2].normal, Vector3(1, 0, 0)) << "given normals are kept";
+    EXPECT_TRUE(BuildFilterMesh(Mesh{}).indices.empty());
+}
+
+TEST(NamedTexture, EightWaterFramesThatDifferAndNothingElse) {
+    std::vector<std::vector<uint8_t>> frames;
+    for (int i = 0; i < 8; ++i) {
+        const auto t = BuildNamedTexture("Water_0" + std::to_string(i));
+        ASSERT_TRUE(t) << i;
+        ASSERT_EQ(t->rgba.size(), static_cast<size_t>(t->width) * t->height * 4);
+        for (const auto& earlier : frames) EXPECT_NE(earlier, t->rgba) << "frame " << i << " repeats one before it";
+        frames.push_back(t->rgba);
+    }
+    for (const char* name : {"Water_08", "Water_Normal_00", "Water_0", "Water_0x", "", "Snow"})
+        EXPECT_FALSE(BuildNamedTexture(name)) << name;
 }
 
 float Area(const std::vector<Vector2>& tris) {

@@ -1,5 +1,7 @@
 #include "engine/desktop/PrimitiveMesh.h"
 
+#include "engine/render/MeshFilter.h"
+
 #include <cmath>
 
 namespace fp {
@@ -11,7 +13,9 @@ constexpr int kRings = 8;
 
 void AddQuad(MeshData& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n) {
     const auto base = static_cast<uint32_t>(m.vertices.size());
-    for (const Vector3& p : {a, b, c, d}) m.vertices.push_back({p, n});
+    const Vector2 uvs[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    int corner = 0;
+    for (const Vector3& p : {a, b, c, d}) m.vertices.push_back({p, n, uvs[corner++]});
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
@@ -31,11 +35,13 @@ MeshData Box() {
 // A surface of revolution around y from a profile of (radius, y, normal radius, normal y) points.
 void Lathe(MeshData& m, const std::vector<Vector4>& profile) {
     const auto base = static_cast<uint32_t>(m.vertices.size());
-    for (const Vector4& p : profile) {
+    for (size_t r = 0; r < profile.size(); ++r) {
+        const Vector4& p = profile[r];
+        const float v = profile.size() > 1 ? static_cast<float>(r) / static_cast<float>(profile.size() - 1) : 0.0f;
         for (int s = 0; s <= kSegments; ++s) {
             const float a = 2.0f * math::Pi * static_cast<float>(s) / kSegments;
             const float c = std::cos(a), si = std::sin(a);
-            m.vertices.push_back({{p.x * c, p.y, p.x * si}, math::Normalized({p.z * c, p.w, p.z * si})});
+            m.vertices.push_back({{p.x * c, p.y, p.x * si}, math::Normalized({p.z * c, p.w, p.z * si}), {static_cast<float>(s) / kSegments, v}});
         }
     }
     const uint32_t row = kSegments + 1;
@@ -51,10 +57,11 @@ void Lathe(MeshData& m, const std::vector<Vector4>& profile) {
 void Disc(MeshData& m, float y, float radius, bool up) {
     const auto centre = static_cast<uint32_t>(m.vertices.size());
     const Vector3 n{0, up ? 1.0f : -1.0f, 0};
-    m.vertices.push_back({{0, y, 0}, n});
+    m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
     for (int s = 0; s <= kSegments; ++s) {
         const float a = 2.0f * math::Pi * static_cast<float>(s) / kSegments;
-        m.vertices.push_back({{radius * std::cos(a), y, radius * std::sin(a)}, n});
+        const float c = std::cos(a), si = std::sin(a);
+        m.vertices.push_back({{radius * c, y, radius * si}, n, {0.5f + 0.5f * c, 0.5f + 0.5f * si}});
     }
     for (uint32_t s = 0; s < kSegments; ++s) {
         const uint32_t a = centre + 1 + s, b = a + 1;
@@ -144,7 +151,8 @@ MeshData BuildHeightFieldMesh(int resolution, const Vector3& size, const std::ve
     for (int z = 0; z < resolution; ++z) {
         for (int x = 0; x < resolution; ++x) {
             const Vector3 n = math::Normalized({(h(x - 1, z) - h(x + 1, z)) / (2 * sx), 1.0f, (h(x, z - 1) - h(x, z + 1)) / (2 * sz)});
-            m.vertices.push_back({{x * sx, h(x, z), z * sz}, n});
+            const Vector2 uv{static_cast<float>(x) / (resolution - 1), static_cast<float>(z) / (resolution - 1)};
+            m.vertices.push_back({{x * sx, h(x, z), z * sz}, n, uv});
         }
     }
     for (int z = 0; z + 1 < resolution; ++z) {
@@ -153,6 +161,28 @@ MeshData BuildHeightFieldMesh(int resolution, const Vector3& size, const std::ve
             m.indices.insert(m.indices.end(), {a, c, d, a, d, b});
         }
     }
+    return m;
+}
+
+MeshData BuildFilterMesh(const Mesh& mesh) {
+    MeshData m;
+    const auto n = static_cast<uint32_t>(mesh.vertices.size());
+    const bool withNormals = mesh.normals.size() == mesh.vertices.size();
+    for (uint32_t i = 0; i < n; ++i) {
+        const Vector3& p = mesh.vertices[i];
+        m.vertices.push_back({p, withNormals ? mesh.normals[i] : Vector3{0}, {p.x, p.z}});
+    }
+    for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+        const int a = mesh.triangles[i], b = mesh.triangles[i + 1], c = mesh.triangles[i + 2];
+        if (a < 0 || b < 0 || c < 0 || static_cast<uint32_t>(a) >= n || static_cast<uint32_t>(b) >= n || static_cast<uint32_t>(c) >= n) continue;
+        m.indices.insert(m.indices.end(), {static_cast<uint32_t>(a), static_cast<uint32_t>(b), static_cast<uint32_t>(c)});
+        if (withNormals) continue;
+        // Unnormalised, so a large face weighs more than a sliver beside it.
+        const Vector3 face = glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
+        for (int k : {a, b, c}) m.vertices[static_cast<size_t>(k)].normal += face;
+    }
+    if (!withNormals)
+        for (MeshVertex& v : m.vertices) v.normal = glm::length(v.normal) > 0 ? math::Normalized(v.normal) : Vector3{0, 1, 0};
     return m;
 }
 

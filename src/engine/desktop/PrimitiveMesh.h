@@ -1,7 +1,8 @@
 // Frostpath desktop: the built-in shapes as triangle lists, in the sizes content is written for:
 // a unit box, a sphere of diameter 1, a cylinder and a capsule of diameter 1 and height 2, a cone
 // of diameter 1 and height 1 standing on its base at y = -0.5, and a 10 x 10 plane facing up.
-// All are centred on the origin, so a scaled object keeps its place.
+// All are centred on the origin, so a scaled object keeps its place. Each carries picture
+// coordinates: a face's quad spans the whole picture, round shapes wrap it once around.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -12,9 +13,12 @@
 
 namespace fp {
 
+struct Mesh;
+
 struct MeshVertex {
     Vector3 position;
     Vector3 normal;
+    Vector2 uv{0};
 };
 
 struct MeshData {
@@ -28,5 +32,10 @@ MeshData BuildPrimitiveMesh(PrimitiveShape shape);
 // A height grid of resolution x resolution samples spread over size.x by size.z, heights in
 // units of size.y, with its corner at the origin.
 MeshData BuildHeightFieldMesh(int resolution, const Vector3& size, const std::vector<float>& heights);
+
+// A run-time mesh (a `MeshFilter`'s) as a triangle list. Triangles naming missing vertices are
+// left out; without one normal per vertex each gets the average of its faces' normals. The
+// picture is laid flat from above, one picture per unit.
+MeshData BuildFilterMesh(const Mesh& mesh);
 
 } // namespace fp

@@ -4,10 +4,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/desktop/CameraView.h"
+#include "engine/desktop/NamedTexture.h"
 #include "engine/desktop/PrimitiveMesh.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
@@ -36,7 +38,9 @@ layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iEmission;
+layout(location = 8) in vec2 aUv;
 uniform mat4 uViewProjection;
+out vec2 vUv;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -51,6 +55,7 @@ void main() {
     vWorld = world.xyz;
     vColor = iColor;
     vEmission = iEmission.rgb;
+    vUv = aUv;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -60,6 +65,8 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vEmission;
+in vec2 vUv;
+uniform sampler2D uTexture;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -80,12 +87,13 @@ void main() {
         float fall = clamp(1.0 - dist / max(uPointPosition[i].w, 0.001), 0.0, 1.0);
         light += uPointColor[i] * fall * fall * max(dot(n, d / max(dist, 0.001)), 0.0);
     }
-    vec3 c = vColor.rgb * light + vEmission;
+    vec4 picture = texture(uTexture, vUv);
+    vec3 c = vColor.rgb * picture.rgb * light + vEmission;
     if (uFog != 0) {
         float f = uFogDensity * length(vWorld - uCamera);
         c = mix(uFogColor, c, exp(-f * f));
     }
-    fragColor = vec4(c, vColor.a);
+    fragColor = vec4(c, vColor.a * picture.a);
 }
 )";
 
@@ -220,6 +228,8 @@ struct WorldRenderer::Shape {
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(8);
+        glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
@@ -239,9 +249,18 @@ struct WorldRenderer::Terrain {
     Vector3 size{0};
 };
 
+struct WorldRenderer::FilterMesh {
+    Shape shape;
+    int revision = -1;
+    float radius = 0; // around the object's origin, for culling
+};
+
 WorldRenderer::WorldRenderer() = default;
 
 WorldRenderer::~WorldRenderer() {
+    if (_white) glDeleteTextures(1, &_white);
+    for (auto& [name, texture] : _textures)
+        if (texture != _white) glDeleteTextures(1, &texture);
     if (_emptyVao) glDeleteVertexArrays(1, &_emptyVao);
     if (_particleVao) glDeleteVertexArrays(1, &_particleVao);
     for (GLuint b : {_instanceBuffer, _particleQuad, _particleBuffer})
@@ -261,6 +280,12 @@ bool WorldRenderer::Init() {
     }
     glGenVertexArrays(1, &_emptyVao);
     glGenBuffers(1, &_instanceBuffer);
+    const uint8_t white[] = {255, 255, 255, 255};
+    glGenTextures(1, &_white);
+    glBindTexture(GL_TEXTURE_2D, _white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
     const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
     glGenVertexArrays(1, &_particleVao);
@@ -297,6 +322,39 @@ WorldRenderer::Shape* WorldRenderer::TerrainShape(const Component& renderer) {
     return &slot->shape;
 }
 
+WorldRenderer::FilterMesh* WorldRenderer::FilterShape(const Component& renderer) {
+    auto* filter = renderer.GetComponent<MeshFilter>();
+    if (!filter) return nullptr;
+    auto& slot = _filterMeshes[filter->InstanceId()];
+    if (!slot || slot->revision != filter->Revision()) {
+        slot = std::make_unique<FilterMesh>();
+        slot->revision = filter->Revision();
+        const MeshData mesh = BuildFilterMesh(filter->SharedMesh());
+        for (const MeshVertex& v : mesh.vertices) slot->radius = std::max(slot->radius, glm::length(v.position));
+        if (!mesh.indices.empty()) slot->shape.Upload(mesh);
+    }
+    return slot->shape.indexCount > 0 ? slot.get() : nullptr;
+}
+
+GLuint WorldRenderer::Texture(const std::string& name) {
+    if (name.empty()) return _white;
+    if (auto it = _textures.find(name); it != _textures.end()) return it->second;
+    const std::optional<TexturePixels> pixels = BuildNamedTexture(name);
+    if (!pixels) {
+        Log::Warning("texture '{}' is not a picture the game has; materials naming it draw in their colour alone", name);
+        return _textures[name] = _white;
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels->width, pixels->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels->rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return _textures[name] = texture;
+}
+
 void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) {
     _drawCalls = 0;
     _instances = 0;
@@ -315,6 +373,8 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
     const RenderSettings& atmosphere = settings ? *settings : defaults;
     const Light* sun = nullptr;
     _points.clear();
+    struct Single { Shape* shape; GLuint texture; Pass pass; std::vector<Instance> instance; };
+    std::vector<Single> singles; // pictured materials and filter meshes, one draw each
     for (auto& shape : _shapes)
         if (shape) shape->front.clear(), shape->twoSided.clear(), shape->transparent.clear();
     for (Shape* t : _drawnTerrains) t->twoSided.clear();
@@ -329,6 +389,8 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
         const PrimitiveShape p = r.Primitive();
         // Off-screen objects cost a software renderer as much vertex work as visible ones.
         if (BoundingRadius(p) > 0 && !Visible(frustum, model, BoundingRadius(p))) continue;
+        FilterMesh* filterMesh = p == PrimitiveShape::None && r.Mesh().empty() ? FilterShape(r) : nullptr;
+        if (filterMesh && !Visible(frustum, model, filterMesh->radius)) continue;
         const float distance = math::SqrMagnitude(Vector3(model[3]) - cameraPosition);
         if (p == PrimitiveShape::HeightField) {
             if (Shape* t = TerrainShape(r)) {
@@ -337,8 +399,8 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
             }
             continue;
         }
-        if (p == PrimitiveShape::None && r.Mesh().empty()) continue; // a renderer that draws nothing itself
-        Shape* shape = _shapes[static_cast<size_t>(p)].get();
+        if (p == PrimitiveShape::None && r.Mesh().empty() && !filterMesh) continue; // a renderer that draws nothing itself
+        Shape* shape = filterMesh ? &filterMesh->shape : _shapes[static_cast<size_t>(p)].get();
         if (!shape) {
             if (warnedMeshes.insert(r.Mesh()).second)
                 Log::Warning("mesh '{}' has no file in content/meshes; objects showing it are not drawn", r.Mesh());
@@ -352,7 +414,14 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
         }
         // A mirrored object turns its faces inside out: it keeps both sides.
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-        auto& list = color.a < 0.999f ? shape->transparent : shape->closed && !mirrored ? shape->front : shape->twoSided;
+        const Pass pass = color.a < 0.999f ? Pass::Transparent : shape->closed && !mirrored ? Pass::Front : Pass::TwoSided;
+        const std::string& picture = m.GetTexture(MaterialProperties::MainTexture);
+        if (filterMesh || !picture.empty()) {
+            singles.push_back({shape, Texture(picture), pass, {Instance{distance, {}}}});
+            FillInstance(singles.back().instance.front().data, model, color, emission);
+            continue;
+        }
+        auto& list = pass == Pass::Transparent ? shape->transparent : pass == Pass::Front ? shape->front : shape->twoSided;
         FillInstance(list.emplace_back(Instance{distance, {}}).data, model, color, emission);
     }
     for (const Handle<Light>& handle : Light::EnabledLights()) {
@@ -410,22 +479,23 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
     // first, so what they hide fails the depth test before it is shaded.
     _upload.clear();
     _batches.clear();
-    const auto add = [&](Shape* shape, std::vector<Instance>& instances, Pass pass) {
+    const auto add = [&](Shape* shape, std::vector<Instance>& instances, Pass pass, GLuint texture) {
         if (instances.empty()) return;
         if (pass == Pass::Transparent)
             std::sort(instances.begin(), instances.end(), [](const Instance& a, const Instance& b) { return a.distance > b.distance; });
         else
             std::sort(instances.begin(), instances.end(), [](const Instance& a, const Instance& b) { return a.distance < b.distance; });
-        _batches.push_back({shape, _upload.size() / kInstanceFloats, instances.size(), pass, instances.front().distance});
+        _batches.push_back({shape, _upload.size() / kInstanceFloats, instances.size(), pass, instances.front().distance, texture});
         for (const Instance& i : instances) _upload.insert(_upload.end(), i.data.begin(), i.data.end());
     };
     for (auto& shape : _shapes)
-        if (shape) add(shape.get(), shape->front, Pass::Front);
+        if (shape) add(shape.get(), shape->front, Pass::Front, _white);
     for (auto& shape : _shapes)
-        if (shape) add(shape.get(), shape->twoSided, Pass::TwoSided);
-    for (Shape* t : _drawnTerrains) add(t, t->twoSided, Pass::TwoSided);
+        if (shape) add(shape.get(), shape->twoSided, Pass::TwoSided, _white);
+    for (Shape* t : _drawnTerrains) add(t, t->twoSided, Pass::TwoSided, _white);
     for (auto& shape : _shapes)
-        if (shape) add(shape.get(), shape->transparent, Pass::Transparent);
+        if (shape) add(shape.get(), shape->transparent, Pass::Transparent, _white);
+    for (Single& single : singles) add(single.shape, single.instance, single.pass, single.texture);
     // Within a pass, the shape with the nearest object first.
     std::stable_sort(_batches.begin(), _batches.end(), [](const Batch& a, const Batch& b) {
         return a.pass != b.pass ? a.pass < b.pass : a.pass != Pass::Transparent && a.nearest < b.nearest;
@@ -433,6 +503,8 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_upload.size() * sizeof(float)), _upload.data(), GL_STREAM_DRAW);
     glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(_lit.Uniform("uTexture"), 0);
     // Faces wound clockwise on the screen face the camera in this left-handed view.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -451,6 +523,7 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
         }
         if (b.pass == Pass::Front) glEnable(GL_CULL_FACE);
         else glDisable(GL_CULL_FACE);
+        glBindTexture(GL_TEXTURE_2D, b.texture);
         glBindVertexArray(b.shape->vao);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
         PointInstanceAttributes(b.first);

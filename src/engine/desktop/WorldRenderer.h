@@ -1,6 +1,7 @@
 // Frostpath desktop: draws the world from the render state: the sky, every mesh renderer lit by
 // the sun, the ambient colour and nearby point lights, fogged, from the active camera; then the
-// particle systems. Renderers of one shape go out in one instanced draw.
+// particle systems. Renderers of one shape go out in one instanced draw; one with a picture on
+// its material, or drawing a `MeshFilter`'s mesh, goes out alone.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -44,14 +46,23 @@ private:
         size_t first, count; // instances in the upload
         Pass pass;
         float nearest; // squared distance of its nearest instance
+        GLuint texture;
     };
     void DrawSky(const Matrix4& inverseViewProjection, const Vector3& cameraPosition, const RenderSettings& atmosphere);
     void DrawParticles(const Matrix4& viewProjection, const Matrix4& view);
     Shape* TerrainShape(const Component& renderer);
+    struct FilterMesh;
+    FilterMesh* FilterShape(const Component& renderer);
+    // The picture's texture, uploaded on first use; the white one (with one warning) for a
+    // name the game has no picture for.
+    GLuint Texture(const std::string& name);
 
     GlProgram _lit, _sky, _particles;
     std::array<std::unique_ptr<Shape>, 8> _shapes; // by PrimitiveShape
     std::unordered_map<uint64_t, std::unique_ptr<Terrain>> _terrains;
+    std::unordered_map<uint64_t, std::unique_ptr<FilterMesh>> _filterMeshes; // by the filter's instance id
+    std::unordered_map<std::string, GLuint> _textures;
+    GLuint _white = 0; // what an untextured material samples, so it looks as its colour alone
     std::vector<Shape*> _drawnTerrains;  // those with instances this frame
     std::vector<const Light*> _points;   // the point lights this frame
     std::vector<float> _upload;          // every instance of the frame, batch after batch
