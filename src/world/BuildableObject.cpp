@@ -4,6 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/BraskLibrary.h"
 #include "foundation/GameRecords.h"
@@ -12,7 +15,9 @@
 #include "player/PlayerManager.h"
 #include "world/BuildableView.h"
 
+#include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace fp {
 
@@ -128,6 +133,7 @@ void BuildableObject::OnTriggerExit(Collider& other) {
 void BuildableView::Describe(TypeBuilder<BuildableView>& t) {
     t.Field("_view", &BuildableView::_view).Field("_panels", &BuildableView::_panels).Field("_itemIcons", &BuildableView::_itemIcons)
         .Field("_doneIcons", &BuildableView::_doneIcons).Field("_itemCounters", &BuildableView::_itemCounters)
+        .Field("_anchor", &BuildableView::_anchor).Field("_follow", &BuildableView::_follow)
         .Field("_isShowed", &BuildableView::_isShowed).Field("_isFinished", &BuildableView::_isFinished);
 }
 
@@ -135,6 +141,25 @@ Transform* BuildableView::Panel() const { return _view ? &_view->GetTransform() 
 
 void BuildableView::Awake() {
     if (Transform* panel = Panel()) panel->SetLocalScale({0, 0, 0});
+}
+
+void BuildableView::LateUpdate() {
+    // After the player and the camera have moved this frame, so the panel does not trail them.
+    RectTransform* follow = _follow.Get();
+    const Transform* anchor = _anchor.Get();
+    const Camera* camera = Camera::Active();
+    if (!_isShowed || !follow || !anchor || !camera) return;
+    const Vector3 point = anchor->Position();
+    const std::optional<Vector2> seen = camera->WorldToScreenPoint(point);
+    if (!seen) {
+        follow->GetTransform().SetLocalScale(Vector3(0.0f));
+        return;
+    }
+    const Canvas* canvas = follow->GetCanvas();
+    const float pixelsPerUnit = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1.0f;
+    follow->anchoredPosition = *seen / pixelsPerUnit;
+    const float distance = glm::length(point - camera->GetTransform().Position());
+    follow->GetTransform().SetLocalScale(Vector3(std::clamp(FullSizeDistance / std::max(distance, 0.01f), MinScale, 1.0f)));
 }
 
 void BuildableView::Init(const std::vector<BuildingItem>& requirements) {

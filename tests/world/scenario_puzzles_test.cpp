@@ -10,6 +10,7 @@
 #include "engine/runner/Services.h"
 #include "engine/runner/UiBridge.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "foundation/GameController.h"
 #include "foundation/GameRecords.h"
@@ -23,6 +24,7 @@
 #include "support/StoryPlay.h"
 #include "world/BatteryMiniGame.h"
 #include "world/BuildableObject.h"
+#include "world/BuildableView.h"
 #include "world/ConnectCablesMiniGame.h"
 #include "world/LockpickingMiniGame.h"
 #include "world/MiniGameUI.h"
@@ -214,6 +216,28 @@ TEST_F(PuzzleScenes, TheBridgeBuiltByTheContextButtonIsNotCountedAgainByTheLoad)
     // The replay comes with the restore, before the scene's handlers (the quest chain's among
     // them) attach.
     EXPECT_EQ(heard, (std::vector<std::string>{"bridge built", "handlers wired"}));
+}
+
+TEST_F(PuzzleScenes, TheBridgesPanelFloatsAtTheBridgeAndLeavesTheViewWhenThePlayerTurnsAway) {
+    Boot("SCENE_05");
+    auto* bridge = At<BuildableObject>("Story/Bridge");
+    auto* panel = At<BuildableView>("Story/Bridge/Panel");
+    ASSERT_TRUE(bridge && panel && panel->_follow && panel->_anchor);
+    bridge->OnNewQuest(nullptr, bridge->TargetQuestNumber);
+    StandBefore("Story/Bridge", 1.5f, 0.6f);
+    Seconds(0.5f);
+    ASSERT_TRUE(panel->IsShowed()) << "the player is at the bridge";
+    const auto seen = Camera::Active()->WorldToScreenPoint(panel->_anchor->Position());
+    ASSERT_TRUE(seen.has_value());
+    const Rect placed = panel->_follow->ScreenRect();
+    EXPECT_NEAR(placed.Center().x, seen->x, 3.0f);
+    EXPECT_NEAR(placed.Center().y, seen->y, 3.0f);
+    const float size = panel->_follow->GetTransform().LocalScale().x;
+    EXPECT_GE(size, BuildableView::MinScale);
+    EXPECT_LE(size, 1.0f);
+
+    Play(fmt::format("mouse move {} 0\nwait 0.3\n", 180.0f / DegreesPerPixel));
+    EXPECT_EQ(panel->_follow->GetTransform().LocalScale().x, 0.0f) << "the bridge is behind the view";
 }
 
 } // namespace
