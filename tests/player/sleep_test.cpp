@@ -1,6 +1,11 @@
 // Sleeping in a shelter: through time on the clock's skip, after another skip that was running,
-// and the rewarded sleep that turns into an ordinary one without an advert.
+// the rewarded sleep that turns into an ordinary one without an advert, and the one a finished
+// advert pays for; waking saves the game.
+#include "economy/AdsSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/services/LocalServices.h"
+#include "engine/services/OutsideServices.h"
+#include "foundation/SaveSystem.h"
 #include "engine/runner/Services.h"
 #include "foundation/TimeSystem.h"
 #include "player/SleepHandler.h"
@@ -103,6 +108,42 @@ TEST_F(Sleep, WithoutAnAdvertTheRewardedSleepIsAnOrdinaryOneAndCancelResumes) {
     Seconds(3.2f);
     EXPECT_EQ(journal, (std::vector<std::string>{"sleep 30", "wake 0"}));
     EXPECT_EQ(recoveries, 0);
+}
+
+TEST_F(Sleep, AFinishedAdvertRecoversAtOnceWithoutTheClockAndEveryWakingSaves) {
+    auto network = std::make_unique<LocalAdvertising>(folder);
+    network->SetOutcome(AdOutcome::Finished);
+    OutsideServices::SetAdvertising(std::move(network));
+    AdsSettings settings;
+    AdsSystem* ads = Spawn<AdsSystem>();
+    ads->_settings = &settings;
+    *ads->Data = AdsData{};
+    ads->Data->IsAdsDisabledOnTutorial = false;
+    ads->InitializeSDK();
+    ads->SetEvents();
+    Spawn<SaveSystem>();
+    int recoveries = 0, saves = 0;
+    wiring.Add(SleepHandler::OnFullRecovery, [&] { ++recoveries; });
+    wiring.Add(SaveSystem::OnSave, [&] { ++saves; });
+    Seconds(2.2f); // the rewarded advert loads
+
+    sleep->EnterSleepMode(nullptr, 300);
+    SleepUI::OnRVSleepButtonClicked.Raise();
+    Seconds(4.5f); // watched to the end
+    EXPECT_EQ(recoveries, 1);
+    EXPECT_TRUE(journal.empty()) << "no sleep through time: the advert paid for the rest";
+    EXPECT_LT(minutes, 5);
+    EXPECT_FALSE(window->IsOpen());
+    EXPECT_FALSE(sleep->IsSleeping());
+    EXPECT_EQ(clock->TimeScale(), 1.0f);
+    EXPECT_EQ(saves, 1);
+
+    sleep->EnterSleepMode(nullptr, 60);
+    SleepUI::OnSleepButtonClicked.Raise();
+    Seconds(3.2f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"sleep 60", "wake 0"}));
+    EXPECT_EQ(saves, 2);
+    ads->ClearEvents();
 }
 
 } // namespace
