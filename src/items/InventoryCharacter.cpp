@@ -7,6 +7,7 @@
 #include "items/InventoryView.h"
 #include "items/Item.h"
 #include "items/ItemKinds.h"
+#include "progression/ContextTutorialPanel.h"
 
 namespace fp {
 
@@ -51,6 +52,7 @@ void InventoryCharacter::SetEvents() {
     _wiring.Add(InventoryManager::OnClearActiveSlot, this, &InventoryCharacter::OnClearActiveSlot);
     _wiring.Add(InventoryView::OnOpenInventory, this, &InventoryCharacter::Show);
     _wiring.Add(InventoryView::OnCloseInventory, this, &InventoryCharacter::Hide);
+    _wiring.Add(ContextTutorialPanel::OnShowInventoryStage, this, &InventoryCharacter::OnShowInventoryStage);
     _wiring.Add(ClothesHandler::OnClothesChanged, this, &InventoryCharacter::UpdateClothes);
     _wiring.Add(InAppSystem::OnPermanentWeightBonus, this, &InventoryCharacter::OnPermanentWeightBonus);
     if (const InAppSystem* store = InAppSystem::Instance(); store && store->OffersData.IsBought(SpecialOfferType::Weight))

@@ -29,7 +29,9 @@
 #include "player/PlayerManager.h"
 #include "player/PlayerTemperature.h"
 #include "player/Vision.h"
+#include "progression/ContextTutorialPanel.h"
 #include "progression/InventoryNoteView.h"
+#include "progression/TutorialLocalizationIDs.h"
 #include "screens/GameUI.h"
 #include "screens/ShootPanelUI.h"
 #include "screens/SoundSystem.h"
@@ -71,6 +73,8 @@ void InventoryView::Describe(TypeBuilder<InventoryView>& t) {
         .Field("_isShopButtonAnimated", &InventoryView::_isShopButtonAnimated)
         .Field("_notes", &InventoryView::_notes)
         .Field("_notesSign", &InventoryView::_notesSign)
+        .Field("_craftTutorialPanel", &InventoryView::_craftTutorialPanel)
+        .Field("_craftTutorialText", &InventoryView::_craftTutorialText)
         .Field("_currentViewedNotes", &InventoryView::_currentViewedNotes)
         .Field("_totalNotesCount", &InventoryView::_totalNotesCount)
         .Field("_isInventoryOpen", &InventoryView::_isInventoryOpen)
@@ -82,6 +86,7 @@ void InventoryView::Describe(TypeBuilder<InventoryView>& t) {
     t.Method("AddMoneyClick", &InventoryView::AddMoneyClick);
     t.Method("OnShopButtonPressed", &InventoryView::OnShopButtonPressed);
     t.Method("OnMoneyPanelClick", &InventoryView::OnMoneyPanelClick);
+    t.Method("OnCraftHintClick", &InventoryView::OnCraftHintClick);
 }
 
 void InventoryView::Awake() {
@@ -102,7 +107,34 @@ void InventoryView::Init(InventoryManager& inventory) {
     if (Text* label = _shopText.Get(); label && Services::Installed()) label->SetText(Services::Localization().Get("Shop_Header"));
     _wiring.Add(Vision::OnCollect, this, &InventoryView::OnCollectResource);
     _wiring.Add(InventoryNoteView::OnReadingNote, this, &InventoryView::OnReadingNote);
+    _wiring.Add(ContextTutorialPanel::OnShowInventoryStage, this, &InventoryView::OnShowInventoryStage);
     LoadNotesCounts();
+}
+
+// --- The craft panel's hint ---------------------------------------------------------------------
+
+// Once a game: the HUD's craft hint sent the player here to open the craft panel.
+void InventoryView::OnShowInventoryStage() {
+    SaveSystem* saves = SaveSystem::Instance();
+    if (!saves || saves->Tutorial().InfoAboutCraftPanelShowed) return;
+    saves->Tutorial().InfoAboutCraftPanelShowed = true;
+    if (Text* label = _craftTutorialText.Get(); label && Services::Installed())
+        label->SetText(Localized(TutorialLocalizationIDs::ContextTutorial_AboutCraftPanel));
+    if (GameObject* hint = _craftTutorialPanel.Get()) hint->SetActive(true);
+}
+
+void InventoryView::HideCraftHint() {
+    if (GameObject* hint = _craftTutorialPanel.Get()) hint->SetActive(false);
+}
+
+void InventoryView::OnCraftHintClick() {
+    ClickFeedback(true);
+    HideCraftHint();
+}
+
+bool InventoryView::CraftHintShown() const {
+    const GameObject* hint = _craftTutorialPanel.Get();
+    return hint && hint->ActiveSelf();
 }
 
 // --- The notes badge ----------------------------------------------------------------------------
@@ -155,8 +187,9 @@ void InventoryView::ShowOpen(bool open) {
     if (CanvasRaycaster* input = _inventoryRaycaster.Get()) input->SetEnabled(open);
     if (Image* background = _inventoryBackground.Get()) background->SetEnabled(open);
     if (GameObject* close = _closeInventoryButton.Get()) close->SetActive(open && TutorialAccessClose);
-    if (!open)
-        if (GameObject* craft = _craftPanel.Get()) craft->SetActive(false);
+    if (open) return;
+    if (GameObject* craft = _craftPanel.Get()) craft->SetActive(false);
+    HideCraftHint();
 }
 
 void InventoryView::OpenInventoryButtonPressed() {

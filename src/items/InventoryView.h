@@ -80,6 +80,13 @@ public:
     static inline Event<Vector3, std::string> OnDescriptionMoneyPanelClick;
     static inline Event<> OnOpenCraftWindow;
 
+    // The craft panel's one-time hint, after the HUD's craft hint sent the player here; a tap
+    // or the window's closing puts it away.
+    void OnShowInventoryStage();
+    void OnCraftHintClick();
+    void HideCraftHint();
+    bool CraftHintShown() const;
+
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
@@ -148,6 +155,8 @@ private:
     // The quest notes the badge counts when they are picked up, and the badge itself.
     std::vector<Item*> _notes;
     Handle<GameObject> _notesSign;
+    Handle<GameObject> _craftTutorialPanel;
+    Handle<Text> _craftTutorialText;
     int _currentViewedNotes = 0;
     int _totalNotesCount = 0;
 

@@ -11,6 +11,7 @@
 #include "player/IHittable.h"
 #include "player/PlayerManager.h"
 #include "player/TemperatureZone.h"
+#include "progression/FTUELocationChunk.h"
 #include "world/BonfireWarmZone.h"
 #include "world/BuildingBlockerZone.h"
 
@@ -143,7 +144,8 @@ void Arrow::LateUpdate() {
 
 bool Arrow::IsIgnored(GameObject& hit) {
     return hit.GetComponentInParent<PlayerManager>() || hit.GetComponent<HealthController>() || hit.GetComponent<BonfireWarmZone>() ||
-           hit.GetComponent<BuildingBlockerZone>() || hit.GetComponent<TemperatureZone>() || hit.GetComponent<CollectableResource>();
+           hit.GetComponent<BuildingBlockerZone>() || hit.GetComponent<TemperatureZone>() || hit.GetComponent<CollectableResource>() ||
+           hit.GetComponent<FTUELocationChunk>();
 }
 
 void Arrow::OnTriggerEnter(Collider& other) {

@@ -14,6 +14,7 @@
 #include "player/PlayerManager.h"
 #include "progression/ButtonFeedback.h"
 #include "progression/ITutoriable.h"
+#include "progression/TutorialLocalizationIDs.h"
 
 namespace fp {
 
@@ -31,7 +32,7 @@ void LessonWindow::Describe(TypeBuilder<LessonWindow>& t) {
 }
 
 void LessonWindow::Start() {
-    if (_buttonText) _buttonText->SetText(Services::Localization().Get("Tutorial_GotIt"));
+    if (_buttonText) _buttonText->SetText(Localized(TutorialLocalizationIDs::Tutorial_GotIt));
     if (_skipTestButton) _skipTestButton->SetActive(Initializer::CurrentBuildType() == Initializer::BuildTypes::Test);
 }
 

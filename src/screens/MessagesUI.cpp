@@ -12,6 +12,7 @@
 #include "foundation/SaveSystem.h"
 #include "items/InventoryView.h"
 #include "progression/LevelUpWindow.h"
+#include "progression/ContextTutorialPanel.h"
 #include "progression/PlayerLevelUI.h"
 #include "progression/TaskPanel.h"
 #include "progression/TutorialContextUI.h"
@@ -43,6 +44,7 @@ void MessagesUI::Describe(TypeBuilder<MessagesUI>& t) {
         .Field("_taskPanel", &MessagesUI::_taskPanel)
         .Field("_healthView", &MessagesUI::_healthView)
         .Field("_contextLessonPanel", &MessagesUI::_contextLessonPanel)
+        .Field("_craftHintPanel", &MessagesUI::_craftHintPanel)
         .Field("_frozenMask", &MessagesUI::_frozenMask)
         .Field("_damageMask", &MessagesUI::_damageMask)
         .Field("_levelUpWindow", &MessagesUI::_levelUpWindow)
@@ -134,12 +136,14 @@ template <class T> void Wire(T* part, bool wire) {
 }
 } // namespace
 
-// The parts are wired in the layer's order: tasks, health, shop thoughts, lessons, masks, levels.
+// The parts are wired in the layer's order: tasks, health, shop thoughts, lessons, craft hints,
+// masks, levels.
 void MessagesUI::WireParts(bool wire) {
     Wire(PartOf(_taskPanel), wire);
     Wire(PartOf(_healthView), wire);
     Wire(GetComponent<ShopThoughts>(), wire);
     Wire(PartOf(_contextLessonPanel), wire);
+    Wire(PartOf(_craftHintPanel), wire);
     Wire(PartOf(_frozenMask), wire);
     Wire(PartOf(_damageMask), wire);
     Wire(_levelBar ? _levelBar->GetComponent<PlayerLevelUI>() : nullptr, wire);

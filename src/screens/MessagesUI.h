@@ -23,6 +23,7 @@ class LevelUpWindow;
 class PlayerLevelUI;
 class TaskPanel;
 class TutorialContextUI;
+class ContextTutorialPanel;
 class ExchangeResourceManager;
 class Image;
 class NewDayInformer;
@@ -101,6 +102,7 @@ private:
     Handle<TaskPanel> _taskPanel;
     Handle<HealthView> _healthView;
     Handle<TutorialContextUI> _contextLessonPanel;
+    Handle<ContextTutorialPanel> _craftHintPanel;
     Handle<FrozenMaskUI> _frozenMask;
     Handle<DamageMaskUI> _damageMask;
     Handle<LevelUpWindow> _levelUpWindow;

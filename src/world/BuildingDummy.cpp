@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "player/PlayerManager.h"
 #include "player/TemperatureZone.h"
+#include "progression/FTUELocationChunk.h"
 #include "world/BonfireWarmZone.h"
 #include "world/BuildingBlockerZone.h"
 
@@ -52,7 +53,9 @@ void BuildingDummy::RefreshAngleCondition() {
 
 bool BuildingDummy::Ignores(const Collider& other) const {
     const GameObject& object = other.GetGameObject();
-    if (object.GetComponentInParent<PlayerManager>() || object.GetComponent<BonfireWarmZone>() || object.GetComponent<TemperatureZone>())
+    // Regions that only sense the player are no ground taken.
+    if (object.GetComponentInParent<PlayerManager>() || object.GetComponent<BonfireWarmZone>() || object.GetComponent<TemperatureZone>() ||
+        object.GetComponent<FTUELocationChunk>())
         return true;
     const BuildingBlockerZone* zone = object.GetComponent<BuildingBlockerZone>();
     return zone && zone->IsBuildable(_buildingTemplate);
