@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "progression/JournalUI.h"
 #include "progression/Quest.h"
+#include "progression/QuestLocalizationIDs.h"
 
 namespace fp {
 
@@ -42,7 +43,7 @@ void CurrentQuestUI::FillViews() {
 void CurrentQuestUI::OnLeftLocation(Quest* quest) {
     if (!quest) return;
     _quest = quest;
-    if (_shortText) _shortText->SetText(Services::Localization().Get("Quest_NotTargetScene"));
+    if (_shortText) _shortText->SetText(Localized(QuestLocalizationIDs::Quest_NotTargetScene));
     if (_fullText) _fullText->SetText(JournalUI::ReturnText(*quest));
     if (_logo) _logo->sprite = quest->QuestLogo;
     if (_icon) _icon->sprite = quest->QuestIcon;

@@ -13,6 +13,7 @@
 #include "progression/ButtonFeedback.h"
 #include "progression/CurrentQuestUI.h"
 #include "progression/FinishedQuestsUI.h"
+#include "progression/QuestLocalizationIDs.h"
 #include "progression/QuestSystem.h"
 #include "world/MiniGame.h"
 
@@ -40,7 +41,7 @@ void JournalUI::Describe(TypeBuilder<JournalUI>& t) {
 
 std::string JournalUI::ReturnText(const Quest& quest) {
     const Localization& texts = Services::Localization();
-    return texts.Get("Quest_ReturnToTargetScene") + " " + texts.Get(std::string(EnumName(quest.QuestScene)) + "_Name");
+    return Localized(QuestLocalizationIDs::Quest_ReturnToTargetScene) + " " + texts.Get(std::string(EnumName(quest.QuestScene)) + "_Name");
 }
 
 void JournalUI::Start() {
@@ -112,7 +113,7 @@ void JournalUI::OnCompleteQuest(Quest*, int) {
 
 void JournalUI::OnLeftLocation(Quest* quest) {
     if (!quest) return;
-    if (_questDescription) _questDescription->SetText(Services::Localization().Get("Quest_NotTargetScene"));
+    if (_questDescription) _questDescription->SetText(Localized(QuestLocalizationIDs::Quest_NotTargetScene));
     if (_questCounter) _questCounter->SetText(ReturnText(*quest));
     if (_questIcon) _questIcon->sprite = quest->QuestIcon;
     Fill(0, 0);
