@@ -21,6 +21,8 @@
 #include "progression/DailyReward.h"
 #include "progression/DailyRewardWindow.h"
 
+#include <tuple>
+
 namespace fp {
 
 FP_REGISTER(Shop);
@@ -325,28 +327,31 @@ void Shop::Update() {
         return;
     }
     InAppData& d = *iap->Data;
-    float& lifetime = live == _offers[0] ? d.StartOfferLifeTime : d.ProOfferLifeTime;
+    const OfferType kind = live == _offers[0] ? OfferType::Starter : OfferType::Pro;
+    float& lifetime = kind == OfferType::Starter ? d.StartOfferLifeTime : d.ProOfferLifeTime;
     lifetime -= Time::deltaTime();
     _time = static_cast<int>(lifetime);
-    if (!_isShopActive) return;
+    // A kit whose time ran out closes even while the shop is shut, so the next kit's time does not
+    // run down under a button that still sells the old one.
     if (_time <= 0) {
         _isOfferFinished = true;
-        CloseLiveOffer();
-        if (ShopUI* ui = _shopUI.Get()) ui->HideOfferButton();
+        CloseOffer(kind);
+        if (ShopUI* ui = _isShopActive ? _shopUI.Get() : nullptr) ui->HideOfferButton();
         iap->Save();
         return;
     }
+    if (!_isShopActive) return;
     const int h = _time / 3600, m = _time / 60 % 60, s = _time % 60;
     if (ShopUI* ui = _shopUI.Get()) ui->UpdateOfferTimer(h, m, s);
     if (OfferUI* window = _offerUI.Get()) window->UpdateOfferTimer(h, m, s);
 }
 
-void Shop::CloseLiveOffer() {
+void Shop::CloseOffer(OfferType kind) {
     InAppData& d = *InAppSystem::Instance()->Data;
-    if (!d.IsStartOfferClosed) {
+    if (kind == OfferType::Starter) {
         d.IsStartOfferClosed = true;
         d.StartOfferLifeTime = 0;
-    } else if (!d.IsProOfferClosed) {
+    } else {
         d.IsProOfferClosed = true;
         d.ProOfferLifeTime = 0;
     }
@@ -363,7 +368,16 @@ void Shop::CheckOffers() {
         _isOfferFinished = true;
         return;
     }
-    const InAppData& d = *iap->Data;
+    InAppData& d = *iap->Data;
+    // A kit whose time ran out is closed, whether or not its countdown saw the end.
+    bool expired = false;
+    for (const auto& [kind, open, lifetime] : {std::tuple{OfferType::Starter, !d.IsStartOfferBuyed && !d.IsStartOfferClosed, d.StartOfferLifeTime},
+                                             std::tuple{OfferType::Pro, !d.IsProOfferBuyed && !d.IsProOfferClosed, d.ProOfferLifeTime}})
+        if (open && lifetime <= 0) {
+            CloseOffer(kind);
+            expired = true;
+        }
+    if (expired) iap->Save();
     const int every = iap->Settings().ShowOfferEveryNShopOpening;
     // A count of 0 never opens the window by itself (no division by zero).
     const bool autoOpen = every != 0 && _shopOpeningCounter % every == 0;
@@ -380,6 +394,7 @@ void Shop::CheckOffers() {
     };
     if (!d.IsStartOfferBuyed && !d.IsStartOfferClosed) offer(OfferType::Starter, d.StartOfferMinDay);
     else if (!d.IsProOfferBuyed && !d.IsProOfferClosed) offer(OfferType::Pro, d.ProOfferMinDay);
+    else if (ShopUI* ui = _shopUI.Get()) ui->HideOfferButton();
     ++_shopOpeningCounter;
 }
 
@@ -396,25 +411,26 @@ void Shop::BuyOfferClick(OfferDataObject* offer) {
     if (!iap || !offer) return;
     PaymentBlockerUI::Create(_paymentBlockerTemplate);
     Handle<Shop> self(this);
-    iap->Buy(offer->InAppProductName, [self, offer](bool success) {
+    // The kit bought is the one asked for now, not whichever is live when the store answers.
+    const OfferType kind = _offers.size() >= 2 && offer == _offers[1] ? OfferType::Pro : OfferType::Starter;
+    iap->Buy(offer->InAppProductName, [self, offer, kind](bool success) {
         if (!success) return;
-        if (Shop* shop = self.Get()) shop->GrantOffer(*offer);
+        GrantOffer(self.Get(), *offer, kind);
         OnInApp.Raise("USD", TruncatedPrice(offer->Price), std::string(EnumName(offer->GoodType)), std::string(EnumName(offer->LocalName)),
                       "cart");
     });
 }
 
-void Shop::GrantOffer(OfferDataObject& offer) {
+void Shop::GrantOffer(Shop* shop, OfferDataObject& offer, OfferType kind) {
     if (offer.IsSellingGameCurrency) OnAddInAppMoney.Raise(offer.CurrencyCount);
-    if (ShopContainerHandler* handler = _shopContainer.Get()) handler->Deliver(GoodStacks(offer.Items, offer.Counts));
+    ShopContainerHandler* handler = shop ? shop->_shopContainer.Get() : nullptr;
+    if (handler) handler->Deliver(GoodStacks(offer.Items, offer.Counts));
     else ShopContainerHandler::DeliverAnywhere(GoodStacks(offer.Items, offer.Counts));
-    RefreshContainerSign();
     if (AdsSystem* ads = Ads()) ads->OnPurchase(InAppSystem::KitPurchaseFactor, offer.IsSellingRemoveAds);
     SaveMoney();
-    // The kit bought is the one the store sold, not whichever is live when it answers.
     if (InAppSystem* iap = InAppSystem::Instance(); iap && iap->Data) {
         InAppData& d = *iap->Data;
-        if (_offers.size() >= 2 && &offer == _offers[1]) {
+        if (kind == OfferType::Pro) {
             d.IsProOfferBuyed = d.IsProOfferClosed = true;
             d.ProOfferLifeTime = 0;
         } else {
@@ -423,8 +439,10 @@ void Shop::GrantOffer(OfferDataObject& offer) {
         }
         iap->Save();
     }
-    if (ShopUI* ui = _shopUI.Get()) ui->HideOfferButton();
-    if (BuyInformationUI* bought = _buyInfoUI.Get()) bought->Init();
+    if (!shop) return;
+    shop->RefreshContainerSign();
+    if (ShopUI* ui = shop->_shopUI.Get()) ui->HideOfferButton();
+    if (BuyInformationUI* bought = shop->_buyInfoUI.Get()) bought->Init();
 }
 
 } // namespace fp

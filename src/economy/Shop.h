@@ -78,6 +78,9 @@ public:
     // Grants a good that was paid for. Works after its shop is gone (a late store answer): the
     // coins go through the money events and the items into the pick-up container's record.
     static void GrantGood(Shop* shop, GoodDataObject& good, int tile);
+    // The same for a kit: its items, coins and ad removal, and the bought and closed marks of the
+    // kind that was asked for.
+    static void GrantOffer(Shop* shop, OfferDataObject& offer, OfferType kind);
 
     void Pause() override { _isGamePaused = true; }
     void Resume() override { _isGamePaused = false; }
@@ -93,8 +96,7 @@ private:
     void RefreshContainerSign();
     void HideRVMoneyButtonIfSpent();
     void GiftAmmo(RewardedPlacementTypes placement, Item* item, ResourceAnimationType icon, Button* button);
-    void GrantOffer(OfferDataObject& offer);
-    void CloseLiveOffer();
+    void CloseOffer(OfferType kind);
     bool IsOfferLive(OfferType type) const;
 
     Handle<ShopUI> _shopUI;

@@ -532,6 +532,7 @@
     X(Item_StationNote_Desc, 514) \
     X(Item_KPPNote_Name, 515) \
     X(Item_KPPNote_Desc, 516) \
+    X(Crate_Safe, 517) \
     /* end */
 
 namespace fp {
@@ -543,7 +544,7 @@ enum class LocalizationIDs : int {
 };
 
 // Number of members; the values run from 0 to LocalizationIDsCount - 1 without gaps.
-inline constexpr int LocalizationIDsCount = 517;
+inline constexpr int LocalizationIDsCount = 518;
 
 // The key of a member: its name. Empty for a number that names no member.
 std::string_view ToKey(LocalizationIDs id);

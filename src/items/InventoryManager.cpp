@@ -12,6 +12,7 @@
 #include "foundation/GameController.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "economy/InAppSystem.h"
 #include "foundation/BraskLibrary.h"
 #include "foundation/MoneySource.h"
@@ -123,6 +124,7 @@ void InventoryManager::InitializeInventorySystem() {
     const size_t backpackCells = _cellView ? _cellView->CellViews().size() : 0;
     _hotbarSlots = ChildViews(_hotbarSlotHolder);
     _containerSlots = ChildViews(_containerSlotsHolder);
+    _designedContainerCells = _containerSlots.size();
     _backpack = Backpack(static_cast<int>(backpackCells));
     _viewedItems.clear();
     for (size_t i = 0; i < backpackCells; ++i) _viewedItems.push_back(std::make_shared<Slot>());
@@ -368,12 +370,50 @@ SlotPtr InventoryManager::ClosestSlotAt(Vector2 screen, float distance) const {
 // ---- the open container ------------------------------------------------------------------------
 
 void InventoryManager::SetContainerSlots(const std::vector<SlotPtr>& containerSlots) {
-    for (size_t i = 0; i < _containerItems.size(); ++i)
+    // The window holds every stack of the container, however many: a cell it could not show would
+    // be lost when the window hands its cells back.
+    const size_t cells = std::max(_designedContainerCells, containerSlots.size());
+    ShowContainerCells(cells, containerSlots.size());
+    _containerItems.resize(cells);
+    for (size_t i = 0; i < cells; ++i)
         _containerItems[i] = i < containerSlots.size() ? containerSlots[i] : std::make_shared<ContainerSlot>();
-    if (containerSlots.size() > _containerItems.size())
-        Log::Warning("Inventory: the container holds {} stacks for {} window cells; the rest stay in it unseen",
-                     containerSlots.size(), _containerItems.size());
     UpdateContainerView();
+}
+
+void InventoryManager::ShowContainerCells(size_t cells, size_t stacks) {
+    GameObject* holder = _containerSlotsHolder.Get();
+    GameObject* model = FirstChild(_containerSlotsHolder);
+    if (!holder || !model) return; // a bare inventory keeps its cells without views
+    while (_containerSlots.size() < cells) {
+        GameObject* view = Engine::Current().Instantiate(*model, &holder->GetTransform());
+        if (!view) break;
+        view->SetName(fmt::format("Cell {}", _containerSlots.size()));
+        _containerSlots.emplace_back(view);
+    }
+    for (size_t k = 0; k < _containerSlots.size(); ++k)
+        if (GameObject* view = _containerSlots[k].Get()) view->SetActive(k < cells);
+    if (auto* grid = holder->GetComponent<GridLayoutGroup>()) {
+        if (_designedContainerCellSize.x <= 0) _designedContainerCellSize = grid->cellSize;
+        const RectTransform* area = holder->GetComponent<RectTransform>();
+        const float side = ContainerCellSide(static_cast<int>(cells), area ? area->Size() : Vector2{}, grid->spacing, _designedContainerCellSize);
+        grid->cellSize = {side, side};
+    }
+    if (stacks > MaxContainerStacksPlanned) Log::Warning("Не рассчитано, что в ящике будет больше 40 вещей");
+}
+
+float InventoryManager::ContainerCellSide(int cells, Vector2 area, Vector2 spacing, Vector2 designed) {
+    // The largest square cell, no larger than the designed one, that lays every cell out inside
+    // the panel's grid area.
+    float best = std::min(designed.x, designed.y);
+    if (cells <= 0 || area.x <= 0 || area.y <= 0) return best;
+    float fitting = 0;
+    for (int columns = 1; columns <= cells; ++columns) {
+        const int rows = (cells + columns - 1) / columns;
+        const float side = std::min((area.x - spacing.x * static_cast<float>(columns - 1)) / static_cast<float>(columns),
+                                    (area.y - spacing.y * static_cast<float>(rows - 1)) / static_cast<float>(rows));
+        fitting = std::max(fitting, side);
+    }
+    return std::max(1.0f, std::min(best, std::floor(fitting)));
 }
 
 std::vector<SlotPtr> InventoryManager::GetContainerSlots() const {

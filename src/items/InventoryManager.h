@@ -75,8 +75,12 @@ public:
     SlotPtr GetClosestSlot(float distance) const;
     SlotPtr ClosestSlotAt(Vector2 screen, float distance) const;
     static constexpr float ScreenHeightUnits = 5.0f;
-    // The open container's cells in the window: the container's own cells, then empty ones.
+    // The open container's cells in the window: the container's own cells, then empty ones up to
+    // the panel's designed count. A container holding more gets a cell for each stack, smaller.
     void SetContainerSlots(const std::vector<SlotPtr>& containerSlots);
+    static constexpr size_t MaxContainerStacksPlanned = 40;
+    // The side of a square container cell that fits `cells` cells into the grid area.
+    static float ContainerCellSide(int cells, Vector2 area, Vector2 spacing, Vector2 designed);
     // Copies of the window's container cells that hold an item, in window order.
     std::vector<SlotPtr> GetContainerSlots() const;
     const std::vector<SlotPtr>& ContainerItems() const { return _containerItems; }
@@ -210,6 +214,8 @@ private:
     // The thought of a worn tool: the tool's name between its two halves.
     void ToolWearThought(const Item* item, WearOutcome outcome);
     void UpdateHotbarView();
+    // Makes (from the first cell) and shows the container cell views, and sizes the grid to them.
+    void ShowContainerCells(size_t cells, size_t stacks);
     void UpdateClothSlotsView();
     void UpdateActiveSlotView();
     void DrawView(GameObject* view, const Slot& cell, bool chosen = false) const;
@@ -254,6 +260,8 @@ private:
     SlotPtr _headItem, _bodyItem, _legsItem, _feetItem;
     SlotPtr _activeItem;
     std::vector<Handle<GameObject>> _slots, _hotbarSlots, _containerSlots;
+    size_t _designedContainerCells = 0;
+    Vector2 _designedContainerCellSize{};
 
     // Companions.
     InventoryDragHandler* _dragHandler = nullptr;

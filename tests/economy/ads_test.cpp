@@ -7,6 +7,10 @@
 #include "foundation/GameController.h"
 #include "progression/LessonWindow.h"
 #include "progression/LevelUpWindow.h"
+#include "player/SleepHandler.h"
+#include "screens/HealthView.h"
+#include "screens/NeedsView.h"
+#include "screens/ShootPanelUI.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +46,16 @@ protected:
     // Real seconds since the engine started, stepped until `t`.
     void Until(double t) {
         while (engine.GetClock().realtime < t - 1e-6) Frame(0.1f);
+    }
+
+    // A new object whose component asks for an advert the way its button does.
+    template <class T>
+    std::function<Component*()> AskWith(const char* name, void (T::*ask)()) {
+        return [this, name, ask] {
+            T& asker = Spawn<T>(Json::object(), name);
+            (asker.*ask)();
+            return static_cast<Component*>(&asker);
+        };
     }
 
     AdsSettings settings;
@@ -146,6 +160,35 @@ TEST_F(AdsTest, ARewardRunsOnceAndOnlyWhileItsOwnerLives) {
     Object::Destroy(owner);
     Seconds(3.5f);
     EXPECT_EQ(paid, 1) << "the asker left before the advert ended";
+}
+
+// The HUD's refills, the extra arrows and the rewarded sleep each ask for an advert; a scene
+// change while it plays destroys the asker, and the advert's late end must not reach it.
+TEST_F(AdsTest, ARewardEndingAfterItsAskerIsGoneReachesNothing) {
+    AdsSystem& ads = Gateway();
+    int rewards = 0;
+    auto health = HealthView::OnRVRefillHealth.Attach([&] { ++rewards; });
+    auto needs = NeedsView::OnRefill.Attach([&] { ++rewards; });
+    auto sleep = SleepHandler::OnFullRecovery.Attach([&] { ++rewards; });
+    struct Asker {
+        const char* what;
+        std::function<Component*()> ask;
+    };
+    for (const Asker& a : {Asker{"health", AskWith("Health", &HealthView::OnRefillButtonClick)},
+                           Asker{"needs", AskWith("Needs", &NeedsView::OnRefillButtonClick)},
+                           Asker{"arrows", AskWith("Shoot", &ShootPanelUI::OnExtraBulletsClicked)},
+                           Asker{"sleep", AskWith("Sleep", &SleepHandler::OnRewardedSleep)}}) {
+        Seconds(8.5f); // loaded again, past the pause after a rewarded advert
+        Component* asker = a.ask();
+        ASSERT_TRUE(ads.AdIsShowing()) << a.what;
+        Object::Destroy(&asker->GetGameObject());
+        Seconds(4);
+        EXPECT_FALSE(ads.AdIsShowing()) << a.what;
+        EXPECT_EQ(rewards, 0) << a.what;
+    }
+    HealthView::OnRVRefillHealth.Detach(health);
+    NeedsView::OnRefill.Detach(needs);
+    SleepHandler::OnFullRecovery.Detach(sleep);
 }
 
 TEST_F(AdsTest, AFailedShowClearsTheOnScreenMark) {

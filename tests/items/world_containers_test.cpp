@@ -248,6 +248,71 @@ TEST_F(StoresFixture, MoveSendsTheWholeStackAcrossOrLeavesItWithTheReason) {
     EXPECT_EQ(inventory->Items()[1]->Condition(), 60);
 }
 
+// A container may hold more stacks than the panel has cells (the shop's box with every kit and
+// offer, a trash bag thrown into again and again): the window grows a cell for each, so closing
+// it hands every stack back and the free weight counts them all.
+TEST_F(StoresFixture, AContainerFullerThanThePanelKeepsEveryStackThroughTheWindowAndASave) {
+    EnterScene();
+    Seconds(2); // past the thought gate
+    std::vector<Slot> knives; // a knife a cell, told apart by condition
+    for (int i = 0; i < 14; ++i) knives.emplace_back(knife, 1, 50 + i);
+    ItemsContainer* shop = Chest("Crate_Shop", "Shop");
+    ItemsContainer* chest = Chest("Crate_Big", "Predefined", knives);
+    Seconds(1.5f); // the starting fill
+    std::vector<SlotPtr> delivered;
+    for (const Slot& k : knives) delivered.push_back(std::make_shared<ContainerSlot>(k));
+    shop->SetSlots(delivered);
+    const GameObject* panel = engine.FindByPath("Inventory/Container");
+    auto shownCells = [&] {
+        size_t shown = 0;
+        for (const Transform* cell : panel->GetTransform().Children()) shown += cell->GetGameObject().ActiveSelf() ? 1 : 0;
+        return shown;
+    };
+    for (ItemsContainer* box : {shop, chest}) {
+        const std::vector<std::string> held = Held(box);
+        ASSERT_EQ(held.size(), 14u);
+        OpenWindow(box);
+        EXPECT_EQ(shownCells(), 14u) << box->Name();
+        if (box == chest) {
+            EXPECT_NEAR(inventory->Containers()->GetFreeSpace(), 5 - 14 * 0.3f, 1e-4) << "every knife weighs";
+        }
+        CloseWindow();
+        EXPECT_EQ(Held(box), held) << box->Name() << ": nothing dropped on close";
+    }
+    EXPECT_EQ(shownCells(), 6u) << "closed, the panel is back to its own cells";
+
+    // One knife out, then a save and the next entry.
+    OpenWindow(chest);
+    inventory->ReplaceSlot(inventory->ContainerItems()[13]);
+    CloseWindow();
+    ASSERT_EQ(inventory->GetItemCount(knife), 1);
+    std::vector<std::string> left = Held(chest);
+    ASSERT_EQ(left.size(), 13u);
+    OpenWindow(chest);
+    EXPECT_EQ(shownCells(), 13u);
+    EXPECT_NEAR(inventory->Containers()->GetFreeSpace(), 5 - 13 * 0.3f, 1e-4);
+    CloseWindow();
+    RunSaveStep("Container", &SaveSteps::save);
+
+    EnterScene();
+    chest = Chest("Crate_Big", "Predefined");
+    engine.Step(Frame);
+    RunSaveStep("Container", &SaveSteps::load);
+    engine.Step(Frame);
+    EXPECT_EQ(Held(chest), left);
+    ASSERT_EQ(chest->ContainerSlots().size(), 13u);
+    EXPECT_EQ(chest->ContainerSlots()[12]->Condition(), 62) << "each knife kept its own condition";
+    EXPECT_NEAR(chest->CurrentWeight(), 13 * 0.3f, 1e-4);
+}
+
+// The container cells shrink to fit the panel's grid area as the container fills.
+TEST(ContainerPanelGrid, CellsShrinkSoThatEveryCellFitsThePanel) {
+    const Vector2 area{290, 380}, spacing{10, 6}, designed{90, 90};
+    struct Case { int cells; float side; };
+    for (const Case& c : {Case{6, 90}, Case{12, 90}, Case{14, 71}, Case{40, 42}, Case{0, 90}})
+        EXPECT_FLOAT_EQ(InventoryManager::ContainerCellSide(c.cells, area, spacing, designed), c.side) << c.cells;
+}
+
 // Move is offered for backpack and container cells only while a container is open: the hotbar
 // and clothes cells mirror backpack cells, and moving one would copy its item.
 TEST_F(StoresFixture, TheMenuOffersMoveOnlyForCellsThatOwnTheirItem) {
