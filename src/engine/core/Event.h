@@ -7,9 +7,11 @@
 //
 // Handlers are identified by owner and member function (or by the token Attach returns), so a
 // detach removes exactly the handler that was attached; duplicates are allowed, and a detach
-// removes the most recent match. A raise runs over the list as it was when the raise began,
-// so handlers may attach or detach during it. A handler whose owner object has been destroyed
-// is skipped, so a forgotten detach cannot reach freed memory.
+// removes the most recent match. A raise calls the handlers attached when it began, in
+// attachment order: one attached during the raise waits for the next raise, and one detached
+// during it is not called after its detach (its owner may be going away). A handler whose owner
+// object has been destroyed is skipped, so a forgotten detach cannot reach freed memory.
+// Attaching and detaching cost the same however many handlers the event holds.
 //
 // An event with handlers belongs to the engine run that attached them: the engine's teardown
 // clears it (see RunScope), so the next run in the same process starts without the last one's
@@ -19,7 +21,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/RunScope.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -53,13 +54,12 @@ public:
     Event() = default;
     // A copy takes the handlers but not the identity: connections made to the original never
     // detach from the copy.
-    Event(const Event& other) : _list(other._list), _nextToken(other._nextToken) {
-        if (_list) EnrolInRun();
-    }
+    Event(const Event& other) { CopyFrom(other); }
     Event& operator=(const Event& other) {
-        _list = other._list;
-        _nextToken = other._nextToken;
-        if (_list) EnrolInRun();
+        if (this != &other) {
+            Clear();
+            CopyFrom(other);
+        }
         return *this;
     }
     ~Event() {
@@ -68,70 +68,52 @@ public:
 
     template <class T>
     EventToken Attach(T* owner, void (T::*method)(Args...)) {
-        Entry e = MakeEntry(owner, method);
-        e.token = ++_nextToken;
-        e.call = [owner, method](Args... a) { (owner->*method)(a...); };
-        const EventToken token{e.token};
-        Add(std::move(e));
-        return token;
+        static_assert(sizeof(method) <= sizeof(MethodKey), "member function pointer too large");
+        const uint32_t slot = NewEntry(owner);
+        Entry& e = _list->At(slot);
+        std::memcpy(e.method.data(), &method, sizeof(method));
+        e.invoke = &CallMember<T>;
+        if constexpr (std::is_base_of_v<Object, T>) {
+            e.life = static_cast<const Object*>(owner)->Token();
+            e.ownerName = static_cast<const Object*>(owner)->Name();
+        }
+        return TokenOf(slot);
     }
     template <class T>
     void Detach(T* owner, void (T::*method)(Args...)) {
-        if (!_list) return;
-        const Entry probe = MakeEntry(owner, method);
-        auto it = _list->byOwner.find(probe.owner);
-        if (it == _list->byOwner.end()) return;
-        // The owner's tokens in attachment order: the most recent match is the last one.
-        const std::vector<uint64_t>& tokens = it->second;
-        for (size_t i = tokens.size(); i-- > 0;) {
-            const Entry* e = Lookup(tokens[i]);
-            if (e && e->method == probe.method) {
-                RemoveToken(tokens[i]);
-                return;
-            }
-        }
+        if (const uint32_t slot = FindOwned(owner, method); slot != kNone) Remove(*_list, slot);
     }
 
     // A free handler; keep the token to detach it.
     EventToken Attach(Function f) {
-        Entry e;
-        e.token = ++_nextToken;
-        e.call = std::move(f);
-        const EventToken token{e.token};
-        Add(std::move(e));
-        return token;
+        const uint32_t slot = NewEntry(nullptr);
+        _list->At(slot).call = std::move(f);
+        return TokenOf(slot);
     }
     void Detach(EventToken token) {
-        if (token && _list && Lookup(token.id)) RemoveToken(token.id);
+        if (const uint32_t slot = Lookup(token); slot != kNone) Remove(*_list, slot);
     }
 
     void Raise(Args... args) const {
-        auto list = _list; // the snapshot: a change during the raise copies the list first
-        if (!list) return;
-        for (const Entry& e : list->entries) {
-            if (e.removed || (e.life && !e.life->alive)) continue;
-            e.call(args...);
-        }
+        Walk([&](const Entry& e, int) {
+            e.Call(args...);
+            return true;
+        });
     }
 
     // Runs every handler even when one throws, and reports each failure.
     std::vector<EventFailure> RaiseIsolated(Args... args) const {
         std::vector<EventFailure> failures;
-        auto list = _list;
-        if (!list) return failures;
-        int index = -1;
-        for (const Entry& e : list->entries) {
-            if (e.removed) continue;
-            ++index;
-            if (e.life && !e.life->alive) continue;
+        Walk([&](const Entry& e, int index) {
             try {
-                e.call(args...);
+                e.Call(args...);
             } catch (const std::exception& ex) {
                 failures.push_back({index, e.ownerName, ex.what()});
             } catch (...) {
                 failures.push_back({index, e.ownerName, "unknown error"});
             }
-        }
+            return true;
+        });
         return failures;
     }
 
@@ -140,8 +122,7 @@ public:
     std::vector<std::string> OwnerNames() const {
         std::vector<std::string> names;
         if (_list)
-            for (const Entry& e : _list->entries)
-                if (!e.removed) names.push_back(e.ownerName);
+            for (uint32_t i = _list->head; i != kNone; i = _list->At(i).next) names.push_back(_list->At(i).ownerName);
         return names;
     }
     bool Empty() const { return Count() == 0; }
@@ -151,89 +132,203 @@ public:
         if (!_alive) _alive = std::make_shared<char>(0);
         return _alive;
     }
-    void Clear() { _list.reset(); }
+    void Clear() {
+        if (!_list) return;
+        // A raise in progress keeps walking these handlers: they must read as detached for it.
+        if (_list->raising)
+            while (_list->head != kNone) Remove(*_list, _list->head);
+        _list.reset();
+    }
 
     template <class T>
     bool Contains(T* owner, void (T::*method)(Args...)) const {
-        if (!_list) return false;
-        const Entry probe = MakeEntry(owner, method);
-        auto it = _list->byOwner.find(probe.owner);
-        if (it == _list->byOwner.end()) return false;
-        for (uint64_t token : it->second)
-            if (const Entry* e = Lookup(token); e && e->method == probe.method) return true;
-        return false;
+        return FindOwned(owner, method) != kNone;
     }
 
 private:
     using MethodKey = std::array<unsigned char, 2 * sizeof(void*)>;
+    static constexpr uint32_t kNone = UINT32_MAX;
+
     struct Entry {
         const void* owner = nullptr;
         MethodKey method{};
-        uint64_t token = 0;
+        void (*invoke)(const Entry&, Args...) = nullptr; // a member handler; else `call`
+        Function call;
         std::shared_ptr<LifeToken> life;
         std::string ownerName;
-        Function call;
-        bool removed = false; // detached; dropped when the list is next compacted
+        uint64_t order = 0;       // attachment order, so a raise can tell what came after it began
+        uint32_t generation = 1;  // grows each time the slot is emptied, so old tokens miss it
+        uint32_t prev = kNone, next = kNone;           // the live handlers in attachment order
+        uint32_t prevOwned = kNone, nextOwned = kNone; // the same owner's handlers, likewise
+        bool live = false;
+
+        void Call(Args... a) const {
+            if (invoke) invoke(*this, a...);
+            else call(a...);
+        }
     };
-    // Entries in attachment order, so ascending by token (a token is found by binary search);
-    // detached ones stay as holes until they outnumber the live ones, so attach and detach cost
-    // no copy of the list. byOwner holds each owner's live tokens in attachment order.
+
+    // Entries sit in fixed slots (in blocks, so a slot never moves while its handler runs) and
+    // are chained in attachment order; a token names its slot and the slot's generation. While a
+    // raise walks the chain, emptied slots are kept as they are (a walker may stand on one, or be
+    // running its handler) and reused only once the outermost raise has ended.
     struct List {
-        std::vector<Entry> entries;
+        static constexpr uint32_t kBlock = 64;
+        std::vector<std::unique_ptr<Entry[]>> blocks;
+        uint32_t size = 0; // slots in use or emptied
+        std::vector<uint32_t> free, emptiedWhileRaising;
+        uint32_t head = kNone, tail = kNone;
         size_t live = 0;
-        std::unordered_map<const void*, std::vector<uint64_t>> byOwner;
+        uint64_t nextOrder = 0;
+        int raising = 0;
+        std::unordered_map<const void*, uint32_t> lastOwned; // each owner's most recent handler
+
+        Entry& At(uint32_t slot) { return blocks[slot / kBlock][slot % kBlock]; }
+        const Entry& At(uint32_t slot) const { return blocks[slot / kBlock][slot % kBlock]; }
     };
 
     template <class T>
-    static Entry MakeEntry(T* owner, void (T::*method)(Args...)) {
-        static_assert(sizeof(method) <= sizeof(MethodKey), "member function pointer too large");
-        Entry e;
-        e.owner = static_cast<const void*>(owner);
-        std::memcpy(e.method.data(), &method, sizeof(method));
-        if constexpr (std::is_base_of_v<Object, T>) {
-            e.life = static_cast<const Object*>(owner)->Token();
-            e.ownerName = static_cast<const Object*>(owner)->Name();
+    static void CallMember(const Entry& e, Args... a) {
+        void (T::*method)(Args...);
+        std::memcpy(&method, e.method.data(), sizeof(method));
+        (static_cast<T*>(const_cast<void*>(e.owner))->*method)(a...);
+    }
+
+    // Calls f(entry, index among the live handlers) for each handler attached before the walk
+    // began, in attachment order, skipping those detached meanwhile and those of destroyed owners.
+    template <class F>
+    void Walk(const F& f) const {
+        // Held for the walk: a handler may destroy this event, and the walk must end safely.
+        const std::shared_ptr<List> list = _list;
+        if (!list) return;
+        struct Raising {
+            List& list;
+            explicit Raising(List& l) : list(l) { ++list.raising; }
+            ~Raising() {
+                if (--list.raising == 0) ReleaseEmptied(list);
+            }
+        } raising(*list);
+        const uint64_t end = list->nextOrder;
+        int index = 0;
+        for (uint32_t i = list->head; i != kNone;) {
+            const Entry& e = list->At(i);
+            if (e.order >= end) break;
+            if (e.live) {
+                const int at = index++;
+                if (!e.life || e.life->alive) f(e, at);
+            }
+            // An emptied slot keeps its link to what followed it, so the walk goes on from there.
+            i = e.next;
         }
-        return e;
     }
 
-    // The list to change: a raise in progress (or a copied event) shares the current one, and
-    // must keep seeing it as it was, so it is copied first.
-    List& Writable() {
+    // A live slot at the end of the chain; enrols the event in the run.
+    uint32_t NewEntry(const void* owner) {
         if (!_list) _list = std::make_shared<List>();
-        else if (_list.use_count() > 1) _list = std::make_shared<List>(*_list);
-        return *_list;
-    }
-
-    const Entry* Lookup(uint64_t token) const {
-        const auto& entries = _list->entries;
-        auto it = std::lower_bound(entries.begin(), entries.end(), token, [](const Entry& e, uint64_t t) { return e.token < t; });
-        return it != entries.end() && it->token == token && !it->removed ? &*it : nullptr;
-    }
-
-    void Add(Entry e) {
-        List& list = Writable();
-        if (e.owner) list.byOwner[e.owner].push_back(e.token);
-        list.entries.push_back(std::move(e));
+        List& list = *_list;
+        uint32_t slot;
+        if (!list.free.empty()) {
+            slot = list.free.back();
+            list.free.pop_back();
+        } else {
+            slot = list.size++;
+            if (slot / List::kBlock == list.blocks.size()) list.blocks.push_back(std::make_unique<Entry[]>(List::kBlock));
+        }
+        Entry& e = list.At(slot);
+        e.owner = owner;
+        e.order = list.nextOrder++;
+        e.prev = list.tail;
+        e.next = kNone;
+        e.prevOwned = e.nextOwned = kNone;
+        e.live = true;
+        if (owner) {
+            auto [it, first] = list.lastOwned.try_emplace(owner, slot);
+            if (!first) {
+                e.prevOwned = it->second;
+                list.At(it->second).nextOwned = slot;
+                it->second = slot;
+            }
+        }
+        if (list.tail != kNone) list.At(list.tail).next = slot;
+        else list.head = slot;
+        list.tail = slot;
         ++list.live;
         EnrolInRun();
+        return slot;
     }
 
-    // The token must name a live entry.
-    void RemoveToken(uint64_t token) {
-        List& list = Writable();
-        auto it = std::lower_bound(list.entries.begin(), list.entries.end(), token, [](const Entry& e, uint64_t t) { return e.token < t; });
-        Entry& e = *it;
+    EventToken TokenOf(uint32_t slot) const {
+        return EventToken{(static_cast<uint64_t>(_list->At(slot).generation) << 32) | (static_cast<uint64_t>(slot) + 1)};
+    }
+
+    uint32_t Lookup(EventToken token) const {
+        if (!token || !_list) return kNone;
+        const uint64_t slot = (token.id & 0xffffffffu) - 1;
+        if (slot >= _list->size) return kNone;
+        const Entry& e = _list->At(static_cast<uint32_t>(slot));
+        return e.live && e.generation == (token.id >> 32) ? static_cast<uint32_t>(slot) : kNone;
+    }
+
+    // The most recent handler of the owner with the method, or kNone.
+    template <class T>
+    uint32_t FindOwned(T* owner, void (T::*method)(Args...)) const {
+        if (!_list) return kNone;
+        auto it = _list->lastOwned.find(static_cast<const void*>(owner));
+        if (it == _list->lastOwned.end()) return kNone;
+        MethodKey key{};
+        std::memcpy(key.data(), &method, sizeof(method));
+        for (uint32_t i = it->second; i != kNone; i = _list->At(i).prevOwned)
+            if (_list->At(i).method == key) return i;
+        return kNone;
+    }
+
+    // The slot must hold a live handler.
+    static void Remove(List& list, uint32_t slot) {
+        Entry& e = list.At(slot);
+        if (e.prev != kNone) list.At(e.prev).next = e.next;
+        else list.head = e.next;
+        if (e.next != kNone) list.At(e.next).prev = e.prev;
+        else list.tail = e.prev;
         if (e.owner) {
-            auto owned = list.byOwner.find(e.owner);
-            std::erase(owned->second, token);
-            if (owned->second.empty()) list.byOwner.erase(owned);
+            if (e.nextOwned != kNone) list.At(e.nextOwned).prevOwned = e.prevOwned;
+            else if (e.prevOwned != kNone) list.lastOwned[e.owner] = e.prevOwned;
+            else list.lastOwned.erase(e.owner);
+            if (e.prevOwned != kNone) list.At(e.prevOwned).nextOwned = e.nextOwned;
         }
-        e.removed = true;
-        e.call = nullptr;
-        e.life.reset();
+        e.live = false;
+        ++e.generation;
         --list.live;
-        if (list.entries.size() > 2 * list.live + 8) std::erase_if(list.entries, [](const Entry& x) { return x.removed; });
+        if (list.raising) list.emptiedWhileRaising.push_back(slot);
+        else Vacate(list, slot);
+    }
+
+    static void Vacate(List& list, uint32_t slot) {
+        Entry& e = list.At(slot);
+        e.call = nullptr;
+        e.invoke = nullptr;
+        e.life.reset();
+        e.ownerName.clear();
+        list.free.push_back(slot);
+    }
+
+    static void ReleaseEmptied(List& list) {
+        for (uint32_t slot : list.emptiedWhileRaising) Vacate(list, slot);
+        list.emptiedWhileRaising.clear();
+    }
+
+    void CopyFrom(const Event& other) {
+        if (!other._list) return;
+        const List& from = *other._list;
+        for (uint32_t i = from.head; i != kNone; i = from.At(i).next) {
+            const Entry& source = from.At(i);
+            const uint32_t slot = NewEntry(source.owner); // makes the list first
+            Entry& e = _list->At(slot);
+            e.method = source.method;
+            e.invoke = source.invoke;
+            e.call = source.call;
+            e.life = source.life;
+            e.ownerName = source.ownerName;
+        }
     }
 
     void EnrolInRun() {
@@ -242,12 +337,11 @@ private:
         RunScope::Enrol(this, [](void* what) {
             auto* event = static_cast<Event*>(what);
             event->_enrolled = false;
-            event->_list.reset();
+            event->Clear();
         });
     }
 
     std::shared_ptr<List> _list;
-    uint64_t _nextToken = 0;
     mutable std::shared_ptr<void> _alive;
     bool _enrolled = false;
 };

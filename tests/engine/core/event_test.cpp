@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace fp;
 using namespace fp::test;
 
@@ -47,6 +49,47 @@ TEST(Event, ChangesDuringARaiseApplyToTheNextRaise) {
     e.Raise();
     EXPECT_EQ(first, 1);
     EXPECT_EQ(late, 1);
+}
+
+// A handler detached by an earlier one in the same raise may belong to something going away.
+TEST(Event, HandlersDetachedDuringARaiseAreNotCalledByIt) {
+    Event<int> e;
+    Listener byOwner, kept;
+    std::vector<int> freeCalls;
+    EventToken byToken;
+    e.Attach([&](int) {
+        e.Detach(byToken);
+        e.Detach(&byOwner, &Listener::On);
+        e.Attach([&](int v) { freeCalls.push_back(-v); }); // waits for the next raise
+    });
+    byToken = e.Attach([&](int v) { freeCalls.push_back(v); });
+    e.Attach(&byOwner, &Listener::On);
+    e.Attach(&kept, &Listener::On);
+    e.Raise(1);
+    EXPECT_TRUE(freeCalls.empty());
+    EXPECT_TRUE(byOwner.got.empty());
+    EXPECT_EQ(kept.got, (std::vector<int>{1}));
+    EXPECT_EQ(e.Count(), 3);
+
+    // Clearing from a handler ends the raise's calls too.
+    Event<> cleared;
+    int after = 0;
+    cleared.Attach([&] { cleared.Clear(); });
+    cleared.Attach([&] { ++after; });
+    cleared.Raise();
+    EXPECT_EQ(after, 0);
+    EXPECT_TRUE(cleared.Empty());
+
+    // A handler may destroy the event it is called from (a window closed by its own button).
+    auto owned = std::make_unique<Event<>>();
+    int calls = 0;
+    owned->Attach([&] {
+        ++calls;
+        owned.reset();
+    });
+    owned->Attach([&] { ++calls; });
+    owned->Raise();
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(Event, IsolatedRaiseReportsFailingHandlerAndRunsTheRest) {
