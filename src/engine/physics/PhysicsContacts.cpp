@@ -22,26 +22,52 @@ bool PhysicsWorld::Impl::PairTracked(const ColliderSlot& a, const ColliderSlot& 
     return a.body != b.body || a.body == nullptr;
 }
 
+const TriggerTest* PhysicsWorld::Impl::StillValid(const ColliderSlot& trigger, int i, const btCollisionObject& other) {
+    // Overlaps keep their order from step to step except where one ends, so look at the same place first.
+    const TriggerTest* last = nullptr;
+    const auto at = static_cast<size_t>(i);
+    if (at < trigger.tests.size() && trigger.tests[at].other == &other) last = &trigger.tests[at];
+    for (size_t k = 0; !last && k < trigger.tests.size(); ++k)
+        if (trigger.tests[k].other == &other) last = &trigger.tests[k];
+    return last && last->otherPose == other.getWorldTransform() ? last : nullptr;
+}
+
 void PhysicsWorld::Impl::CurrentTriggerPairs(PairMap& now) {
     now.clear();
     for (ColliderSlot* sp : triggerSlots) {
         ColliderSlot& s = *sp;
         if (!s.isTrigger || !s.object) continue;
         auto* ghost = static_cast<btGhostObject*>(s.object.get());
+        const bool still = s.testedWorld == worldChanges && s.testedPose == ghost->getWorldTransform();
+        std::vector<TriggerTest>& tests = testScratch;
+        TouchList& touched = touchScratch;
+        tests.clear();
+        touched.clear();
         const int n = ghost->getNumOverlappingObjects();
         for (int i = 0; i < n; ++i) {
             btCollisionObject* other = ghost->getOverlappingObject(i);
-            touchScratch.clear();
-            TouchCallback cb(ghost, 0.0f, touchScratch);
-            world.contactPairTest(ghost, other, cb);
-            for (auto& [o, child] : touchScratch) {
-                ColliderSlot* t = Resolve(o, child);
-                if (!t || !PairTracked(s, *t)) continue;
-                // The trigger hears first; of two triggers the older one, whichever was walked first.
-                const bool selfFirst = !t->isTrigger || s.id < t->id;
-                now.items.emplace_back(PairKey(s.id, t->id), selfFirst ? Pair{s.id, t->id} : Pair{t->id, s.id});
+            const auto first = static_cast<uint32_t>(touched.size());
+            if (const TriggerTest* last = still ? StillValid(s, i, *other) : nullptr) {
+                const auto from = s.touched.begin() + last->first;
+                touched.insert(touched.end(), from, from + last->count);
+            } else {
+                TouchCallback cb(ghost, 0.0f, touched);
+                world.contactPairTest(ghost, other, cb);
             }
+            tests.push_back({other, other->getWorldTransform(), first, static_cast<uint32_t>(touched.size()) - first});
         }
+        for (auto& [o, child] : touched) {
+            ColliderSlot* t = Resolve(o, child);
+            if (!t || !PairTracked(s, *t)) continue;
+            // The trigger hears first; of two triggers the older one, whichever was walked first.
+            const bool selfFirst = !t->isTrigger || s.id < t->id;
+            now.items.emplace_back(PairKey(s.id, t->id), selfFirst ? Pair{s.id, t->id} : Pair{t->id, s.id});
+        }
+        // The lists trade places with the scratch, so a steady step allocates nothing.
+        s.tests.swap(tests);
+        s.touched.swap(touched);
+        s.testedPose = ghost->getWorldTransform();
+        s.testedWorld = worldChanges;
     }
     now.Seal();
 }

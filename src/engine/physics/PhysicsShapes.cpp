@@ -110,6 +110,7 @@ Rigidbody* PhysicsWorld::Impl::AttachmentOf(const Collider& c) const {
 }
 
 void PhysicsWorld::Impl::Unplace(ColliderSlot& s) {
+    ++worldChanges;
     if (s.object) {
         world.removeCollisionObject(s.object.get());
         s.object.reset();

@@ -34,6 +34,7 @@ const PhysicsWorld::Impl*& PhysicsWorld::Impl::ChangeListReader() {
 
 void PhysicsWorld::Impl::RemoveNativeBody(BodySlot& b) {
     if (!b.body) return;
+    ++worldChanges;
     for (auto& j : joints)
         if (j->a == &b || j->b == &b) {
             DestroyConstraint(*j);
@@ -80,6 +81,7 @@ void PhysicsWorld::Impl::BuildBody(BodySlot& b) {
     info.m_friction = friction;
     info.m_restitution = 0;
     b.body = std::make_unique<btRigidBody>(info);
+    ++worldChanges;
     btRigidBody& body = *b.body;
     body.setUserPointer(&b);
     body.setUserIndex(kBodyTag);

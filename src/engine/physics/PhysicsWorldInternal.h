@@ -57,6 +57,15 @@ constexpr int kBodyTag = 2;
 
 struct BodySlot;
 
+// One narrow-phase test of a trigger against an object its bounds overlap: where the other
+// object stood, and which of the trigger's kept results it gave.
+struct TriggerTest {
+    const btCollisionObject* other = nullptr;
+    btTransform otherPose;
+    uint32_t first = 0, count = 0;
+};
+using TouchList = std::vector<std::pair<const btCollisionObject*, int>>; // other object, compound child
+
 struct ColliderSlot {
     uint64_t id = 0;
     Collider* collider = nullptr;
@@ -75,6 +84,12 @@ struct ColliderSlot {
     bool dirty = true;
     uint64_t seenChange = 0;
     bool placed = false;
+    // A trigger's tests of the last step. A pair whose sides have both stayed put touches as it
+    // did, so a zone among static props is not tested against them again every step.
+    std::vector<TriggerTest> tests;
+    TouchList touched;
+    btTransform testedPose;
+    uint64_t testedWorld = 0; // the world's change count when tested; 0: never
 };
 
 struct BodySlot {
@@ -189,6 +204,9 @@ struct PhysicsWorld::Impl {
     std::vector<const Transform*> visit;  // Sync's scratch stack
     // The trigger volumes in the world (ghost objects), so finding trigger pairs walks them only.
     std::set<ColliderSlot*> triggerSlots;
+    // Grows whenever a native object joins or leaves the world or a body is rebuilt: a trigger's
+    // kept tests name objects by address, and hold only while none of them changed this way.
+    uint64_t worldChanges = 1;
     float lastStep = 0.02f;
 
     // Tracked trigger pairs and touching solid pairs, by pair key. Ordered, so notifications
@@ -223,7 +241,8 @@ struct PhysicsWorld::Impl {
 
     // Scratch lists of the per-step contact work, kept so a steady step allocates nothing.
     PairMap triggerScratch;
-    std::vector<std::pair<const btCollisionObject*, int>> touchScratch;
+    std::vector<physics_detail::TriggerTest> testScratch;
+    physics_detail::TouchList touchScratch;
     enum class TriggerCall { Enter, Stay, Exit };
     struct TriggerEvent { TriggerCall kind; uint64_t key; Handle<Collider> a, b; };
     std::vector<TriggerEvent> triggerEvents;
@@ -289,6 +308,8 @@ struct PhysicsWorld::Impl {
     };
 
     bool PairTracked(const ColliderSlot& a, const ColliderSlot& b) const;
+    // The trigger's last test against the object at index i of its overlaps, when it still holds.
+    static const physics_detail::TriggerTest* StillValid(const ColliderSlot& trigger, int i, const btCollisionObject& other);
     void CurrentTriggerPairs(PairMap& now);
     template <class F> void Deliver(Collider& c, const F& call, const char* what);
     void SendTrigger(TriggerCall kind, Collider& a, Collider& b);
