@@ -9,8 +9,20 @@ namespace fp {
 
 using namespace physics_detail;
 
+namespace {
+
+// Trigger volumes find what they touch themselves after each step (CurrentTriggerPairs), so the
+// step's own narrow phase leaves out every pair with a trigger in it: its contacts would go unused.
+void SkipTriggerPairs(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if ((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) & kTriggers) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+} // namespace
+
 PhysicsWorld::Impl::Impl() {
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
+    dispatcher.setNearCallback(&SkipTriggerPairs);
     world.setGravity(btVector3(0, -9.81f, 0));
     // Static objects only move when we move them (and then we update their bounds).
     world.setForceUpdateAllAabbs(false);
