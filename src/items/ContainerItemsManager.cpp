@@ -38,6 +38,7 @@ void ContainerItemsManager::SetContainer(ItemsContainer* container) {
         title->SetText(Localize(key ? *key : LocalizationIDs::Crate_DefaultCrate));
     }
     if (_inventory) _inventory->SetContainerSlots(container->ContainerSlots());
+    container->SetWeightView(_itemsView, CheckContainerIsPlaceable());
     if (container->Kind() == ContainerType::Random) OnOpenRandomChest.Raise();
 }
 
@@ -70,6 +71,10 @@ float ContainerItemsManager::GetFreeSpace() const {
 bool ContainerItemsManager::CheckFreeSpaceForWeight(float weight) const {
     constexpr float tolerance = 1e-4f; // unit weights such as 0.1 add up with rounding
     return IsContainerOpen() && weight <= GetFreeSpace() + tolerance;
+}
+
+void ContainerItemsManager::UpdateWeightView() {
+    if (CheckContainerIsPlaceable() && _inventory) Current()->ShowCarriedWeight(_inventory->ContainerCellsWeight());
 }
 
 bool ContainerItemsManager::CheckContainerIsPlaceable() const {

@@ -9,6 +9,7 @@
 #include "items/InventoryDragHandler.h"
 #include "items/InventoryManager.h"
 #include "screens/SoundSystem.h"
+#include "screens/WeightView.h"
 
 #include <fmt/format.h>
 
@@ -20,9 +21,13 @@ FP_REGISTER(ContainerItemsView);
 static const MoneySource containerAdvertCoins{ContainerItemsView::OnGettingRVMoney, MoneyKind::RewardedVideo};
 
 void ContainerItemsView::Describe(TypeBuilder<ContainerItemsView>& t) {
-    t.Field("_extraMoneyButton", &ContainerItemsView::_extraMoneyButton).Field("_extraMoneyCount", &ContainerItemsView::_extraMoneyCount);
+    t.Field("_containerWeightView", &ContainerItemsView::_containerWeightView)
+        .Field("_extraMoneyButton", &ContainerItemsView::_extraMoneyButton)
+        .Field("_extraMoneyCount", &ContainerItemsView::_extraMoneyCount);
     t.Method("OnExtraMoneyButtonClick", &ContainerItemsView::OnExtraMoneyButtonClick);
 }
+
+WeightView* ContainerItemsView::ContainerWeightView() const { return _containerWeightView.Get(); }
 
 void ContainerItemsView::Awake() { HideExtraMoneyRVButton(); }
 

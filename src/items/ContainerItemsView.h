@@ -8,6 +8,8 @@
 
 namespace fp {
 
+class WeightView;
+
 class ContainerItemsView : public Component {
     FP_TYPE(ContainerItemsView, Component)
 public:
@@ -19,6 +21,8 @@ public:
     // Binding a container withdraws any offer left from the one before.
     void HideExtraMoneyRVButton();
     int ExtraMoneyCount() const { return _extraMoneyCount; }
+    // The open container's weight bar.
+    WeightView* ContainerWeightView() const;
 
     // Called by the inventory store with its own wiring.
     void SetEvents();
@@ -35,6 +39,7 @@ private:
     void GetExtraMoney();
     void SetButtonInteractable(bool interactable);
 
+    Handle<WeightView> _containerWeightView;
     Handle<GameObject> _extraMoneyButton; // a button with a text child for the amount
     int _extraMoneyCount = 0;
     EventConnections _wiring;

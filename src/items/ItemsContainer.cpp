@@ -7,9 +7,11 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "items/Container.h"
+#include "items/ContainerItemsView.h"
 #include "items/Item.h"
 #include "items/ItemsList.h"
 #include "items/RandomChestHandler.h"
+#include "player/WeightHandler.h"
 
 namespace fp {
 
@@ -23,6 +25,9 @@ void ItemsContainer::Describe(TypeBuilder<ItemsContainer>& t) {
         .Field("_isOverridedPredefined", &ItemsContainer::_isOverridedPredefined)
         .ReadOnly("Contents", &ItemsContainer::Contents);
 }
+
+ItemsContainer::ItemsContainer() = default;
+ItemsContainer::~ItemsContainer() = default;
 
 float ItemsContainer::KindMaxWeight(ContainerType type, float filledWeight) {
     switch (type) {
@@ -110,6 +115,18 @@ void ItemsContainer::TryToDisablePhysic() {
         return;
     }
     Invoke("TryToDisablePhysic", 1.0f, [this] { TryToDisablePhysic(); });
+}
+
+void ItemsContainer::SetWeightView(ContainerItemsView* view, bool isNotShop) {
+    if (!_weightHandler) _weightHandler = std::make_unique<WeightHandler>(_maxWeight);
+    if (isNotShop) ShowCarriedWeight(CurrentWeight());
+    _weightHandler->SetWeightView(view ? view->ContainerWeightView() : nullptr, isNotShop);
+}
+
+void ItemsContainer::ShowCarriedWeight(float weight) {
+    if (!_weightHandler) return;
+    _weightHandler->SetMaxWeight(_maxWeight); // a bag's allowance grows with late throws
+    _weightHandler->UpdateWeight(weight);
 }
 
 void ItemsContainer::Fill(const std::vector<SlotPtr>& slots) {

@@ -7,14 +7,17 @@
 #include "engine/core/Event.h"
 #include "items/Slot.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace fp {
 
 class Container;
+class ContainerItemsView;
 class RandomChestHandler;
 class Rigidbody;
+class WeightHandler;
 
 enum class ContainerType : int { Trash = 0, Predefined = 1, Shop = 2, Tutorial = 3, Random = 4, Crafted_Small = 5, Crafted_Large = 6 };
 
@@ -24,6 +27,9 @@ public:
     static constexpr float PredefinedMaxWeight = 5.0f;
     static constexpr float CraftedMaxWeight = 5.0f;
     static constexpr float LargeCraftedMaxWeight = 10.0f;
+
+    ItemsContainer();
+    ~ItemsContainer() override;
 
     virtual void OpenContainer() { ++_openCount; }
     int OpenCount() const { return _openCount; }
@@ -63,6 +69,12 @@ public:
     void EnablePhysic();
     void OnEnterElevator();
 
+    // The window opened on it: the panel's weight bar follows what it holds while the player may
+    // put stacks in; a give-only store shows an empty bar.
+    void SetWeightView(ContainerItemsView* view, bool isNotShop);
+    // The window's cells changed what it holds.
+    void ShowCarriedWeight(float weight);
+
     // A store made from a template (the error names `what` when the template makes none).
     static ItemsContainer* MakeFromTemplate(const std::string& templateName, const char* what);
     // A saved bag or box: under `parent`, frozen where it was saved, with its saved contents.
@@ -91,6 +103,8 @@ private:
     int _openCount = 0;
     Handle<Rigidbody> _containerRb;
     Handle<RandomChestHandler> _randomHandler;
+    // Made the first time the window opens on the store; it only feeds the panel's bar.
+    std::unique_ptr<WeightHandler> _weightHandler;
 };
 
 } // namespace fp
