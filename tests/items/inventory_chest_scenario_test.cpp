@@ -57,6 +57,9 @@ TEST_F(InventoryChestScenario, AChestsContentsAreTakenDraggedCraftedSavedAndFoun
     const fp::Json opened = Dump("opened"), taken = Dump("taken");
     EXPECT_EQ(Chest(opened), (std::vector<std::string>{"Berries x6", "Aid x1", "Money x50"}));
     EXPECT_TRUE(Chest(taken).empty());
+    const std::string chestWeight = "UI/Inventory Window/Panels/Container/Weight/Label";
+    EXPECT_EQ(Text(opened, chestWeight), "0.6/5.0 kg");
+    EXPECT_EQ(Text(taken, chestWeight), "0.0/5.0 kg");
     EXPECT_EQ(Backpack(taken), (std::vector<std::string>{"Shirt1 x1", "Pants1 x1", "Shoes1 x1", "Water x1", "Berries x9", "Aid x1"}));
     EXPECT_EQ(Text(taken, "UI/Inventory Window/Panels/Money/Amount"), "50") << "the chest's money became coins";
     EXPECT_EQ(HotbarIcon(taken), "");

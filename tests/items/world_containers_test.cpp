@@ -1,18 +1,22 @@
 // World item stores: the trash bag that thrown stacks end in, every kind of container through
-// its per-scene records, the daily random chest, and a container's extra coins for an advert.
+// its per-scene records, the panel's weight bar, the daily random chest, and a container's extra
+// coins for an advert.
 #include "economy/AdsSystem.h"
 #include "items/ContainerItemsManager.h"
 #include "items/ContainerItemsView.h"
 #include "items/ContextMenuView.h"
 #include "items/Container.h"
+#include "items/InventoryDragHandler.h"
 #include "items/InventoryManager.h"
 #include "items/InventorySaveSystem.h"
+#include "items/InventorySliderView.h"
 #include "items/InventoryTrashHolder.h"
 #include "items/InventoryView.h"
 #include "items/ItemsContainer.h"
 #include "items/ItemsList.h"
 #include "items/RandomChestHandler.h"
 #include "player/PlayerManager.h"
+#include "screens/WeightView.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -332,6 +336,56 @@ TEST_F(StoresFixture, TheMenuOffersMoveOnlyForCellsThatOwnTheirItem) {
         EXPECT_EQ(engine.FindByPath("Menu/Move")->ActiveSelf(), c.offered);
         menu->CloseButtonClick();
     }
+}
+
+// The container panel's bar shows what the open store holds against its limit after every way
+// a stack goes in or out; a give-only store shows an empty bar.
+TEST_F(StoresFixture, ThePanelsWeightBarFollowsEveryMoveOfTheOpenContainer) {
+    extend = [](Json& json) {
+        json["children"].push_back({{"name", "Panel"},
+                                    {"components", {{{"type", "ContainerItemsView"}, {"fields", {{"_containerWeightView", "Panel/Weight"}}}}}},
+                                    {"children", {{{"name", "Weight"}, {"components", {{{"type", "WeightView"}, {"fields", {{"_isInventoryView", false}}}}}}}}}});
+    };
+    EnterScene();
+    Seconds(2); // past the thought gate
+    const WeightView* bar = engine.FindByPath("Inventory/Panel/Weight")->GetComponent<WeightView>();
+    ItemsContainer* chest = Chest("Crate_Hunter", "Predefined", {Slot(wood, 2)});
+    ItemsContainer* shop = Chest("Crate_Shop", "Shop");
+    engine.Step(Frame);
+    shop->AddSlot(Slot(berries, 3));
+    InventorySliderView* chooser = engine.FindFirst<InventorySliderView>(true); // a bare chooser settles on one unit
+    InventoryDragHandler* drag = inventory->DragHandler();
+    auto dragOnto = [&](const SlotPtr& from, const SlotPtr& onto) {
+        ASSERT_TRUE(drag->BeginMoving(from));
+        drag->ReleaseOn(onto, false);
+        ASSERT_TRUE(chooser->IsOpen());
+    };
+    auto chestWood = [&] { return inventory->ContainerItems()[0]; };
+    auto freeCell = [&] { return inventory->BackpackCells()[10]; };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* label;
+        float fill;
+    };
+    const Step steps[] = {
+        {"opened", [&] { OpenWindow(chest); }, "2.0/5.0 kg", 0.4f},
+        {"a knife moved in", [&] { inventory->ReplaceSlot(Put(1, knife, 1)); }, "2.3/5.0 kg", 0.46f},
+        {"one wood of three dragged in", [&] { dragOnto(Put(0, wood, 3), inventory->ContainerItems()[5]), chooser->ConfirmButtonClick(); }, "3.3/5.0 kg", 0.66f},
+        {"a take of the chest's wood cancelled", [&] { dragOnto(chestWood(), freeCell()), chooser->CancelButtonClick(); }, "3.3/5.0 kg", 0.66f},
+        {"one wood taken", [&] { dragOnto(chestWood(), freeCell()), chooser->ConfirmButtonClick(); }, "2.3/5.0 kg", 0.46f},
+        {"everything taken", [&] { inventory->TakeAllFromContainer(); }, "0.0/5.0 kg", 0},
+        {"the give-only shop box opened", [&] { CloseWindow(), OpenWindow(shop); }, "", 0},
+        {"the emptied chest opened again", [&] { CloseWindow(), OpenWindow(chest); }, "0.0/5.0 kg", 0},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(bar->Label(), step.label) << step.what;
+        EXPECT_NEAR(bar->Fill(), step.fill, 1e-4) << step.what;
+    }
+    CloseWindow();
+    EXPECT_EQ(inventory->GetItemCount(wood), 5) << "three of the backpack's and the chest's two";
+    EXPECT_EQ(inventory->GetItemCount(knife), 1);
 }
 
 // The daily random chest with five spawn points and four presets.
