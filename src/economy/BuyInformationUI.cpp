@@ -5,6 +5,7 @@
 #include "economy/SpecialOffers.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "progression/ButtonFeedback.h"
 
 namespace fp {
 
@@ -36,15 +37,20 @@ void BuyInformationUI::Init() {
 void BuyInformationUI::OnOpenClick() {
     if (!_isOpen) return;
     if (ShopUI* shop = GetComponentInParent<ShopUI>()) {
-        OnCloseOfferClick();
+        Close();
         shop->OnShopContainerButtonClicked();
         return;
     }
-    OnCloseOfferClick();
+    Close();
     if (SpecialOffers* offers = GetComponentInParent<SpecialOffers>()) offers->OnShopContainerButtonClicked();
 }
 
 void BuyInformationUI::OnCloseOfferClick() {
+    ButtonFeedback();
+    Close();
+}
+
+void BuyInformationUI::Close() {
     if (!_isOpen) return;
     _isOpen = false;
     Window::Hide();

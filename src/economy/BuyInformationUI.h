@@ -24,6 +24,7 @@ public:
     static void Describe(TypeBuilder<BuyInformationUI>& t);
 
 private:
+    void Close();
     bool _isOpen = false;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "foundation/GameController.h"
 #include "foundation/WindowCursor.h"
+#include "progression/ButtonFeedback.h"
 
 namespace fp {
 
@@ -32,11 +33,17 @@ void NotEnoughCoinsOfferUI::Init() {
 }
 
 void NotEnoughCoinsOfferUI::OnBuyOfferClick() {
-    OnCloseOfferClick();
+    ButtonFeedback();
+    Close();
     if (ShopUI* shop = GetComponentInParent<ShopUI>()) shop->OnCategoryButtonClick.Raise(static_cast<int>(GoodsCategories::Currency));
 }
 
 void NotEnoughCoinsOfferUI::OnCloseOfferClick() {
+    ButtonFeedback();
+    Close();
+}
+
+void NotEnoughCoinsOfferUI::Close() {
     if (!_isOpen) return;
     _isOpen = false;
     Window::Hide();

@@ -26,6 +26,7 @@ public:
     static void Describe(TypeBuilder<NotEnoughCoinsOfferUI>& t);
 
 private:
+    void Close();
     bool _isOpen = false;
 };
 

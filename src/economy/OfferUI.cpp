@@ -9,6 +9,7 @@
 #include "foundation/GameController.h"
 #include "foundation/WindowCursor.h"
 #include "items/Item.h"
+#include "progression/ButtonFeedback.h"
 
 #include <fmt/format.h>
 
@@ -109,12 +110,15 @@ void OfferUI::UpdateOfferTimer(int h, int m, int s) {
 
 void OfferUI::OnBuyOfferClick() {
     if (!_isOpen) return;
+    ButtonFeedback();
     OnBuyButton.Raise(_offerData);
     Hide();
 }
 
 void OfferUI::OnCloseOfferClick() {
-    if (_isOpen) Hide();
+    if (!_isOpen) return;
+    ButtonFeedback();
+    Hide();
 }
 
 void OfferUI::Hide() {

@@ -278,7 +278,7 @@ void SpecialOffers::OnShopContainerButtonClicked() {
     const bool hadItems = offer && !offer->Items.empty();
     // The window closes first: its closing hands the cursor back to the look, and the inventory
     // opened after it needs the cursor free.
-    if (SpecialOffersUI* ui = _offerUI.Get(); ui && ui->IsOpen()) ui->OnCloseClick();
+    if (SpecialOffersUI* ui = _offerUI.Get(); ui && ui->IsOpen()) ui->Close();
     else Close();
     if (!hadItems) return;
     ShopContainerHandler* box = _shopContainer.Get() ? _shopContainer.Get() : ShopContainerHandler::Find();

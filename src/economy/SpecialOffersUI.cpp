@@ -9,6 +9,7 @@
 #include "engine/runner/Services.h"
 #include "engine/ui/Graphic.h"
 #include "items/Item.h"
+#include "progression/ButtonFeedback.h"
 
 #include <fmt/format.h>
 
@@ -120,10 +121,16 @@ void SpecialOffersUI::Close() {
 // look and resumes the game, which is all the countdown's end needs.
 void SpecialOffersUI::HideAfterTimer() { Close(); }
 
-void SpecialOffersUI::OnCloseClick() { Close(); }
+void SpecialOffersUI::OnCloseClick() {
+    if (!_isOpen) return;
+    ButtonFeedback();
+    Close();
+}
 
 void SpecialOffersUI::OnBuyClick() {
-    if (_isOpen) OnBuyButton.Raise();
+    if (!_isOpen) return;
+    ButtonFeedback();
+    OnBuyButton.Raise();
 }
 
 void SpecialOffersUI::OnItemClick(int itemNum) {

@@ -50,6 +50,8 @@ public:
     void HideAfterTimer();
     void OnBuyClick();
     void OnCloseClick();
+    // The closing the close button's press, the countdown and the bought window share.
+    void Close();
     // A cell's popup: an item or the coin bonus.
     void OnItemClick(int itemNum);
 
@@ -62,7 +64,6 @@ public:
 
 private:
     ItemInfoPopup Popup();
-    void Close();
 
     const SpecialOfferDataObject* _offerData = nullptr;
     int _type = 0;

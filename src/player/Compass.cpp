@@ -8,6 +8,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "player/PlayerManager.h"
+#include "screens/SoundSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +126,7 @@ void Compass::DeleteQuestMarker(Marker* marker) {
 }
 
 void Compass::OnNavigationPanelClick() {
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
     OnDescriptionClick.Raise(GetTransform().Position(), Services::Localization().Get("Description_Compass"));
 }
 

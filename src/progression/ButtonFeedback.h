@@ -1,5 +1,5 @@
-// Frostpath: the interface click and the light haptic pulse every button of the quest and
-// tutorial screens gives, as the live settings allow.
+// Frostpath: the interface click and the light haptic pulse a window's button gives (the quest,
+// tutorial, reward, skills and offer windows), as the live settings allow.
 #pragma once
 
 namespace fp {

@@ -153,8 +153,10 @@ void DailyRewardWindow::OnHideItemInfo() {
     _isItemInfoPanelShowed = false;
 }
 
+// The close button's press.
 void DailyRewardWindow::Hide() {
     if (!_isOpen) return;
+    Tap();
     _isOpen = false;
     CancelInvoke("OnHideItemInfo");
     OnHideItemInfo();

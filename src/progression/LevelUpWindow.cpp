@@ -10,6 +10,7 @@
 #include "items/InventoryView.h"
 #include "items/Item.h"
 #include "player/PlayerManager.h"
+#include "progression/ButtonFeedback.h"
 #include "progression/PlayerLevelSystem.h"
 #include "progression/QuestSystem.h"
 #include "progression/RewardPayout.h"
@@ -124,6 +125,7 @@ void LevelUpWindow::LockButtons() {
 
 void LevelUpWindow::OnClaimClicked() {
     if (!_isOpen) return;
+    ButtonFeedback();
     _lastRewardKoef = 1;
     LockButtons();
     // Paid before the close, whose save then keeps it with the risen level.
@@ -133,6 +135,7 @@ void LevelUpWindow::OnClaimClicked() {
 
 void LevelUpWindow::OnClaimRVClicked() {
     if (!_isOpen) return;
+    ButtonFeedback();
     LockButtons();
     const PlayerLevelReward reward = _currentReward;
     const Item* money = _moneyItem;

@@ -18,8 +18,8 @@ class SkillPanelUI : public Component {
     FP_TYPE(SkillPanelUI, Component)
 public:
     void Show(const std::string& name, int level, int maxLevel);
-    void OnPlusClicked() {}
-    void OnMinusClicked() {}
+    void OnPlusClicked();
+    void OnMinusClicked();
 
     static void Describe(TypeBuilder<SkillPanelUI>& t);
 

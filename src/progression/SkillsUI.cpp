@@ -5,6 +5,7 @@
 #include "engine/runner/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "progression/ButtonFeedback.h"
 #include "progression/PlayerLevelSystem.h"
 #include "progression/SkillPanelUI.h"
 #include "progression/SkillSystem.h"
@@ -27,6 +28,7 @@ void SkillsUI::Describe(TypeBuilder<SkillsUI>& t) {
         .Field("_isOpen", &SkillsUI::_isOpen);
     t.Method("Show", &SkillsUI::Show);
     t.Method("Hide", &SkillsUI::Hide);
+    t.Method("OnPointsButtonClicked", &SkillsUI::OnPointsButtonClicked);
 }
 
 namespace {
@@ -43,10 +45,18 @@ void SkillsUI::Start() {
     if (SkillsUILocalization* texts = Texts()) texts->SetFixedTexts();
     _buttons.Reset();
     for (size_t i = 0; i < _categoryButtons.size(); ++i)
-        if (Button* b = _categoryButtons[i].Get()) _buttons.Add(b->onClick, [this, i] { OnCategoryButtonClicked(static_cast<int>(i)); });
+        if (Button* b = _categoryButtons[i].Get())
+            _buttons.Add(b->onClick, [this, i] {
+                ButtonFeedback();
+                OnCategoryButtonClicked(static_cast<int>(i));
+            });
     for (size_t i = 0; i < _skillButtons.size(); ++i)
         if (SkillPanelUI* row = _skillButtons[i].Get())
-            if (Button* b = row->_infoButton.Get()) _buttons.Add(b->onClick, [this, i] { OnSkillInfoButtonClicked(static_cast<int>(i)); });
+            if (Button* b = row->_infoButton.Get())
+                _buttons.Add(b->onClick, [this, i] {
+                    ButtonFeedback();
+                    OnSkillInfoButtonClicked(static_cast<int>(i));
+                });
 }
 
 int SkillsUI::Percent(const SkillAsset& skill, int level, int planned, int maxLevel) {
@@ -58,6 +68,11 @@ int SkillsUI::Percent(const SkillAsset& skill, int level, int planned, int maxLe
 }
 
 void SkillsUI::Show() {
+    ButtonFeedback();
+    Init();
+}
+
+void SkillsUI::Init() {
     if (_isOpen) return;
     Window::Init();
     _isOpen = true;
@@ -75,9 +90,12 @@ void SkillsUI::Show() {
 
 void SkillsUI::Hide() {
     if (!_isOpen) return;
+    ButtonFeedback();
     _isOpen = false;
     Window::Hide();
 }
+
+void SkillsUI::OnPointsButtonClicked() { ButtonFeedback(); }
 
 // The rows take the category's skills with their saved levels; rows past the list stay empty.
 void SkillsUI::ShowCategory(SkillCategories category) {
@@ -136,6 +154,10 @@ void SkillPanelUI::Describe(TypeBuilder<SkillPanelUI>& t) {
     t.Method("OnPlusClicked", &SkillPanelUI::OnPlusClicked);
     t.Method("OnMinusClicked", &SkillPanelUI::OnMinusClicked);
 }
+
+// Points cannot be spent yet: the press only answers.
+void SkillPanelUI::OnPlusClicked() { ButtonFeedback(); }
+void SkillPanelUI::OnMinusClicked() { ButtonFeedback(); }
 
 void SkillPanelUI::Show(const std::string& name, int level, int maxLevel) {
     if (_nameText) _nameText->SetText(name);

@@ -22,10 +22,16 @@ public:
     static constexpr int Rows = 7;
     static constexpr const char* PointsPrice = "9.99$";
 
+    // The level bar's press: opens the window.
     void Show();
+    // Any opening, the level bar's or another's.
+    void Init() override;
+    // The close button's press.
     void Hide() override;
     void OnCategoryButtonClicked(int buttonNum);
     void OnSkillInfoButtonClicked(int buttonNum);
+    // The upgrade, reset and buy-points buttons: spending waits, but a press still answers.
+    void OnPointsButtonClicked();
 
     // The change, in whole percent, from the factor at `level` to the factor `planned` levels on
     // (kept within 0 and `maxLevel`); a skill whose factor is 0 shows 0.

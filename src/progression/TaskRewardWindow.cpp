@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "items/Item.h"
+#include "progression/ButtonFeedback.h"
 #include "progression/RewardPayout.h"
 #include "progression/TaskSystem.h"
 
@@ -114,6 +115,7 @@ void TaskRewardWindow::LockButtons() {
 
 void TaskRewardWindow::OnClaimClicked() {
     if (!_isOpen) return;
+    ButtonFeedback();
     _lastRewardKoef = 1;
     LockButtons();
     // Paid before the close, whose save then keeps it with the next task.
@@ -124,6 +126,7 @@ void TaskRewardWindow::OnClaimClicked() {
 
 void TaskRewardWindow::OnClaimRVClicked() {
     if (!_isOpen) return;
+    ButtonFeedback();
     LockButtons();
     const TaskReward reward = _currentReward;
     const Item* money = _moneyItem;

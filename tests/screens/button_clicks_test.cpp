@@ -2,15 +2,13 @@
 // interface click exactly once, so no handler forgets it and none plays it twice through a helper
 // it calls. The buttons that are silent on purpose, and those this walk does not hold to a click
 // yet, are named below with the reasons.
-#include "engine/audio/AudioBackend.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/ui/Button.h"
 #include "foundation/Window.h"
 #include "items/InventoryView.h"
 #include "player/PlayerManager.h"
 #include "screens/SettingsUI.h"
-#include "screens/SoundSystem.h"
 #include "support/InProcessGame.h"
+#include "support/InterfaceClicks.h"
 
 #include <gtest/gtest.h>
 
@@ -104,18 +102,7 @@ struct ButtonClicks : InProcessGame {
         Frames(2);
     }
 
-    int ClicksOfPress(Button& button) {
-        SilentAudioBackend* out = AudioSystem::Current().Silent();
-        const std::string click = SoundSystem::Instance() ? SoundSystem::Instance()->_clickSound.name : std::string("Click");
-        Frames(1);
-        if (out) out->ClearHistory();
-        button.Press();
-        Seconds(0.2f);
-        int clicks = 0;
-        if (out)
-            for (const auto& played : out->History()) clicks += played.clip == click ? 1 : 0;
-        return clicks;
-    }
+    int ClicksOfPress(Button& button) { return test::ClicksOfPress(*engine, button); }
 };
 
 // Silent on purpose: the developer panel exists only in Test builds; the weapon buttons are
@@ -139,14 +126,11 @@ const std::set<std::string> kNotYetChecked = {
     "Game UI/Rate Panel/Panel/Later Button", "Game UI/Rate Panel/Panel/Stars/Star 1", "Game UI/Rate Panel/Panel/Submit Button",
     "Confirmation UI/Panel/No Button", "Confirmation UI/Panel/Tutorial Toggle", "Confirmation UI/Panel/Yes Button",
     "Craft Row/Craft Button", "Receipt Row/Craft Button", "Game Over UI/Panel/Continue Money Button",
-    "Information UI/Compass", "Information UI/Level Bar", "Information UI/Level Up Window/Panel/Claim Button",
+    // These claims, and the cells, buy and close buttons of the shop's goods, its kit and the
+    // special offers, need a reward waiting or goods on show: window_clicks_test.cpp presses them.
+    "Information UI/Level Up Window/Panel/Claim Button",
     "Information UI/Level Up Window/Panel/Claim RV Button", "Information UI/Task Reward Window/Panel/Claim Button",
-    "Information UI/Task Reward Window/Panel/Claim RV Button", "Information UI/Skills Window/Panel/Buy Points Button",
-    "Information UI/Skills Window/Panel/Categories/Attack", "Information UI/Skills Window/Panel/Categories/Character",
-    "Information UI/Skills Window/Panel/Categories/Craft", "Information UI/Skills Window/Panel/Categories/Interaction",
-    "Information UI/Skills Window/Panel/Close Button", "Information UI/Skills Window/Panel/Reset Button",
-    "Information UI/Skills Window/Panel/Skills/Row 1", "Information UI/Skills Window/Panel/Skills/Row 1/Minus",
-    "Information UI/Skills Window/Panel/Skills/Row 1/Plus", "Information UI/Skills Window/Panel/Upgrade Button",
+    "Information UI/Task Reward Window/Panel/Claim RV Button",
     "Inventory/Hotbar UI/Hotbar/Hotbar Cell 0", "Inventory/Inventory Window/Context Menu/Background",
     "Inventory/Inventory Window/Context Menu/Panel/Close Button", "Inventory/Inventory Window/Context Menu/Panel/Move Button",
     "Inventory/Inventory Window/Context Menu/Panel/Trash Button", "Inventory/Inventory Window/Context Menu/Panel/Use Button",
@@ -156,11 +140,10 @@ const std::set<std::string> kNotYetChecked = {
     "Inventory/Inventory Window/Quantity Chooser/Panel/Confirm Button", "Note UI/Panel/Donate Button",
     "Note UI/Panel/Feedback Button", "Note UI/Panel/OK Button", "Quest UI/Complete Popup/Close",
     "Quest UI/Window/Panel/Finished Tab/Detail/Close", "Quest UI/Window/Panel/Finished Tab/Entries/Entry Template/Details",
-    "Shop UI/Bought/Panel/Close Button", "Shop UI/Daily Reward/Panel/Close Button", "Shop UI/Not Enough Coins/Panel/Close Button",
-    "Shop UI/Not Enough Coins/Panel/Get Coins Button", "Shop UI/Offer/Layer/Panel/Buy Button",
+    "Shop UI/Offer/Layer/Panel/Buy Button",
     "Shop UI/Offer/Layer/Panel/Close Button", "Shop UI/Offer/Layer/Panel/Items/Cell 0",
     "Shop UI/Panel/Tiles/Tile 0/Items/Cell 0", "Skipping Time UI/Background/Wake Button",
-    "Special Offers UI/Bought/Panel/Close Button", "Special Offers UI/Offer/Layer/Panel/Buy Button",
+    "Special Offers UI/Offer/Layer/Panel/Buy Button",
     "Special Offers UI/Offer/Layer/Panel/Close Button", "Special Offers UI/Offer/Layer/Panel/Items/Cell 0",
 };
 
