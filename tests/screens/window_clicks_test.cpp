@@ -1,6 +1,6 @@
 // The buttons the walk of every template button cannot hold to a click, pressed where a player
-// meets them: a level-up or a task's reward waiting, the shop's goods and kit on show, a special
-// offer popped up. Each press asks for the interface click exactly once and does its work; with
+// meets them: a level-up or a task's reward waiting, skill points to spend, the shop's goods and
+// kit on show, a special offer popped up. Each press asks for the interface click exactly once and does its work; with
 // the sound setting off a press is silent.
 #include "economy/NotEnoughCoinsOfferUI.h"
 #include "economy/OfferUI.h"
@@ -14,6 +14,8 @@
 #include "items/Item.h"
 #include "progression/LevelUpWindow.h"
 #include "progression/PlayerLevelSystem.h"
+#include "progression/SkillSystem.h"
+#include "progression/SkillsUI.h"
 #include "progression/Task.h"
 #include "progression/TaskRewardWindow.h"
 #include "support/ConnectedDevice.h"
@@ -107,6 +109,40 @@ TEST_F(WindowClicks, TheRewardWindowsClaimsClickOnceAndNotWithTheSoundOff) {
         Play(p);
         Seconds(3); // any advert asked for has ended
     }
+}
+
+// Points cannot be spent yet: the rows' plus and minus and the upgrade, reset and buy-points
+// buttons change nothing, but each press answers like any other button.
+TEST_F(WindowClicks, TheSkillsWindowOpensFromTheLevelBarAndEveryPressClicksOnceWhileSpendingWaits) {
+    Boot("SCENE_01");
+    PlayerLevelSystem* level = PlayerLevelSystem::Instance();
+    LevelUpWindow* levelUp = Find<LevelUpWindow>();
+    SkillsUI* skills = Find<SkillsUI>();
+    ASSERT_TRUE(level && levelUp && skills && SkillSystem::Instance());
+    for (int i = 0; i < 3; ++i) {
+        level->AddExpPoints(level->Level().TargetExperience - level->Level().Experience);
+        Seconds(1.5f);
+        levelUp->OnClaimClicked();
+    }
+    ASSERT_EQ(level->AvailablePoints(), 3);
+    const SkillAsset* bow = SkillSystem::Instance()->Skills(SkillCategories::Attack).at(0);
+    auto nothingSpent = [&] {
+        return skills->IsOpen() && skills->FreePoints() == 3 && level->AvailablePoints() == 3 && skills->LastPercent() == 0 &&
+               SkillSystem::Instance()->Data().Level(SkillCategories::Attack, 0) == 0;
+    };
+    const std::string panel = "UI/Information UI/Skills Window/Panel/";
+    const Press presses[] = {
+        {"the level bar", "UI/Information UI/Level Bar", nullptr, [&] { return skills->IsOpen() && skills->FreePoints() == 3; }},
+        {"a category", panel + "Categories/Attack", nullptr, [&] { return skills->CurrentCategory() == SkillCategories::Attack; }},
+        {"a skill's row", panel + "Skills/Row 1", nullptr, [&] { return skills->CurrentSkill() == bow; }},
+        {"its plus", panel + "Skills/Row 1/Plus", nullptr, nothingSpent},
+        {"its minus", panel + "Skills/Row 1/Minus", nullptr, nothingSpent},
+        {"upgrade", panel + "Upgrade Button", nullptr, nothingSpent},
+        {"reset", panel + "Reset Button", nullptr, nothingSpent},
+        {"buy points", panel + "Buy Points Button", nullptr, nothingSpent},
+        {"close", panel + "Close Button", nullptr, [&] { return !skills->IsOpen(); }},
+    };
+    for (const Press& p : presses) Play(p);
 }
 
 TEST_F(WindowClicks, TheShopsItemCellsAndKitWindowClickOnceAndAPopupUpIgnoresTheNextCell) {
