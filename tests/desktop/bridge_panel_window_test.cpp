@@ -27,6 +27,9 @@ TEST(BridgePanelWindow, ThePanelFloatsOverTheBridgeInThePicture) {
     auto* panel = at->GetTransform().Find("Panel")->GetGameObject().GetComponent<BuildableView>();
     ASSERT_TRUE(bridge && panel && panel->_follow && panel->_anchor);
     bridge->OnNewQuest(nullptr, bridge->TargetQuestNumber); // its quest is current
+    // This window has no save system to load the bridge's record, which is what hands the panel
+    // its pictures in the game: hand them over the same way.
+    panel->Init(bridge->_requiriments);
     const Vector3 p = at->GetTransform().Position();
     PlayerManager::Instance()->LoadPose({p.x, 0.62f, p.z - 3.0f}, {0, 0, 0}, {0, 0, 0});
     game.Frames(30);

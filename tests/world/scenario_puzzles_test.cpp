@@ -10,6 +10,7 @@
 #include "engine/runner/Services.h"
 #include "engine/runner/UiBridge.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "foundation/GameController.h"
@@ -227,6 +228,9 @@ TEST_F(PuzzleScenes, TheBridgesPanelFloatsAtTheBridgeAndLeavesTheViewWhenThePlay
     StandBefore("Story/Bridge", 1.5f, 0.6f);
     Seconds(0.5f);
     ASSERT_TRUE(panel->IsShowed()) << "the player is at the bridge";
+    ASSERT_FALSE(panel->_itemIcons.empty());
+    for (const auto& icon : panel->_itemIcons)
+        EXPECT_FALSE(icon && icon->sprite.empty()) << "every item the bridge asks for shows its picture";
     const auto seen = Camera::Active()->WorldToScreenPoint(panel->_anchor->Position());
     ASSERT_TRUE(seen.has_value());
     const Rect placed = panel->_follow->ScreenRect();
