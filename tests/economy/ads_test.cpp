@@ -1,10 +1,13 @@
 #include "economy/AdsSystem.h"
 #include "economy/SpecialOffers.h"
+#include "economy/WarningToAd.h"
 
 #include "engine/core/Log.h"
 #include "engine/services/LocalServices.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/FoundationFixture.h"
 #include "foundation/GameController.h"
+#include "foundation/InternetConnectionSystem.h"
 #include "progression/LessonWindow.h"
 #include "progression/LevelUpWindow.h"
 #include "player/SleepHandler.h"
@@ -222,6 +225,74 @@ TEST_F(AdsTest, ARewardedRequestWhileTheNotReadyNoticeIsUpMakesNoSecondNotice) {
     EXPECT_EQ(notices, 1);
     Seconds(2.1f);
     EXPECT_FALSE(ads.IsNotReadyNoticeShown());
+}
+
+// The idle and the timed checks never cut into play unannounced: the screen's panel counts ten
+// seconds down first, and only then does the interstitial of that kind show. A player who keeps
+// playing is never taken for idle.
+TEST_F(AdsTest, IdleAndTimedInterstitialsShowTenSecondsAfterTheirCountdownStarts) {
+    GameObject* systems = engine.CreateObject("Systems");
+    auto* net = systems->AddComponent<InternetConnectionSystem>();
+    net->SetEnabled(false); // no probe: the line is up
+    net->_internetEnabled = true;
+    struct Case {
+        const char* what;
+        float idleAfter, timedAfter;
+        bool stirs;
+        bool warned;
+        InterstitialPlacementTypes kind;
+    };
+    constexpr float never = 1e6f;
+    const Case cases[] = {
+        {"an idle player", 30, never, false, true, InterstitialPlacementTypes::OnLongAFK},
+        {"a player who keeps playing", 30, never, true, false, InterstitialPlacementTypes::OnLongAFK},
+        {"the regular timer", never, 40, true, true, InterstitialPlacementTypes::OnRegularInterstitialByTimer},
+    };
+    // One gateway for the run, as in the game: its checks are scheduled once, when the network starts.
+    AdsSystem& ads = Gateway();
+    Until(12); // past the first interstitial's start delay
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.AFKInterTime = c.idleAfter;
+        settings.MinDelayForRegularInter = c.timedAfter;
+        ads.EnableAds(); // the gap and the idle time count from here
+        GameObject* panel = engine.CreateObject("Warning");
+        auto* warning = panel->AddComponent<WarningToAd>();
+        warning->_timerToShow = Handle<Text>(engine.CreateObject("Seconds", &panel->GetTransform())->AddComponent<Text>());
+        std::vector<std::pair<InterstitialPlacementTypes, double>> shown;
+        const auto token = AdsSystem::OnShowInterstitial.Attach(
+            [&](InterstitialPlacementTypes p) { shown.emplace_back(p, engine.GetClock().realtime); });
+
+        const double start = engine.GetClock().realtime;
+        double warnedAt = -1;
+        std::vector<std::string> countdown;
+        while (shown.empty() && engine.GetClock().realtime < start + 90) {
+            Frame(0.1f);
+            if (c.stirs) ads.StampActivity();
+            if (!warning->IsCounting()) continue;
+            if (warnedAt < 0) warnedAt = engine.GetClock().realtime;
+            const std::string& left = warning->_timerToShow->text;
+            if (countdown.empty() || countdown.back() != left) countdown.push_back(left);
+        }
+        AdsSystem::OnShowInterstitial.Detach(token);
+        if (!c.warned) {
+            EXPECT_LT(warnedAt, 0);
+            EXPECT_TRUE(shown.empty());
+        } else {
+            ASSERT_GE(warnedAt, 0);
+            EXPECT_GT(warnedAt - start, std::min(c.idleAfter, c.timedAfter));
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].first, c.kind);
+            EXPECT_NEAR(shown[0].second - warnedAt, AdsSystem::WarningSeconds, 0.25);
+            ASSERT_GE(countdown.size(), 10u);
+            for (int i = 0; i < 10; ++i) EXPECT_EQ(countdown[i], std::to_string(AdsSystem::WarningSeconds - i));
+            EXPECT_FALSE(warning->IsCounting());
+        }
+        Seconds(4); // the advert closes
+        Object::Destroy(panel);
+        Frame(0.1f);
+    }
+    ads.ClearEvents();
 }
 
 } // namespace
