@@ -22,10 +22,17 @@ void Engine::RunStarts() {
         std::vector<Component*>& spare;
         ~GiveBack() { pending.clear(); if (spare.capacity() < pending.capacity()) spare.swap(pending); }
     } giveBack{pending, _startScratch};
+    const auto byCreation = [](const Component* a, const Component* b) { return a->InstanceId() < b->InstanceId(); };
     for (Component* c : pending) {
         // A component disabled before its first frame is queued again by its next OnEnable.
         if (!c->Alive() || c->_started || !c->IsActiveAndEnabled()) continue;
         c->_started = true;
+        // A component takes part in the per-frame phases from its Start on, not from its
+        // attachment: closed panels and pooled objects hold thousands of components that never
+        // start, and walking them cost a cache miss each every frame. Instance ids grow with
+        // creation, so inserting by them keeps each phase in creation order.
+        for (PhaseList* list : {&_updates, &_fixedUpdates, &_lateUpdates})
+            list->members.insert(std::upper_bound(list->members.begin(), list->members.end(), c, byCreation), c);
         SafeCall(*c, "Start", [c] { c->Start(); });
     }
 }
@@ -50,10 +57,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     return raw;
 }
 
-void Engine::OnComponentAttached(Component& c) {
-    _components.push_back(&c);
-    for (PhaseList* list : {&_updates, &_fixedUpdates, &_lateUpdates}) list->members.push_back(&c);
-}
+void Engine::OnComponentAttached(Component& c) { _components.push_back(&c); }
 
 void Engine::RefreshActive(GameObject& g) {
     const Transform* parent = g._transform->Parent();

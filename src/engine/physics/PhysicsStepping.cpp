@@ -360,7 +360,10 @@ void PhysicsWorld::Impl::AfterStep() {
         }
         for (ColliderSlot* t : b.triggers) MoveTrigger(*t);
     }
-    broadphase.calculateOverlappingPairs(&dispatcher);
+    // No second broadphase pass here: a moved trigger's new overlaps join at its bounds update,
+    // and triggers test what they overlap themselves, so stale pairs find nothing. A second pass
+    // would also age every body moved this step as if it had stood still for two, sending it to
+    // the tree of settled objects and back (a re-insert and a search for its pairs) each step.
 }
 
 void PhysicsWorld::FixedStep(float step) {

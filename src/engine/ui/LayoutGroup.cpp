@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/ComponentMatch.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -223,7 +224,7 @@ template <class T, class F>
 void ForEachEnabled(GameObject& g, F&& call) {
     const auto& components = g.Components();
     for (size_t i = 0; i < components.size(); ++i)
-        if (auto* t = dynamic_cast<T*>(components[i].get()); t && t->Enabled()) call(*t);
+        if (auto* t = ui_detail::As<T>(*components[i]); t && t->Enabled()) call(*t);
 }
 
 void FitSizes(GameObject& g) {
@@ -239,7 +240,7 @@ void PlaceChildren(GameObject& g, const Rect* parentRect) {
     ForEachEnabled<LayoutGroup>(g, [](LayoutGroup& group) { group.ApplyLayout(); });
     Rect own;
     const Rect* childrensParent = nullptr;
-    if (auto* rect = g.GetComponent<RectTransform>()) {
+    if (auto* rect = ui_detail::Find<RectTransform>(g)) {
         if (parentRect) {
             rect->SyncInParent(*parentRect);
             own = rect->RectInParent(parentRect->Size());

@@ -1,0 +1,46 @@
+// Frostpath engine: component look-ups for the interface's per-frame passes.
+//
+// They test a component's type by the type registry's chain of bases, a few pointer compares,
+// where GameObject::GetComponent uses dynamic_cast, which compares type names: the layout pass
+// asks this of every component of every open panel each frame, and those casts were most of its
+// cost. T must declare its own FP_TYPE. Unlike GetComponent they do not pass over components
+// queued for destruction; the passes never meet one, as those leave their objects in the same
+// end-of-frame step that queues them.
+#pragma once
+
+#include "engine/core/GameObject.h"
+
+#include <type_traits>
+
+namespace fp::ui_detail {
+
+template <class T>
+T* As(Component& c) {
+    static_assert(std::is_same_v<decltype(&T::Type), const TypeInfo& (T::*)() const>, "T must declare its own FP_TYPE");
+    const TypeInfo& wanted = T::StaticType();
+    if constexpr (std::is_final_v<T>) {
+        return &c.Type() == &wanted ? static_cast<T*>(&c) : nullptr;
+    } else {
+        for (const TypeInfo* t = &c.Type(); t; t = t->base)
+            if (t == &wanted) return static_cast<T*>(&c);
+        return nullptr;
+    }
+}
+
+// The first component of type T on the object.
+template <class T>
+T* Find(const GameObject& g) {
+    for (const auto& c : g.Components())
+        if (T* t = As<T>(*c)) return t;
+    return nullptr;
+}
+
+// The first component of type T on the object or an ancestor.
+template <class T>
+T* FindInParent(const GameObject& g) {
+    for (const Transform* t = &g.GetTransform(); t; t = t->Parent())
+        if (T* found = Find<T>(t->GetGameObject())) return found;
+    return nullptr;
+}
+
+} // namespace fp::ui_detail
