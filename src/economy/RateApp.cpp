@@ -13,6 +13,7 @@
 #include "items/Item.h"
 #include "player/PlayerManager.h"
 #include "progression/TaskSystem.h"
+#include "screens/SoundSystem.h"
 
 #include <algorithm>
 
@@ -25,6 +26,10 @@ namespace {
 bool RatedForGood() {
     const Settings* settings = Settings::Instance();
     return settings && settings->Data.RateDone;
+}
+
+void Click() {
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
 }
 } // namespace
 
@@ -100,7 +105,11 @@ void RateGamePanel::Awake() {
     if (_background) _background->SetEnabled(false);
     for (size_t i = 0; i < _starButtons.size(); ++i)
         if (Image* star = _starButtons[i].Get())
-            if (Button* b = star->GetComponent<Button>()) _stars.Add(b->onClick, [this, i] { StarClick(static_cast<int>(i) + 1); });
+            if (Button* b = star->GetComponent<Button>()) _stars.Add(b->onClick, [this, i] {
+                    // Opening lights the stars through StarClick too, silently: only a press clicks.
+                    Click();
+                    StarClick(static_cast<int>(i) + 1);
+                });
 }
 
 void RateGamePanel::Init() {
@@ -123,6 +132,7 @@ void RateGamePanel::StarClick(int starCount) {
 
 void RateGamePanel::SubmitButtonClick() {
     if (!_isOpen) return;
+    Click();
     if (_currentStarCount > 3) RequestReviews();
     if (Settings* settings = Settings::Instance()) settings->Data.RateDone = true;
     _isOpen = false;
@@ -132,6 +142,7 @@ void RateGamePanel::SubmitButtonClick() {
 
 void RateGamePanel::LaterClick() {
     if (!_isOpen) return;
+    Click();
     _isOpen = false;
     OnRateComplete.Raise();
     Hide();

@@ -114,11 +114,17 @@ bool ReceiptPanel::ReadyToOpen() const {
 void ReceiptPanel::CraftButtonClick() {
     if (!_currentReceipt || !_craftWindow) return;
     if (ReadyToOpen()) {
+        // Placing a building closes the inventory first, and its closing clicks and pulses for
+        // this press.
+        const bool closesInventory = _currentReceipt->IsBuildedItem;
         CraftProccess();
+        if (closesInventory) return;
         if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
         if (VibrateSystem* haptics = VibrateSystem::Instance()) haptics->TryToPulse(HapticPulseTypes::Light);
         return;
     }
+    // A refused press clicks too: the player pressed a live button and is answered with thoughts.
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
     PlayerManager* player = PlayerManager::Instance();
     if (!player) return;
     for (LocalizationIDs thought : _craftWindow->RefusalsFor(*_currentReceipt)) player->Thought(Localize(thought));

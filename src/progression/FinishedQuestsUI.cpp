@@ -26,6 +26,7 @@ void FinishedQuestsUI::Describe(TypeBuilder<FinishedQuestsUI>& t) {
         .Field("_fitter", &FinishedQuestsUI::_fitter).Field("_detailedInfoShowTime", &FinishedQuestsUI::_detailedInfoShowTime)
         .Field("_isShowingDetail", &FinishedQuestsUI::_isShowingDetail);
     t.Method("OnDetailedInfoCloseClick", &FinishedQuestsUI::OnDetailedInfoCloseClick);
+    t.Method("HideDetail", &FinishedQuestsUI::HideDetail);
     t.Method("ClearDetailMark", &FinishedQuestsUI::ClearDetailMark);
 }
 
@@ -93,12 +94,18 @@ void FinishedQuestsUI::OnDetailedInfoClicked(int index) {
     if (_detailText && chain->QuestList()[at]) _detailText->SetText(Services::Localization().Get(chain->QuestList()[at]->CompleteDescCode));
     _detailPanel->SetActive(true);
     StartRoutine(BraskLibrary::PopScaleFromZero(&_detailPanel->GetTransform(), AnimationTime));
-    Invoke("OnDetailedInfoCloseClick", _detailedInfoShowTime);
+    Invoke("HideDetail", _detailedInfoShowTime);
 }
 
 void FinishedQuestsUI::OnDetailedInfoCloseClick() {
     if (!_isShowingDetail || !_detailPanel) return;
-    CancelInvoke("OnDetailedInfoCloseClick");
+    ButtonFeedback();
+    HideDetail();
+}
+
+void FinishedQuestsUI::HideDetail() {
+    if (!_isShowingDetail || !_detailPanel) return;
+    CancelInvoke("HideDetail");
     StartRoutine(BraskLibrary::LocalScale(&_detailPanel->GetTransform(), Vector3(0), AnimationTime));
     StartRoutine(BraskLibrary::Deactivate(_detailPanel, AnimationTime + 0.03f));
     Invoke("ClearDetailMark", AnimationTime);

@@ -41,6 +41,8 @@ private:
     // One entry for every quest before `quest`; false when the quest is not in the chain.
     bool Rebuild(const Quest* quest);
     void ClearDetailMark() { _isShowingDetail = false; }
+    // The close button's work, and the detail's own end when its time is up (which is silent).
+    void HideDetail();
 
     Handle<GameObject> _panel;
     Handle<Transform> _entriesParent;

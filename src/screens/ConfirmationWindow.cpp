@@ -5,6 +5,7 @@
 #include "engine/runner/Services.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/BraskLibrary.h"
+#include "screens/SoundSystem.h"
 
 namespace fp {
 
@@ -37,6 +38,10 @@ constexpr Wording Wordings[] = {
     {"Menu_TravelToHeader", "Menu_LeaveLocation"},     {"Menu_GoToMainMenuHeader", "Menu_ExitToMenu"},
     {"Menu_LoadLastSaveHeader", "Menu_LoadingNotSave"}, {"Menu_StuckHeader", "Menu_Stuck"},
 };
+
+void Click() {
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
+}
 
 } // namespace
 
@@ -102,6 +107,7 @@ void ConfirmationWindow::Awake() {
 void ConfirmationWindow::Approve() {
     if (!_isOpen) return;
     _isOpen = false;
+    Click();
     HideWindow();
     if (_isShowTutorialButton) OnApproveTutorial.Raise(_isTutorialMarkActive);
     OnApprove.Raise();
@@ -109,6 +115,7 @@ void ConfirmationWindow::Approve() {
 
 void ConfirmationWindow::TutorialButtonClick() {
     if (!_isOpen || !_isShowTutorialButton) return;
+    Click();
     _isTutorialMarkActive = !_isTutorialMarkActive;
     if (_tutorialMark) _tutorialMark->SetActive(_isTutorialMarkActive);
     if (_tutorialButton) StartRoutine(BraskLibrary::PopScale(&_tutorialButton->GetTransform(), AnimationTime, true));
@@ -117,6 +124,7 @@ void ConfirmationWindow::TutorialButtonClick() {
 void ConfirmationWindow::Cancel() {
     if (!_isOpen) return;
     _isOpen = false;
+    Click();
     HideWindow();
     OnCancel.Raise();
 }

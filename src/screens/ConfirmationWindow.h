@@ -41,7 +41,8 @@ public:
     // Each kind has its own header and question. A scene-travel question names the location: its
     // localized name when the table has the scene name followed by "_Name", else the scene name.
     void Init(ConfirmationTypes type, const std::string& sceneName, bool showTutorialToggle);
-    // Bound to the yes and no buttons; each closes the dialog before its handlers run.
+    // Bound to the yes and no buttons; each clicks and closes the dialog before its handlers run,
+    // so the callers' handlers never click for them.
     void Approve();
     void Cancel();
     // The dim backdrop (the dialog's own image) and the panel pop in, or out.

@@ -213,6 +213,7 @@ void GameOverUI::SlideTo(const Slide& slide, Vector3 offset, float delay) {
 
 void GameOverUI::ContinueMoneyButtonClick() {
     if (!_isActive) return;
+    ClickAndPulse();
     if (CurrentMoney() < ContinueMoneyPrice) {
         Log::Info("Денег на ревайв не хватает");
         if (_buyMoneyButton) StartRoutine(BraskLibrary::PopScale(&_buyMoneyButton->GetTransform(), BuyHintPopTime, true));

@@ -333,7 +333,8 @@ void MainMenuUI::StartNewGame() {
 void MainMenuUI::CancelStartNewGame() {
     _dialogWiring.Reset();
     _menuIsOpen = true;
-    ClickAndPulse();
+    // The dialog's No clicked already.
+    if (VibrateSystem* vibrate = VibrateSystem::Instance()) vibrate->TryToPulse(HapticPulseTypes::Light);
 }
 
 void MainMenuUI::LoadGameClick() {

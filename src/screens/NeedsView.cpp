@@ -116,6 +116,7 @@ void NeedsView::OnRefillRV() {
 
 void NeedsView::OnNeedClick(int num) {
     if (num < 0 || num >= static_cast<int>(_needsViews.size()) || !_needsViews[num]) return;
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
     NeedView& bar = *_needsViews[num];
     bar.ShowCounterValue();
     const Need* need = bar.GetNeed();

@@ -224,13 +224,13 @@ void PauseUI::Leave() {
     if (Settings* settings = Settings::Instance()) settings->Save();
     Hide();
     OnClosePauseWindow.Raise();
-    Click();
 }
 
 void PauseUI::ContinueButtonClick() {
     if (!_isActive) return;
     Leave();
     Invoke("CheckPauseInterstitial", InterstitialCheckDelay);
+    Click();
 }
 
 void PauseUI::CheckPauseInterstitial() {
@@ -241,6 +241,7 @@ void PauseUI::CheckPauseInterstitial() {
 void PauseUI::OnShopButtonClick() {
     if (!_isActive) return;
     Leave();
+    Click();
     if (PlayerManager* player = PlayerManager::Instance()) player->TryOpenShop();
 }
 
@@ -265,16 +266,17 @@ void PauseUI::ApproveExitToMenu() {
     SceneManager::LoadScene("Main_Menu");
 }
 
-void PauseUI::CancelExitToMenu() {
-    _dialogWiring.Reset();
-    Click();
-}
+void PauseUI::CancelExitToMenu() { _dialogWiring.Reset(); }
 
 void PauseUI::OnStuckButtonClick() { Ask(ConfirmationTypes::Stuck, &PauseUI::ApproveTeleport, &PauseUI::CancelTeleport); }
 
 void PauseUI::ApproveTeleport() {
     _dialogWiring.Reset();
-    ContinueButtonClick();
+    // Continue without its button's click: the dialog's yes clicked already.
+    if (_isActive) {
+        Leave();
+        Invoke("CheckPauseInterstitial", InterstitialCheckDelay);
+    }
     OnStuckedTeleport.Raise();
 }
 

@@ -8,6 +8,8 @@
 #include "player/ItemUsageController.h"
 
 #include "economy/AnalyticsSystem.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/localization/Localization.h"
@@ -20,9 +22,12 @@
 #include "foundation/GameRecords.h"
 #include "foundation/Initializer.h"
 #include "foundation/InternetConnectionSystem.h"
+#include "foundation/Settings.h"
 #include "progression/QuestSystem.h"
+#include "screens/SoundSystem.h"
 #include "items/Container.h"
 #include "support/DesignEvents.h"
+#include "support/InterfaceClicks.h"
 #include "support/TempFolder.h"
 
 #include <fmt/format.h>
@@ -165,6 +170,30 @@ TEST_F(CraftFixture, AShortOrCancelledCraftTakesAndGivesNothing) {
     KnifeRow().CraftButtonClick(); // not ready: only a refusal
     GameController::OnGameMinimized.Raise(false);
     EXPECT_EQ(finished, 1);
+}
+
+// The row's craft button clicks once whether the craft starts or is refused with thoughts.
+TEST_F(CraftFixture, TheCraftButtonClicksOnceWhetherTheCraftStartsOrNot) {
+    engine.CreateObject("Settings")->AddComponent<Settings>();
+    GameObject* sounds = engine.CreateObject("Sound System");
+    sounds->AddComponent<AudioSource>()->playOnAwake = false;
+    sounds->AddComponent<SoundSystem>();
+    ASSERT_NE(AudioSystem::Current().Silent(), nullptr);
+    Transform* place = KnifeRow().View()->GetTransform().Find("Craft Button");
+    Button* button = place ? place->GetGameObject().GetComponent<Button>() : nullptr;
+    ASSERT_NE(button, nullptr);
+    const struct {
+        const char* what;
+        int stones;
+        bool starts;
+    } cases[] = {{"short of stones", 1, false}, {"ready", 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        inventory->Add(stone, c.stones);
+        inventory->Add(branch, 2);
+        EXPECT_EQ(test::ClicksOfPress(engine, *button), 1);
+        EXPECT_EQ(craft->IsCrafting(), c.starts);
+    }
 }
 
 TEST_F(CraftFixture, AToolInHandMirrorsItsCellWearsWarnsAndBreaks) {

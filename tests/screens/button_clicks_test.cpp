@@ -117,15 +117,16 @@ const std::set<std::string> kSilent = {
 };
 
 // Not held to one click by this walk yet. Their presses need what a walk of windows does not
-// build (a burning fire in view, building, an item under the menu, a chosen quantity, a note or
-// an offer on show, a bar's low need) or their handlers have no click of their own yet; either
-// way each needs its window's own scenario.
+// build (a burning fire in view, building, an item under the menu, a chosen quantity, a note, a
+// question or an offer on show) or their handlers have no click of their own yet; either way each
+// needs its window's own scenario (popup_clicks_test.cpp holds the HUD's, the dialog's, the
+// craft rows', the time skip's, the notes' and the quests'). A few are found here as a like-named
+// button of another window: a note's OK and chat as the days-gone and pause windows' own, the
+// receipt row's craft button as the craft panel's row.
 const std::set<std::string> kNotYetChecked = {
-    "Game UI/Cook Button", "Game UI/Building Buttons/Cancel Button", "Game UI/Status/Needs/Energy",
-    "Game UI/Status/Needs/Hunger", "Game UI/Status/Needs/Temperature", "Game UI/Status/Needs/Thirst",
-    "Game UI/Rate Panel/Panel/Later Button", "Game UI/Rate Panel/Panel/Stars/Star 1", "Game UI/Rate Panel/Panel/Submit Button",
+    "Game UI/Cook Button", "Game UI/Building Buttons/Cancel Button",
     "Confirmation UI/Panel/No Button", "Confirmation UI/Panel/Tutorial Toggle", "Confirmation UI/Panel/Yes Button",
-    "Craft Row/Craft Button", "Receipt Row/Craft Button", "Game Over UI/Panel/Continue Money Button",
+    "Receipt Row/Craft Button",
     // These claims, and the cells, buy and close buttons of the shop's goods, its kit and the
     // special offers, need a reward waiting or goods on show: window_clicks_test.cpp presses them.
     "Information UI/Level Up Window/Panel/Claim Button",
