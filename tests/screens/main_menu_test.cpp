@@ -19,6 +19,7 @@
 #include "screens/WarningVersionWindow.h"
 #include "support/ConnectedDevice.h"
 #include "support/InProcessGame.h"
+#include "support/InterfaceClicks.h"
 #include "support/OutgoingRecorders.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,21 @@ TEST_F(MainMenu, NoRemovalIsOfferedWhileTheTutorialStillHoldsAdvertsBack) {
     Boot(); // a fresh ads record: adverts wait for the tutorial's end
     Seconds(3.0f);
     EXPECT_FALSE(menu->IsRemoveAdsOffered());
+}
+
+// The new game's question is the shared dialog: its buttons click for the menu, whose answers to
+// it stay silent, so no press clicks twice.
+TEST_F(MainMenu, EveryPressOnTheWayToANewGameClicksOnce) {
+    PlayerLocationData saved;
+    saved.CurrentScene = "SCENE_03_1";
+    GameRecords::Save(SaveSystem::PlayerLocationDataFilename, saved);
+    Boot();
+    for (const char* path : {"New Game Button", "Confirmation UI/Panel/Tutorial Toggle", "Confirmation UI/Panel/No Button",
+                             "New Game Button", "Confirmation UI/Panel/Yes Button"}) {
+        Seconds(0.5f);
+        EXPECT_EQ(test::ClicksOfPress(*engine, *Part(path).GetComponent<Button>()), 1) << path;
+    }
+    EXPECT_EQ(menu->NextSceneName(), "SCENE_01") << "the tick asked for the tutorial";
 }
 
 // A device whose connection comes and goes as the test says.
