@@ -22,6 +22,7 @@ void ContainerItemsManager::Describe(TypeBuilder<ContainerItemsManager>& t) {
 void ContainerItemsManager::Awake() {
     _inventory = GetGameObject().GetComponent<InventoryManager>();
     _itemsView = GetGameObject().GetComponentInChildren<ContainerItemsView>(true);
+    if (_itemsView) _itemsView->Init(this);
     if (GameObject* panel = _panel.Get()) panel->SetActive(false);
 }
 
@@ -71,6 +72,10 @@ float ContainerItemsManager::GetFreeSpace() const {
 bool ContainerItemsManager::CheckFreeSpaceForWeight(float weight) const {
     constexpr float tolerance = 1e-4f; // unit weights such as 0.1 add up with rounding
     return IsContainerOpen() && weight <= GetFreeSpace() + tolerance;
+}
+
+void ContainerItemsManager::TakeAllClick() {
+    if (_inventory) _inventory->TakeAllFromContainer();
 }
 
 void ContainerItemsManager::UpdateWeightView() {

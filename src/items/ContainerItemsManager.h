@@ -27,6 +27,8 @@ public:
     // Inclusive: a stack that exactly fills the container fits. No container has no room.
     bool CheckFreeSpaceForWeight(float weight) const;
     bool CheckContainerIsPlaceable() const;
+    // Everything the backpack can carry leaves the open container.
+    void TakeAllClick();
     // The window's container cells changed: the panel's weight bar follows them.
     void UpdateWeightView();
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/MoneySource.h"
+#include "items/ContainerItemsManager.h"
 #include "items/ContextMenuView.h"
 #include "items/InventoryDragHandler.h"
 #include "items/InventoryManager.h"
@@ -25,6 +26,7 @@ void ContainerItemsView::Describe(TypeBuilder<ContainerItemsView>& t) {
         .Field("_extraMoneyButton", &ContainerItemsView::_extraMoneyButton)
         .Field("_extraMoneyCount", &ContainerItemsView::_extraMoneyCount);
     t.Method("OnExtraMoneyButtonClick", &ContainerItemsView::OnExtraMoneyButtonClick);
+    t.Method("TakeAllClick", &ContainerItemsView::TakeAllClick);
 }
 
 WeightView* ContainerItemsView::ContainerWeightView() const { return _containerWeightView.Get(); }
@@ -47,6 +49,13 @@ void ContainerItemsView::ShowExtraMoneyRVButton(int count) {
     if (Text* label = button->GetComponentInChildren<Text>(true)) label->SetText(fmt::format("+{}$", count));
     button->SetActive(true);
     SetButtonInteractable(true);
+}
+
+void ContainerItemsView::Init(ContainerItemsManager* manager) { _containerManager = Handle<ContainerItemsManager>(manager); }
+
+void ContainerItemsView::TakeAllClick() {
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
+    if (ContainerItemsManager* manager = _containerManager.Get()) manager->TakeAllClick();
 }
 
 void ContainerItemsView::OnExtraMoneyButtonClick() {

@@ -8,6 +8,7 @@
 
 namespace fp {
 
+class ContainerItemsManager;
 class WeightView;
 
 class ContainerItemsView : public Component {
@@ -16,6 +17,10 @@ public:
     // Coins were just taken from the open container: offer as many again for an advert, when
     // money adverts may be shown. A later take replaces the offer rather than adding to it.
     void ShowExtraMoneyRVButton(int count);
+    // The panel lives in the window, which the scene may keep away from the inventory object.
+    void Init(ContainerItemsManager* manager);
+    // The take-all button: the press clicks once, then everything that fits goes to the backpack.
+    void TakeAllClick();
     // The button asks for the advert; the coins come only when it was watched to the end.
     void OnExtraMoneyButtonClick();
     // Binding a container withdraws any offer left from the one before.
@@ -40,6 +45,7 @@ private:
     void SetButtonInteractable(bool interactable);
 
     Handle<WeightView> _containerWeightView;
+    Handle<ContainerItemsManager> _containerManager;
     Handle<GameObject> _extraMoneyButton; // a button with a text child for the amount
     int _extraMoneyCount = 0;
     EventConnections _wiring;

@@ -13,6 +13,7 @@
 #include "items/InventorySliderView.h"
 #include "items/Slot.h"
 #include "player/PlayerManager.h"
+#include "screens/SoundSystem.h"
 
 #include <fmt/format.h>
 
@@ -121,7 +122,14 @@ void ContextMenuView::TryToShowContextMenu(const SlotPtr& slot, bool isOpenConta
     OnShowContext.Raise(PlayerActionsTypes::CallContext);
 }
 
+namespace {
+void Click() {
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
+}
+} // namespace
+
 void ContextMenuView::UseButtonClick() {
+    Click();
     if (!_isOpen) return;
     OnUse.Raise(_currentSlot, this);
     OnUseContext.Raise(PlayerActionsTypes::ApplyContext);
@@ -133,6 +141,7 @@ bool ContextMenuView::InTutorial() const {
 }
 
 void ContextMenuView::DropButtonClick() {
+    Click();
     if (!_isOpen || InTutorial() || !_currentSlot || !_currentSlot->HasItem()) return;
     if (_currentSlot->Quantity() > 1 && _confirmationWindow) {
         _chooser.Reset();
@@ -153,6 +162,7 @@ void ContextMenuView::ConfirmDropping(const SlotPtr& /*slot*/, int count) {
 void ContextMenuView::CancelDropping() { _chooser.Reset(); }
 
 void ContextMenuView::ReplaceButtonClick() {
+    Click();
     if (!_isOpen || InTutorial() || !_currentSlot || !_currentSlot->HasItem()) return;
     if (_currentSlot->GetItem()->ItemType == ItemFilterType::Money) {
         OnGettingMoney.Raise(_currentSlot->Quantity());
@@ -162,6 +172,11 @@ void ContextMenuView::ReplaceButtonClick() {
     } else {
         OnReplace.Raise(_currentSlot);
     }
+    HidePanel();
+}
+
+void ContextMenuView::CloseButtonClick() {
+    Click();
     HidePanel();
 }
 

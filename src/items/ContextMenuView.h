@@ -24,10 +24,12 @@ public:
 
     // Nothing while open or for an empty cell.
     void TryToShowContextMenu(const SlotPtr& slot, bool isOpenContainer);
+    // The menu's buttons: each press clicks once, here, so the handlers they raise stay silent.
     void UseButtonClick();
     void DropButtonClick();
     void ReplaceButtonClick();
-    void CloseButtonClick() { HidePanel(); }
+    void CloseButtonClick();
+    // Closing from code (after a use or a throw) makes no sound of its own.
     void HidePanel();
     bool IsOpen() const { return _isOpen; }
     const SlotPtr& CurrentSlot() const { return _currentSlot; }

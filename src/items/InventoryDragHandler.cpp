@@ -443,7 +443,7 @@ void InventoryDragHandler::CancelDrag() {
     CancelInvoke("CheckToBeginDragged");
     if (_awaitingChooser) {
         // A stack waiting on the chooser's answer is cancelled back to where it came from.
-        if (InventorySliderView* chooser = Engine::Current().FindFirst<InventorySliderView>(true)) chooser->CancelButtonClick();
+        if (InventorySliderView* chooser = Engine::Current().FindFirst<InventorySliderView>(true)) chooser->Cancel();
         if (_awaitingChooser) ReturnItemToOriginalSlot();
         OnInventoryChanged.Raise();
         return;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "foundation/VibrateSystem.h"
+#include "items/ContainerItemsManager.h"
 #include "items/ContextMenuView.h"
 #include "items/InventoryDragHandler.h"
 #include "items/InventoryManager.h"
@@ -68,30 +69,34 @@ void InventoryItemContextMenu::TapOn(const SlotPtr& cell, float now) {
 void InventoryItemContextMenu::CheckDoubleClick() {
     if (Time::time() - _lastClickTime < SingleTapSilence || !_checkedSlot || !_checkedSlot->HasItem()) return;
     if (!TryToReadNote(_checkedSlot)) {
+        // Move is offered only while a container is open beside the backpack.
+        const ContainerItemsManager* containers = _inventory ? _inventory->Containers() : nullptr;
+        const bool containerOpen = containers && containers->IsContainerOpen();
         ContextMenuView* view = _contextMenuView.Get();
         if (view) view->GetGameObject().SetActive(true);
-        if (view && view->GetGameObject().ActiveInHierarchy()) view->TryToShowContextMenu(_checkedSlot, false);
+        if (view && view->GetGameObject().ActiveInHierarchy()) view->TryToShowContextMenu(_checkedSlot, containerOpen);
         else Log::Info("Can't show context menu");
     }
     if (VibrateSystem* haptics = VibrateSystem::Instance()) haptics->TryToPulse(HapticPulseTypes::Light);
 }
 
+// The press that led here (a menu button, the chooser's confirm, a tap) has clicked already.
 void InventoryItemContextMenu::OnUseButton(const SlotPtr& slot, ContextMenuView* contextView) {
     if (_inventory) _inventory->Usage().Use(slot);
-    if (contextView) contextView->CloseButtonClick();
+    if (contextView) contextView->HidePanel();
     if (_inventory) _inventory->RefreshInventoryView();
-    ClickAndPulse();
+    Pulse();
 }
 
 void InventoryItemContextMenu::OnDropButton(const SlotPtr& slot, int count) {
     if (_inventory) _inventory->DeleteToTrash(slot, count, false);
-    if (ContextMenuView* view = _contextMenuView.Get(); view && view->GetGameObject().ActiveInHierarchy()) view->CloseButtonClick();
-    ClickAndPulse();
+    if (ContextMenuView* view = _contextMenuView.Get(); view && view->GetGameObject().ActiveInHierarchy()) view->HidePanel();
+    Pulse();
 }
 
 void InventoryItemContextMenu::OnReplaceButton(const SlotPtr& slot) {
     if (_inventory) _inventory->ReplaceSlot(slot);
-    ClickAndPulse();
+    Pulse();
 }
 
 bool InventoryItemContextMenu::TryToReadNote(const SlotPtr& cell) {
@@ -100,8 +105,7 @@ bool InventoryItemContextMenu::TryToReadNote(const SlotPtr& cell) {
     return true;
 }
 
-void InventoryItemContextMenu::ClickAndPulse() const {
-    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
+void InventoryItemContextMenu::Pulse() const {
     if (VibrateSystem* haptics = VibrateSystem::Instance()) haptics->TryToPulse(HapticPulseTypes::Light);
 }
 

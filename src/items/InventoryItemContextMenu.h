@@ -51,7 +51,7 @@ public:
     static void Describe(TypeBuilder<InventoryItemContextMenu>& t);
 
 private:
-    void ClickAndPulse() const;
+    void Pulse() const;
     // A quest note goes to the reader instead of the menu or a use; false for any other item.
     bool TryToReadNote(const SlotPtr& cell);
 

@@ -34,6 +34,7 @@
 #include "player/AdditionalWeightBonus.h"
 #include "player/HealthController.h"
 #include "player/PlayerManager.h"
+#include "screens/SoundSystem.h"
 #include "screens/WeightView.h"
 
 #include <algorithm>
@@ -667,6 +668,7 @@ void InventoryManager::UseHotbarItem(int hotbarNumber) {
     if (!cell->HasItem()) return;
     Usage().Use(cell);
     if (VibrateSystem* haptics = VibrateSystem::Instance()) haptics->TryToPulse(HapticPulseTypes::Light);
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
     if (hotbarNumber < static_cast<int>(_hotbarSlots.size()))
         if (GameObject* view = _hotbarSlots[static_cast<size_t>(hotbarNumber)].Get())
             StartRoutine(BraskLibrary::PopScale(Handle<Transform>(&view->GetTransform()), 0.2f, true));

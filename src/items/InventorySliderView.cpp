@@ -6,6 +6,7 @@
 #include "engine/ui/Slider.h"
 #include "foundation/LocalizationIDs.h"
 #include "items/Slot.h"
+#include "screens/SoundSystem.h"
 
 #include <fmt/format.h>
 
@@ -85,6 +86,7 @@ void InventorySliderView::WriteWeight() {
 }
 
 void InventorySliderView::ConfirmButtonClick() {
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
     if (!_isOpen) return;
     const SlotPtr slot = _currentSlot;
     const int count = ChosenCount();
@@ -93,6 +95,11 @@ void InventorySliderView::ConfirmButtonClick() {
 }
 
 void InventorySliderView::CancelButtonClick() {
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
+    Cancel();
+}
+
+void InventorySliderView::Cancel() {
     if (!_isOpen) return;
     Hide();
     OnCancel.Raise();

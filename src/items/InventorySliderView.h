@@ -25,8 +25,11 @@ public:
 
     // Ignored while open. Deleting starts at 1, moving at the maximum.
     void ShowPanel(const SlotPtr& slot, GroupOperationTypes type, int maxValue);
+    // The two buttons: each press clicks once.
     void ConfirmButtonClick();
     void CancelButtonClick();
+    // The same answer as Cancel, given by the window when it closes under the chooser: silent.
+    void Cancel();
     void OnSliderChanged();
     bool IsOpen() const { return _isOpen; }
     int MaxValue() const { return _maxValue; }

@@ -26,7 +26,8 @@ public:
     // Ignored while open, or for a cell whose item is no quest note.
     void TryToShowNote(const Slot& slot);
     void HidePanel();
-    void CloseButtonClick() { HidePanel(); }
+    // The reader's close button: the press clicks once.
+    void CloseButtonClick();
     bool IsOpen() const { return _isOpen; }
     // A quest note: an item of the Note category that is a quest item.
     static bool IsQuestNote(const Slot& slot);

@@ -194,6 +194,11 @@ void InventoryNoteView::TryToShowNote(const Slot& slot) {
     OnReadingNote.Raise();
 }
 
+void InventoryNoteView::CloseButtonClick() {
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
+    HidePanel();
+}
+
 void InventoryNoteView::HidePanel() {
     if (!_isOpen) return;
     _isOpen = false;

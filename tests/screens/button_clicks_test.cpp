@@ -132,13 +132,12 @@ const std::set<std::string> kNotYetChecked = {
     "Information UI/Level Up Window/Panel/Claim Button",
     "Information UI/Level Up Window/Panel/Claim RV Button", "Information UI/Task Reward Window/Panel/Claim Button",
     "Information UI/Task Reward Window/Panel/Claim RV Button",
-    "Inventory/Hotbar UI/Hotbar/Hotbar Cell 0", "Inventory/Inventory Window/Context Menu/Background",
+    // The item menu's panel and the extra-coins button are hidden again by their window as it
+    // wakes, and an empty hotbar cell does nothing: inventory_button_clicks_test.cpp presses them.
+    "Inventory/Hotbar UI/Hotbar/Hotbar Cell 0",
     "Inventory/Inventory Window/Context Menu/Panel/Close Button", "Inventory/Inventory Window/Context Menu/Panel/Move Button",
     "Inventory/Inventory Window/Context Menu/Panel/Trash Button", "Inventory/Inventory Window/Context Menu/Panel/Use Button",
-    "Inventory/Inventory Window/Note Reader/Panel/Close Button", "Inventory/Inventory Window/Panels/Container/Take All Button",
-    "Inventory/Inventory Window/Panels/Container/Extra Money Button",
-    "Inventory/Inventory Window/Quantity Chooser/Panel/Cancel Button",
-    "Inventory/Inventory Window/Quantity Chooser/Panel/Confirm Button", "Note UI/Panel/Donate Button",
+    "Inventory/Inventory Window/Panels/Container/Extra Money Button", "Note UI/Panel/Donate Button",
     "Note UI/Panel/Feedback Button", "Note UI/Panel/OK Button", "Quest UI/Complete Popup/Close",
     "Quest UI/Window/Panel/Finished Tab/Detail/Close", "Quest UI/Window/Panel/Finished Tab/Entries/Entry Template/Details",
     "Shop UI/Offer/Layer/Panel/Buy Button",
