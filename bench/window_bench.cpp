@@ -69,6 +69,13 @@ void RunWindow(benchmark::State& state, bool populated) {
         state.counters["draw_ms"] = (window.Stats().totalDrawMs - before.totalDrawMs) / frames;
         state.counters["draw_calls"] = window.Stats().lastDrawCalls;
         state.counters["instances"] = window.Stats().lastInstances;
+        // Work that does not depend on the machine's load: one more frame, counted by the GL.
+        window.CountPipeline(true);
+        window.Present();
+        window.CountPipeline(false);
+        state.counters["vertices"] = static_cast<double>(window.Stats().lastVertices);
+        state.counters["triangles"] = static_cast<double>(window.Stats().lastTriangles);
+        state.counters["fragments"] = static_cast<double>(window.Stats().lastFragments);
     }
     std::filesystem::remove_all(data);
     Log::SetEnabled(logWas);

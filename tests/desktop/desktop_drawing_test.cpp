@@ -37,9 +37,9 @@ TEST(PrimitiveMesh, EveryShapeHasItsDocumentedSizeAndUnitNormals) {
         {PrimitiveShape::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
         {PrimitiveShape::Plane, {-5, 0, -5}, {5, 0, 5}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(EnumName(c.shape));
-        const MeshData m = BuildPrimitiveMesh(c.shape);
+    for (const Case& c : cases) for (int detail = 0; detail < kPrimitiveDetails; ++detail) {
+        SCOPED_TRACE(std::string(EnumName(c.shape)) + " at detail " + std::to_string(detail));
+        const MeshData m = BuildPrimitiveMesh(c.shape, detail);
         ASSERT_FALSE(m.indices.empty());
         ASSERT_EQ(m.indices.size() % 3, 0u);
         Vector3 lo{1e9f}, hi{-1e9f};
@@ -61,9 +61,9 @@ TEST(PrimitiveMesh, EveryTriangleIsWoundToFaceOutward) {
     // The world pass skips back faces of closed shapes: a triangle wound the other way would
     // vanish from outside and show from inside.
     for (PrimitiveShape shape : {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Cylinder, PrimitiveShape::Capsule,
-                                 PrimitiveShape::Cone, PrimitiveShape::Plane}) {
-        SCOPED_TRACE(EnumName(shape));
-        const MeshData m = BuildPrimitiveMesh(shape);
+                                 PrimitiveShape::Cone, PrimitiveShape::Plane}) for (int detail = 0; detail < kPrimitiveDetails; ++detail) {
+        SCOPED_TRACE(std::string(EnumName(shape)) + " at detail " + std::to_string(detail));
+        const MeshData m = BuildPrimitiveMesh(shape, detail);
         int inward = 0;
         for (size_t i = 0; i < m.indices.size(); i += 3) {
             const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
@@ -73,6 +73,23 @@ TEST(PrimitiveMesh, EveryTriangleIsWoundToFaceOutward) {
         }
         EXPECT_EQ(inward, 0);
     }
+}
+
+TEST(PrimitiveMesh, FarFormsOfRoundShapesAreCoarserAndTheFlatOnesStayTheSame) {
+    struct Case { PrimitiveShape shape; size_t fullTriangles; bool round; };
+    const Case cases[] = {{PrimitiveShape::Sphere, 256, true}, {PrimitiveShape::Cylinder, 64, true}, {PrimitiveShape::Capsule, 288, true},
+                          {PrimitiveShape::Cone, 48, true}, {PrimitiveShape::Box, 12, false}, {PrimitiveShape::Plane, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(EnumName(c.shape));
+        EXPECT_EQ(BuildPrimitiveMesh(c.shape, 0).indices.size(), c.fullTriangles * 3);
+        for (int detail = 1; detail < kPrimitiveDetails; ++detail) {
+            const size_t finer = BuildPrimitiveMesh(c.shape, detail - 1).indices.size(), coarser = BuildPrimitiveMesh(c.shape, detail).indices.size();
+            if (c.round) EXPECT_LT(coarser, finer) << "detail " << detail;
+            else EXPECT_EQ(coarser, finer) << "detail " << detail;
+        }
+    }
+    // A level past the coarsest is the coarsest, never an empty shape.
+    EXPECT_EQ(BuildPrimitiveMesh(PrimitiveShape::Sphere, 99).indices, BuildPrimitiveMesh(PrimitiveShape::Sphere, kPrimitiveDetails - 1).indices);
 }
 
 TEST(PrimitiveMesh, HeightFieldFollowsTheSamplesAndRejectsAMismatchedGrid) {

@@ -137,8 +137,26 @@ bool DesktopFrontend::ProcessEvents() {
 }
 
 void DesktopFrontend::Draw(float dt) {
+    const bool counting = _countPipeline && epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+    const GLenum kinds[] = {GL_VERTEX_SHADER_INVOCATIONS_ARB, GL_CLIPPING_INPUT_PRIMITIVES_ARB, GL_FRAGMENT_SHADER_INVOCATIONS_ARB};
+    GLuint queries[3] = {};
+    if (counting) {
+        glGenQueries(3, queries);
+        for (int i = 0; i < 3; ++i) glBeginQuery(kinds[i], queries[i]);
+    }
     _world->Draw(*_engine, _drawableWidth, _drawableHeight, dt);
     _ui->Draw(*_engine, _drawableWidth, _drawableHeight, dt);
+    if (counting) {
+        GLuint64 counts[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            glEndQuery(kinds[i]);
+            glGetQueryObjectui64v(queries[i], GL_QUERY_RESULT, &counts[i]);
+        }
+        glDeleteQueries(3, queries);
+        _stats.lastVertices = static_cast<int64_t>(counts[0]);
+        _stats.lastTriangles = static_cast<int64_t>(counts[1]);
+        _stats.lastFragments = static_cast<int64_t>(counts[2]);
+    }
     _stats.lastDrawCalls = _world->DrawCalls() + _ui->DrawCalls();
     _stats.lastInstances = _world->Instances();
 }

@@ -37,6 +37,9 @@ struct FrameStats {
     int lastDrawCalls = 0;
     int lastInstances = 0; // world objects drawn
     int maxDrawCalls = 0;
+    // What the last frame cost the GL, counted only while CountPipeline is on (0 where the
+    // driver cannot count): vertices shaded, triangles set up, pixels shaded.
+    int64_t lastVertices = 0, lastTriangles = 0, lastFragments = 0;
     double MeanDrawMs() const { return frames ? totalDrawMs / static_cast<double>(frames) : 0.0; }
 };
 
@@ -58,6 +61,9 @@ public:
     // The back buffer as rows of RGBA from the top.
     std::vector<uint8_t> ReadPixels(int& width, int& height) const;
     const FrameStats& Stats() const { return _stats; }
+    // Counts the GL's work of each frame drawn from now on into the stats; waits for the GL at
+    // the end of every frame, so for measuring only, never for play.
+    void CountPipeline(bool on) { _countPipeline = on; }
     // The interface renderer, for checks of what the last frame drew.
     const UiRenderer* Ui() const { return _ui.get(); }
     SDL_Window* Window() const { return _window; }
@@ -81,6 +87,7 @@ private:
     std::unique_ptr<UiRenderer> _ui;
     std::vector<EventHandler> _handlers;
     FrameStats _stats;
+    bool _countPipeline = false;
 };
 
 // Registers the window with the runner; builds with the desktop backend call it from main.

@@ -8,8 +8,19 @@ namespace fp {
 
 namespace {
 
-constexpr int kSegments = 16; // around the round shapes; a multiple of 4 keeps their widths exact. Cheap on software GL
+// Around the round shapes at full detail; each coarser level halves both. A multiple of 4 keeps
+// their widths exact.
+constexpr int kSegments = 16;
 constexpr int kRings = 8;
+
+struct Detail {
+    int segments, rings;
+};
+
+Detail DetailAt(int level) {
+    level = level < 0 ? 0 : (level >= kPrimitiveDetails ? kPrimitiveDetails - 1 : level);
+    return {kSegments >> level, kRings >> level};
+}
 
 void AddQuad(MeshData& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n) {
     const auto base = static_cast<uint32_t>(m.vertices.size());
@@ -33,20 +44,20 @@ MeshData Box() {
 }
 
 // A surface of revolution around y from a profile of (radius, y, normal radius, normal y) points.
-void Lathe(MeshData& m, const std::vector<Vector4>& profile) {
+void Lathe(MeshData& m, const std::vector<Vector4>& profile, int segments) {
     const auto base = static_cast<uint32_t>(m.vertices.size());
     for (size_t r = 0; r < profile.size(); ++r) {
         const Vector4& p = profile[r];
         const float v = profile.size() > 1 ? static_cast<float>(r) / static_cast<float>(profile.size() - 1) : 0.0f;
-        for (int s = 0; s <= kSegments; ++s) {
-            const float a = 2.0f * math::Pi * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            const float a = 2.0f * math::Pi * static_cast<float>(s) / static_cast<float>(segments);
             const float c = std::cos(a), si = std::sin(a);
-            m.vertices.push_back({{p.x * c, p.y, p.x * si}, math::Normalized({p.z * c, p.w, p.z * si}), {static_cast<float>(s) / kSegments, v}});
+            m.vertices.push_back({{p.x * c, p.y, p.x * si}, math::Normalized({p.z * c, p.w, p.z * si}), {static_cast<float>(s) / static_cast<float>(segments), v}});
         }
     }
-    const uint32_t row = kSegments + 1;
+    const auto row = static_cast<uint32_t>(segments) + 1;
     for (uint32_t r = 0; r + 1 < profile.size(); ++r) {
-        for (uint32_t s = 0; s < kSegments; ++s) {
+        for (uint32_t s = 0; s + 1 < row; ++s) {
             const uint32_t a = base + r * row + s, b = a + 1, c = a + row, d = c + 1;
             // Rows go up the shape; this order faces outward in the left-handed frame.
             m.indices.insert(m.indices.end(), {a, c, d, a, d, b});
@@ -54,16 +65,16 @@ void Lathe(MeshData& m, const std::vector<Vector4>& profile) {
     }
 }
 
-void Disc(MeshData& m, float y, float radius, bool up) {
+void Disc(MeshData& m, float y, float radius, bool up, int segments) {
     const auto centre = static_cast<uint32_t>(m.vertices.size());
     const Vector3 n{0, up ? 1.0f : -1.0f, 0};
     m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
-    for (int s = 0; s <= kSegments; ++s) {
-        const float a = 2.0f * math::Pi * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+        const float a = 2.0f * math::Pi * static_cast<float>(s) / static_cast<float>(segments);
         const float c = std::cos(a), si = std::sin(a);
         m.vertices.push_back({{radius * c, y, radius * si}, n, {0.5f + 0.5f * c, 0.5f + 0.5f * si}});
     }
-    for (uint32_t s = 0; s < kSegments; ++s) {
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
         const uint32_t a = centre + 1 + s, b = a + 1;
         if (up) m.indices.insert(m.indices.end(), {centre, b, a});
         else m.indices.insert(m.indices.end(), {centre, a, b});
@@ -71,49 +82,50 @@ void Disc(MeshData& m, float y, float radius, bool up) {
 }
 
 // Half-sphere rings from the equator towards a pole, offset in y.
-void Cap(std::vector<Vector4>& profile, float radius, float yOffset, bool top) {
-    for (int r = 0; r <= kRings / 2; ++r) {
-        const int i = top ? r : kRings / 2 - r;
-        const float a = static_cast<float>(i) / (kRings / 2) * (math::Pi / 2);
+void Cap(std::vector<Vector4>& profile, float radius, float yOffset, bool top, int rings) {
+    const int half = rings / 2;
+    for (int r = 0; r <= half; ++r) {
+        const int i = top ? r : half - r;
+        const float a = static_cast<float>(i) / static_cast<float>(half) * (math::Pi / 2);
         const float sign = top ? 1.0f : -1.0f;
         profile.push_back({radius * std::cos(a), yOffset + sign * radius * std::sin(a), std::cos(a), sign * std::sin(a)});
     }
 }
 
-MeshData Sphere() {
+MeshData Sphere(Detail d) {
     MeshData m;
     std::vector<Vector4> profile;
-    for (int r = 0; r <= kRings; ++r) {
-        const float a = -math::Pi / 2 + math::Pi * static_cast<float>(r) / kRings;
+    for (int r = 0; r <= d.rings; ++r) {
+        const float a = -math::Pi / 2 + math::Pi * static_cast<float>(r) / static_cast<float>(d.rings);
         profile.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), std::cos(a), std::sin(a)});
     }
-    Lathe(m, profile);
+    Lathe(m, profile, d.segments);
     return m;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(Detail d) {
     MeshData m;
-    Lathe(m, {{0.5f, -1.0f, 1, 0}, {0.5f, 1.0f, 1, 0}});
-    Disc(m, 1.0f, 0.5f, true);
-    Disc(m, -1.0f, 0.5f, false);
+    Lathe(m, {{0.5f, -1.0f, 1, 0}, {0.5f, 1.0f, 1, 0}}, d.segments);
+    Disc(m, 1.0f, 0.5f, true, d.segments);
+    Disc(m, -1.0f, 0.5f, false, d.segments);
     return m;
 }
 
-MeshData Capsule() {
+MeshData Capsule(Detail d) {
     MeshData m;
     std::vector<Vector4> profile;
-    Cap(profile, 0.5f, -0.5f, false);
-    Cap(profile, 0.5f, 0.5f, true);
-    Lathe(m, profile);
+    Cap(profile, 0.5f, -0.5f, false, d.rings);
+    Cap(profile, 0.5f, 0.5f, true, d.rings);
+    Lathe(m, profile, d.segments);
     return m;
 }
 
-MeshData Cone() {
+MeshData Cone(Detail d) {
     MeshData m;
     // The slanted side's normal: out by the height, up by the radius.
     const Vector3 n = math::Normalized({1.0f, 0.5f, 0});
-    Lathe(m, {{0.5f, -0.5f, n.x, n.y}, {0.0f, 0.5f, n.x, n.y}});
-    Disc(m, -0.5f, 0.5f, false);
+    Lathe(m, {{0.5f, -0.5f, n.x, n.y}, {0.0f, 0.5f, n.x, n.y}}, d.segments);
+    Disc(m, -0.5f, 0.5f, false, d.segments);
     return m;
 }
 
@@ -125,13 +137,14 @@ MeshData Plane() {
 
 } // namespace
 
-MeshData BuildPrimitiveMesh(PrimitiveShape shape) {
+MeshData BuildPrimitiveMesh(PrimitiveShape shape, int detail) {
+    const Detail d = DetailAt(detail);
     switch (shape) {
     case PrimitiveShape::Box: return Box();
-    case PrimitiveShape::Sphere: return Sphere();
-    case PrimitiveShape::Cylinder: return Cylinder();
-    case PrimitiveShape::Capsule: return Capsule();
-    case PrimitiveShape::Cone: return Cone();
+    case PrimitiveShape::Sphere: return Sphere(d);
+    case PrimitiveShape::Cylinder: return Cylinder(d);
+    case PrimitiveShape::Capsule: return Capsule(d);
+    case PrimitiveShape::Cone: return Cone(d);
     case PrimitiveShape::Plane: return Plane();
     case PrimitiveShape::None:
     case PrimitiveShape::HeightField: break;

@@ -26,8 +26,12 @@ struct MeshData {
     std::vector<uint32_t> indices; // triangles, counter-clockwise seen from outside
 };
 
+// Round shapes (sphere, cylinder, capsule, cone) also come coarser, for objects so far away that
+// a few pixels show them: detail 0 is the full shape, each level up to kPrimitiveDetails - 1
+// halves the segments around and the rings along. Boxes and planes are the same at every level.
 // HeightField and None have no built-in shape and give an empty mesh.
-MeshData BuildPrimitiveMesh(PrimitiveShape shape);
+constexpr int kPrimitiveDetails = 3;
+MeshData BuildPrimitiveMesh(PrimitiveShape shape, int detail = 0);
 
 // A height grid of resolution x resolution samples spread over size.x by size.z, heights in
 // units of size.y, with its corner at the origin.

@@ -26,7 +26,7 @@ namespace fp {
 
 namespace {
 
-constexpr int kMaxPointLights = 8;
+constexpr int kMaxPointLights = 8; // one bit each in an instance's light mask
 constexpr int kInstanceFloats = 24; // model matrix, colour, emission
 
 const char* kLitVertex = R"(#version 330 core
@@ -97,27 +97,28 @@ void main() {
 }
 )";
 
+// The far plane's points move linearly across the screen, so the way to them is worked out at
+// the three corners and interpolated, not per pixel.
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCamera;
+out vec3 vDirection;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vNdc = p;
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vDirection = far.xyz / far.w - uCamera;
     gl_Position = vec4(p, 0.999, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCamera;
+in vec3 vDirection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCamera);
-    float y = dir.y;
+    float y = vDirection.y * inversesqrt(dot(vDirection, vDirection));
     vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6)) : mix(uHorizon, uBottom, pow(-y, 0.6));
     fragColor = vec4(c, 1.0);
 }
@@ -193,19 +194,51 @@ std::array<Vector4, 6> FrustumPlanes(const Matrix4& m) {
     return planes;
 }
 
+float LargestScale(const Matrix4& model) {
+    return std::sqrt(std::max({glm::dot(Vector3(model[0]), Vector3(model[0])), glm::dot(Vector3(model[1]), Vector3(model[1])),
+                               glm::dot(Vector3(model[2]), Vector3(model[2]))}));
+}
+
 bool Visible(const std::array<Vector4, 6>& planes, const Matrix4& model, float radius) {
     const Vector3 centre{model[3]};
-    const float scale = std::sqrt(std::max({glm::dot(Vector3(model[0]), Vector3(model[0])), glm::dot(Vector3(model[1]), Vector3(model[1])),
-                                            glm::dot(Vector3(model[2]), Vector3(model[2]))}));
+    const float scale = LargestScale(model);
     for (const Vector4& p : planes)
         if (glm::dot(Vector3(p), centre) + p.w < -radius * scale) return false;
     return true;
+}
+
+size_t ShapeSlot(PrimitiveShape shape, int detail) {
+    return static_cast<size_t>(shape) * kPrimitiveDetails + static_cast<size_t>(detail);
+}
+
+bool IsRound(PrimitiveShape p) {
+    return p == PrimitiveShape::Sphere || p == PrimitiveShape::Cylinder || p == PrimitiveShape::Capsule || p == PrimitiveShape::Cone;
+}
+
+// How coarse a round shape may be drawn at this depth. Near objects keep their full shape: a thin
+// one (a blade of grass, a log) shows its facets' shading even when its outline is small. Further
+// off, N segments stray r(1 - cos(pi/N)) from the true outline, so each level is taken only while
+// that stays under a pixel (16 segments, 8 up to 10 pixels of radius on screen, 4 up to 3).
+// pixelsAtUnitDepth is the screen's scale one unit in front of the camera.
+constexpr float kFullDetailDepth = 20.0f;
+
+int DetailFor(PrimitiveShape p, const Matrix4& model, float depth, float pixelsAtUnitDepth) {
+    if (!IsRound(p) || depth < kFullDetailDepth) return 0;
+    const float pixelsPerUnit = pixelsAtUnitDepth / depth;
+    // The shapes turn around their own y: the widths across it make the outline.
+    const float across = std::sqrt(std::max(glm::dot(Vector3(model[0]), Vector3(model[0])), glm::dot(Vector3(model[2]), Vector3(model[2]))));
+    const float height = std::sqrt(glm::dot(Vector3(model[1]), Vector3(model[1])));
+    // A sphere's and a capsule's rings make an outline along y too.
+    const float radius = 0.5f * (p == PrimitiveShape::Sphere || p == PrimitiveShape::Capsule ? std::max(across, height) : across);
+    const float pixels = radius * pixelsPerUnit;
+    return pixels > 10.0f ? 0 : pixels > 3.0f ? 1 : 2;
 }
 
 } // namespace
 
 struct WorldRenderer::Instance {
     float distance; // squared, from the camera
+    uint8_t lights; // the point lights (bits by their place in this frame's list) that can reach it
     std::array<float, kInstanceFloats> data;
 };
 
@@ -271,12 +304,15 @@ bool WorldRenderer::Init() {
     if (!_lit.Build("lit", kLitVertex, kLitFragment) || !_sky.Build("sky", kSkyVertex, kSkyFragment) ||
         !_particles.Build("particles", kParticleVertex, kParticleFragment))
         return false;
+    _shapes.resize(ShapeSlot(PrimitiveShape::HeightField, 0) + 1);
     for (PrimitiveShape s : {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Cylinder, PrimitiveShape::Capsule,
                              PrimitiveShape::Cone, PrimitiveShape::Plane}) {
-        auto shape = std::make_unique<Shape>();
-        shape->Upload(BuildPrimitiveMesh(s));
-        shape->closed = s != PrimitiveShape::Plane;
-        _shapes[static_cast<size_t>(s)] = std::move(shape);
+        for (int detail = 0; detail < (IsRound(s) ? kPrimitiveDetails : 1); ++detail) {
+            auto shape = std::make_unique<Shape>();
+            shape->Upload(BuildPrimitiveMesh(s, detail));
+            shape->closed = s != PrimitiveShape::Plane;
+            _shapes[ShapeSlot(s, detail)] = std::move(shape);
+        }
     }
     glGenVertexArrays(1, &_emptyVao);
     glGenBuffers(1, &_instanceBuffer);
@@ -381,6 +417,41 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
     _drawnTerrains.clear();
     _liveSystems.clear();
     _liveEmitters.clear();
+    for (const Handle<Light>& handle : Light::EnabledLights()) {
+        const Light* light = handle.Get();
+        if (light->GetLightType() == LightType::Directional) {
+            if (!sun || light->Intensity() > sun->Intensity()) sun = light;
+        } else {
+            _points.push_back(light);
+        }
+    }
+    // The nearest point lights matter most; the rest are left out.
+    std::sort(_points.begin(), _points.end(), [&](const Light* a, const Light* b) {
+        return math::SqrMagnitude(a->GetTransform().Position() - cameraPosition) < math::SqrMagnitude(b->GetTransform().Position() - cameraPosition);
+    });
+    const int pointCount = std::min(static_cast<int>(_points.size()), kMaxPointLights);
+    std::array<Vector4, kMaxPointLights> pointPositions;
+    std::array<Vector3, kMaxPointLights> pointColors;
+    for (int i = 0; i < pointCount; ++i) {
+        pointPositions[static_cast<size_t>(i)] = Vector4(_points[i]->GetTransform().Position(), _points[i]->Range());
+        pointColors[static_cast<size_t>(i)] = Rgb(_points[i]->GetColor()) * _points[i]->Intensity();
+    }
+    // A light adds nothing past its range, so an object is shaded only with the lights whose
+    // range reaches its bounding sphere: the per-pixel loop is dear on a software renderer.
+    const auto reaching = [&](const Matrix4& model, float radius) {
+        const float r = radius * LargestScale(model);
+        uint8_t lights = 0;
+        for (int i = 0; i < pointCount; ++i) {
+            const Vector4& l = pointPositions[static_cast<size_t>(i)];
+            const float reach = std::max(l.w, 0.001f) + r;
+            if (math::SqrMagnitude(Vector3(l) - Vector3(model[3])) < reach * reach) lights |= static_cast<uint8_t>(1u << i);
+        }
+        return lights;
+    };
+    const uint8_t allLights = static_cast<uint8_t>((1u << pointCount) - 1);
+    // The screen's pixels per world unit at depth 1, for the level of detail.
+    const float pixelsAtUnitDepth = std::abs(camera.projection[1][1]) * 0.5f * static_cast<float>(height);
+    const bool perspective = camera.projection[3][3] == 0.0f;
     static std::set<std::string> warnedMeshes; // one line per missing mesh, not one per frame
     for (const Handle<MeshRenderer>& handle : MeshRenderer::EnabledRenderers()) {
         const MeshRenderer& r = *handle.Get();
@@ -395,12 +466,21 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
         if (p == PrimitiveShape::HeightField) {
             if (Shape* t = TerrainShape(r)) {
                 if (t->twoSided.empty()) _drawnTerrains.push_back(t);
-                FillInstance(t->twoSided.emplace_back(Instance{distance, {}}).data, model, m._color, m._emissionColor);
+                FillInstance(t->twoSided.emplace_back(Instance{distance, allLights, {}}).data, model, m._color, m._emissionColor);
             }
             continue;
         }
         if (p == PrimitiveShape::None && r.Mesh().empty() && !filterMesh) continue; // a renderer that draws nothing itself
-        Shape* shape = filterMesh ? &filterMesh->shape : _shapes[static_cast<size_t>(p)].get();
+        const uint8_t lights = reaching(model, filterMesh ? filterMesh->radius : BoundingRadius(p));
+        int detail = 0;
+        if (!filterMesh && p != PrimitiveShape::None) {
+            // An orthographic view has the same scale at every depth; its objects count as far.
+            const float depth = perspective ? glm::dot(Vector4{viewProjection[0][3], viewProjection[1][3], viewProjection[2][3], viewProjection[3][3]},
+                                                       Vector4(Vector3(model[3]), 1.0f))
+                                            : kFullDetailDepth;
+            detail = DetailFor(p, model, depth, perspective ? pixelsAtUnitDepth : pixelsAtUnitDepth * kFullDetailDepth);
+        }
+        Shape* shape = filterMesh ? &filterMesh->shape : _shapes[ShapeSlot(p, detail)].get();
         if (!shape) {
             if (warnedMeshes.insert(r.Mesh()).second)
                 Log::Warning("mesh '{}' has no file in content/meshes; objects showing it are not drawn", r.Mesh());
@@ -417,20 +497,12 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
         const Pass pass = color.a < 0.999f ? Pass::Transparent : shape->closed && !mirrored ? Pass::Front : Pass::TwoSided;
         const std::string& picture = m.GetTexture(MaterialProperties::MainTexture);
         if (filterMesh || !picture.empty()) {
-            singles.push_back({shape, Texture(picture), pass, {Instance{distance, {}}}});
+            singles.push_back({shape, Texture(picture), pass, {Instance{distance, lights, {}}}});
             FillInstance(singles.back().instance.front().data, model, color, emission);
             continue;
         }
         auto& list = pass == Pass::Transparent ? shape->transparent : pass == Pass::Front ? shape->front : shape->twoSided;
-        FillInstance(list.emplace_back(Instance{distance, {}}).data, model, color, emission);
-    }
-    for (const Handle<Light>& handle : Light::EnabledLights()) {
-        const Light* light = handle.Get();
-        if (light->GetLightType() == LightType::Directional) {
-            if (!sun || light->Intensity() > sun->Intensity()) sun = light;
-        } else {
-            _points.push_back(light);
-        }
+        FillInstance(list.emplace_back(Instance{distance, lights, {}}).data, model, color, emission);
     }
     for (const Handle<ParticleSystem>& handle : ParticleSystem::EnabledSystems()) {
         if (handle->GetComponent<RectTransform>()) continue; // an interface effect: the interface draws it
@@ -458,35 +530,51 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
     const Vector3 fogColor = Rgb(atmosphere._fogColor);
     glUniform3fv(_lit.Uniform("uFogColor"), 1, &fogColor.x);
     glUniform1f(_lit.Uniform("uFogDensity"), atmosphere._fogDensity);
-    // The nearest point lights matter most; the rest are left out.
-    std::sort(_points.begin(), _points.end(), [&](const Light* a, const Light* b) {
-        return math::SqrMagnitude(a->GetTransform().Position() - cameraPosition) < math::SqrMagnitude(b->GetTransform().Position() - cameraPosition);
-    });
-    const int pointCount = std::min(static_cast<int>(_points.size()), kMaxPointLights);
-    std::array<Vector4, kMaxPointLights> pointPositions;
-    std::array<Vector3, kMaxPointLights> pointColors;
-    for (int i = 0; i < pointCount; ++i) {
-        pointPositions[static_cast<size_t>(i)] = Vector4(_points[i]->GetTransform().Position(), _points[i]->Range());
-        pointColors[static_cast<size_t>(i)] = Rgb(_points[i]->GetColor()) * _points[i]->Intensity();
-    }
-    glUniform1i(_lit.Uniform("uPointCount"), pointCount);
-    if (pointCount) {
-        glUniform4fv(_lit.Uniform("uPointPosition"), pointCount, &pointPositions[0].x);
-        glUniform3fv(_lit.Uniform("uPointColor"), pointCount, &pointColors[0].x);
-    }
 
     // One upload of every instance, then one draw per shape and pass. Opaque objects go nearest
     // first, so what they hide fails the depth test before it is shaded.
     _upload.clear();
     _batches.clear();
+    // Opaque instances split by the lights that reach them, each run with only those lights;
+    // see-through ones keep their far-to-near order and take every light any of them needs.
     const auto add = [&](Shape* shape, std::vector<Instance>& instances, Pass pass, GLuint texture) {
         if (instances.empty()) return;
-        if (pass == Pass::Transparent)
+        if (pass == Pass::Transparent) {
             std::sort(instances.begin(), instances.end(), [](const Instance& a, const Instance& b) { return a.distance > b.distance; });
-        else
-            std::sort(instances.begin(), instances.end(), [](const Instance& a, const Instance& b) { return a.distance < b.distance; });
-        _batches.push_back({shape, _upload.size() / kInstanceFloats, instances.size(), pass, instances.front().distance, texture});
-        for (const Instance& i : instances) _upload.insert(_upload.end(), i.data.begin(), i.data.end());
+            uint8_t lights = 0;
+            for (const Instance& i : instances) lights |= i.lights;
+            _batches.push_back({shape, _upload.size() / kInstanceFloats, instances.size(), pass, instances.front().distance, texture, lights});
+            for (const Instance& i : instances) _upload.insert(_upload.end(), i.data.begin(), i.data.end());
+            return;
+        }
+        std::sort(instances.begin(), instances.end(), [](const Instance& a, const Instance& b) {
+            return a.lights != b.lights ? a.lights < b.lights : a.distance < b.distance;
+        });
+        for (size_t first = 0; first < instances.size();) {
+            size_t end = first;
+            while (end < instances.size() && instances[end].lights == instances[first].lights) ++end;
+            _batches.push_back({shape, _upload.size() / kInstanceFloats, end - first, pass, instances[first].distance, texture, instances[first].lights});
+            for (size_t i = first; i < end; ++i) _upload.insert(_upload.end(), instances[i].data.begin(), instances[i].data.end());
+            first = end;
+        }
+    };
+    int shadedLights = -1; // the mask the program's light uniforms hold
+    const auto useLights = [&](uint8_t lights) {
+        if (lights == shadedLights) return;
+        shadedLights = lights;
+        std::array<Vector4, kMaxPointLights> positions;
+        std::array<Vector3, kMaxPointLights> colors;
+        int count = 0;
+        for (int i = 0; i < pointCount; ++i) {
+            if (!(lights & (1u << i))) continue;
+            positions[static_cast<size_t>(count)] = pointPositions[static_cast<size_t>(i)];
+            colors[static_cast<size_t>(count++)] = pointColors[static_cast<size_t>(i)];
+        }
+        glUniform1i(_lit.Uniform("uPointCount"), count);
+        if (count) {
+            glUniform4fv(_lit.Uniform("uPointPosition"), count, &positions[0].x);
+            glUniform3fv(_lit.Uniform("uPointColor"), count, &colors[0].x);
+        }
     };
     for (auto& shape : _shapes)
         if (shape) add(shape.get(), shape->front, Pass::Front, _white);
@@ -523,6 +611,7 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
         }
         if (b.pass == Pass::Front) glEnable(GL_CULL_FACE);
         else glDisable(GL_CULL_FACE);
+        useLights(b.lights);
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glBindVertexArray(b.shape->vao);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);

@@ -47,6 +47,7 @@ private:
         Pass pass;
         float nearest; // squared distance of its nearest instance
         GLuint texture;
+        uint8_t lights; // the point lights it is shaded with (Instance::lights)
     };
     void DrawSky(const Matrix4& inverseViewProjection, const Vector3& cameraPosition, const RenderSettings& atmosphere);
     void DrawParticles(const Matrix4& viewProjection, const Matrix4& view);
@@ -58,7 +59,7 @@ private:
     GLuint Texture(const std::string& name);
 
     GlProgram _lit, _sky, _particles;
-    std::array<std::unique_ptr<Shape>, 8> _shapes; // by PrimitiveShape
+    std::vector<std::unique_ptr<Shape>> _shapes; // each built-in shape at every level of detail it has
     std::unordered_map<uint64_t, std::unique_ptr<Terrain>> _terrains;
     std::unordered_map<uint64_t, std::unique_ptr<FilterMesh>> _filterMeshes; // by the filter's instance id
     std::unordered_map<std::string, GLuint> _textures;
