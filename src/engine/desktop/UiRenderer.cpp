@@ -48,20 +48,36 @@ void main() {
 }
 )";
 
+// One program per kind of batch: a software renderer runs both sides of a branch for every
+// pixel, and plain colour (backdrops, bars, panels) covers most of the screen.
 const char* kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uCoverage;
 out vec4 fragColor;
 void main() {
-    // Glyph sheets grow as texts need new glyphs, so their coordinates come in texels.
-    if (uCoverage != 0) {
-        float c = texture(uTexture, vUv / vec2(textureSize(uTexture, 0))).r;
-        fragColor = vec4(vColor.rgb, vColor.a * c);
-    } else {
-        fragColor = vColor * texture(uTexture, vUv);
-    }
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+// Glyph sheets grow as texts need new glyphs, so their coordinates come in texels.
+const char* kUiGlyphFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    float c = texture(uTexture, vUv / vec2(textureSize(uTexture, 0))).r;
+    fragColor = vec4(vColor.rgb, vColor.a * c);
+}
+)";
+
+const char* kUiSolidFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 
@@ -488,7 +504,9 @@ void UiRenderer::Build(const Engine& engine, int width, int height, float dt) {
 }
 
 bool UiRenderer::InitGl() {
-    if (!_program.Build("interface", kUiVertex, kUiFragment)) return false;
+    if (!_program.Build("interface", kUiVertex, kUiFragment) || !_glyphProgram.Build("interface glyphs", kUiVertex, kUiGlyphFragment) ||
+        !_solidProgram.Build("interface colour", kUiVertex, kUiSolidFragment))
+        return false;
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_buffer);
     glBindVertexArray(_vao);
@@ -553,10 +571,12 @@ void UiRenderer::Draw(const Engine& engine, int width, int height, float dt) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    _program.Use();
-    glUniform2f(_program.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(_program.Uniform("uTexture"), 0);
-    const GLint coverage = _program.Uniform("uCoverage");
+    for (const GlProgram* program : {&_program, &_glyphProgram, &_solidProgram}) {
+        program->Use();
+        glUniform2f(program->Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(program->Uniform("uTexture"), 0);
+    }
+    const GlProgram* used = &_solidProgram;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _buffer);
@@ -590,7 +610,11 @@ void UiRenderer::Draw(const Engine& engine, int width, int height, float dt) {
             texture = atlas->texture;
         }
         glBindTexture(GL_TEXTURE_2D, texture);
-        glUniform1i(coverage, b.source == UiBatch::Source::Glyphs ? 1 : 0);
+        // A solid batch samples the white texture, which changes nothing: it skips the sampling.
+        const GlProgram* program = b.source == UiBatch::Source::Glyphs ? &_glyphProgram
+                                   : b.source == UiBatch::Source::Solid ? &_solidProgram
+                                                                        : &_program;
+        if (program != used) program->Use(), used = program;
         if (b.clip) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(std::floor(b.clip->min.x)), static_cast<GLint>(std::floor(b.clip->min.y)),

@@ -99,7 +99,7 @@ private:
     std::vector<uint64_t> _liveSystems;                   // the systems built this frame
     std::vector<UiVertex> _vertices;
     std::vector<UiBatch> _batches;
-    GlProgram _program;
+    GlProgram _program, _glyphProgram, _solidProgram;
     bool _glReady = false;
     uint32_t _vao = 0, _buffer = 0, _white = 0, _tile = 0, _dot = 0;
     int _drawCalls = 0;

@@ -90,8 +90,9 @@ void main() {
     vec4 picture = texture(uTexture, vUv);
     vec3 c = vColor.rgb * picture.rgb * light + vEmission;
     if (uFog != 0) {
-        float f = uFogDensity * length(vWorld - uCamera);
-        c = mix(uFogColor, c, exp(-f * f));
+        // The squared distance as it is: the fog's falloff needs no square root.
+        vec3 v = vWorld - uCamera;
+        c = mix(uFogColor, c, exp(-uFogDensity * uFogDensity * dot(v, v)));
     }
     fragColor = vec4(c, vColor.a * picture.a);
 }
@@ -404,7 +405,14 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
     const std::array<Vector4, 6> frustum = FrustumPlanes(viewProjection);
 
     // What the scene holds this frame.
-    const RenderSettings* settings = engine.FindFirst<RenderSettings>();
+    // The settings are looked up once per scene while they stay on: a lookup walks every object.
+    const RenderSettings* settings = _settings.Get();
+    if (!settings || _settingsScene != engine.ActiveScene() || !settings->IsActiveAndEnabled()) {
+        RenderSettings* found = engine.FindFirst<RenderSettings>();
+        _settings = found;
+        settings = found;
+        _settingsScene = engine.ActiveScene();
+    }
     static const RenderSettings defaults; // a scene without settings looks as a fresh one would
     const RenderSettings& atmosphere = settings ? *settings : defaults;
     const Light* sun = nullptr;

@@ -63,6 +63,8 @@ private:
     std::unordered_map<uint64_t, std::unique_ptr<Terrain>> _terrains;
     std::unordered_map<uint64_t, std::unique_ptr<FilterMesh>> _filterMeshes; // by the filter's instance id
     std::unordered_map<std::string, GLuint> _textures;
+    Handle<RenderSettings> _settings; // the atmosphere drawn, found in the scene of _settingsScene
+    const Scene* _settingsScene = nullptr;
     GLuint _white = 0; // what an untextured material samples, so it looks as its colour alone
     std::vector<Shape*> _drawnTerrains;  // those with instances this frame
     std::vector<const Light*> _points;   // the point lights this frame
