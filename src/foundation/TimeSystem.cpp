@@ -212,6 +212,10 @@ void TimeSystem::SetTimeData(float minutes) {
     OnNewDay();
     _timeScale = 1;
     _skipTimeScale = 1;
+    // A skip belongs to the scene it ran in, whose listeners went with it. Kept on, it would run
+    // out its minutes at the ordinary pace in the next scene, where every sleep waits for it.
+    _isSkipModeActive = false;
+    _skippingMinutes = 0;
 }
 
 void TimeSystem::SaveTime() {

@@ -203,6 +203,26 @@ TEST_F(TimeSystemTest, TimeIsSavedAsTheAbsoluteMinuteAndLoadedBack) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
+// A load or a new game (a death during a sleep, a trip during a craft) ends a running skip quietly:
+// its listeners are gone with their scene, and the next skip runs in its own 3 s.
+TEST_F(TimeSystemTest, ALoadedOrClearedClockRunsNoSkipOfTheSceneBefore) {
+    TimeSystem& t = Clock();
+    for (void (TimeSystem::*set)() : {&TimeSystem::LoadTime, &TimeSystem::ClearTime}) {
+        t.SkipTime(480);
+        Frame(1.0f);
+        int finished = 0;
+        EventToken heard = TimeSystem::OnFinishSkipping.Attach([&] { ++finished; });
+        (t.*set)();
+        EXPECT_FALSE(t.IsSkipMode());
+        EXPECT_EQ(finished, 0);
+        t.SkipTime(60);
+        ASSERT_TRUE(t.IsSkipMode()) << "a new skip starts";
+        for (int i = 0; i < 200 && t.IsSkipMode(); ++i) Frame(1.0f / 60);
+        EXPECT_EQ(finished, 1) << "and ends in its 3 s";
+        TimeSystem::OnFinishSkipping.Detach(heard);
+    }
+}
+
 // A stored minute past what the clock's counters hold is minute 0 with a warning, not a wrapped day.
 TEST_F(TimeSystemTest, AStoredTimeBeyondTheClocksRangeLoadsAsMinuteZeroWithAWarning) {
     TimeSystem& t = Clock(480);

@@ -7,7 +7,6 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "foundation/Settings.h"
-#include "foundation/TimeSystem.h"
 #include "items/CraftWindow.h"
 #include "items/InventoryManager.h"
 #include "items/Receipt.h"
@@ -57,9 +56,7 @@ struct PopupClicks : InProcessGame {
         return button ? ClicksOfPress(*engine, *button) : -1;
     }
     // A fresh scene for every case; a case that left for the menu is followed by a new launch.
-    // The clock lives on through a reload, so a craft's skip is let run out first.
     void Reload() {
-        for (int i = 0; i < 600 && TimeSystem::Instance()->IsSkipMode(); ++i) Seconds(1.0f / 60);
         SaveSystem::Instance()->TryToLoadScene();
         Seconds(1.0f);
         if (SceneManager::ActiveSceneName() != Scene) BootPastTheTutorial(Scene);
