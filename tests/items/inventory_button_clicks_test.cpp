@@ -1,6 +1,7 @@
 // The inventory window's buttons in the first scene, each pressed in the state a player presses
 // it in (an item under the menu, a stack waiting on the chooser, a note on show, the tourist's
-// chest open, coins just taken): every press clicks exactly once and does what the button says.
+// chest open, coins just taken): every press clicks exactly once and does what the button says;
+// a double tap on a cell clicks once a tap.
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
@@ -102,11 +103,12 @@ struct InventoryButtonClicks : test::InProcessGame {
         Seconds(0.4f);
         ASSERT_TRUE(menu->IsOpen());
     }
-    int ClicksOfPress(Button& button) {
+    // The clicks heard while `act` runs and a moment after.
+    int ClicksOf(const std::function<void()>& act) {
         SilentAudioBackend* out = AudioSystem::Current().Silent();
         if (!out) return -1;
         out->ClearHistory();
-        button.Press();
+        act();
         Seconds(0.2f);
         int clicks = 0;
         for (const auto& played : out->History()) clicks += played.clip == SoundSystem::Instance()->_clickSound.name ? 1 : 0;
@@ -201,9 +203,26 @@ TEST_F(InventoryButtonClicks, EveryPressClicksOnceAndDoesItsWork) {
         if (HasFatalFailure()) return;
         Button* button = ButtonAt(c.button);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(ClicksOfPress(*button), 1);
+        EXPECT_EQ(ClicksOf([&] { button->Press(); }), 1);
         EXPECT_TRUE(c.done());
     }
+}
+
+// A double tap uses the item at once: each tap clicks, and the use adds no click of its own.
+TEST_F(InventoryButtonClicks, ADoubleTapClicksOncePerTap) {
+    Item* knife = Named("Knife");
+    ASSERT_TRUE(knife);
+    Open();
+    inventory->Add(knife, 1);
+    auto* taps = inventory->GetComponent<InventoryItemContextMenu>();
+    const SlotPtr cell = CellOf(knife);
+    EXPECT_EQ(ClicksOf([&] {
+                  taps->TapOn(cell, Time::time());
+                  taps->TapOn(cell, Time::time() + 0.1f);
+              }),
+              2);
+    EXPECT_EQ(inventory->ActiveSlot()->GetItem(), knife);
+    EXPECT_FALSE(menu->IsOpen()) << "a double tap opens no menu";
 }
 
 } // namespace
