@@ -7,6 +7,9 @@
 #include "items/ContainerItemsView.h"
 #include "items/InventoryManager.h"
 #include "items/ItemsContainer.h"
+#include "items/Slot.h"
+
+#include <algorithm>
 
 namespace fp {
 
@@ -78,8 +81,12 @@ void ContainerItemsManager::TakeAllClick() {
     if (_inventory) _inventory->TakeAllFromContainer();
 }
 
-void ContainerItemsManager::UpdateWeightView() {
-    if (CheckContainerIsPlaceable() && _inventory) Current()->ShowCarriedWeight(_inventory->ContainerCellsWeight());
+void ContainerItemsManager::UpdatePanel() {
+    if (!IsContainerOpen() || !_inventory) return;
+    if (CheckContainerIsPlaceable()) Current()->ShowCarriedWeight(_inventory->ContainerCellsWeight());
+    if (!_itemsView) return;
+    const auto& cells = _inventory->ContainerItems();
+    _itemsView->ShowTakeAllButton(std::any_of(cells.begin(), cells.end(), [](const SlotPtr& cell) { return cell && cell->HasItem(); }));
 }
 
 bool ContainerItemsManager::CheckContainerIsPlaceable() const {

@@ -29,8 +29,8 @@ public:
     bool CheckContainerIsPlaceable() const;
     // Everything the backpack can carry leaves the open container.
     void TakeAllClick();
-    // The window's container cells changed: the panel's weight bar follows them.
-    void UpdateWeightView();
+    // The window's container cells changed: the panel's weight bar and take-all button follow them.
+    void UpdatePanel();
 
     // The daily random chest was opened (the context tutorial listens).
     static inline Event<> OnOpenRandomChest;

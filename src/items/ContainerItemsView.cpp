@@ -23,6 +23,7 @@ static const MoneySource containerAdvertCoins{ContainerItemsView::OnGettingRVMon
 
 void ContainerItemsView::Describe(TypeBuilder<ContainerItemsView>& t) {
     t.Field("_containerWeightView", &ContainerItemsView::_containerWeightView)
+        .Field("_takeAllButton", &ContainerItemsView::_takeAllButton)
         .Field("_extraMoneyButton", &ContainerItemsView::_extraMoneyButton)
         .Field("_extraMoneyCount", &ContainerItemsView::_extraMoneyCount);
     t.Method("OnExtraMoneyButtonClick", &ContainerItemsView::OnExtraMoneyButtonClick);
@@ -56,6 +57,10 @@ void ContainerItemsView::Init(ContainerItemsManager* manager) { _containerManage
 void ContainerItemsView::TakeAllClick() {
     if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
     if (ContainerItemsManager* manager = _containerManager.Get()) manager->TakeAllClick();
+}
+
+void ContainerItemsView::ShowTakeAllButton(bool shown) {
+    if (GameObject* button = _takeAllButton.Get()) button->SetActive(shown);
 }
 
 void ContainerItemsView::OnExtraMoneyButtonClick() {

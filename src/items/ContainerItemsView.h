@@ -21,6 +21,8 @@ public:
     void Init(ContainerItemsManager* manager);
     // The take-all button: the press clicks once, then everything that fits goes to the backpack.
     void TakeAllClick();
+    // Shown while the open container holds a stack, weightless coins included.
+    void ShowTakeAllButton(bool shown);
     // The button asks for the advert; the coins come only when it was watched to the end.
     void OnExtraMoneyButtonClick();
     // Binding a container withdraws any offer left from the one before.
@@ -46,6 +48,7 @@ private:
 
     Handle<WeightView> _containerWeightView;
     Handle<ContainerItemsManager> _containerManager;
+    Handle<GameObject> _takeAllButton;
     Handle<GameObject> _extraMoneyButton; // a button with a text child for the amount
     int _extraMoneyCount = 0;
     EventConnections _wiring;

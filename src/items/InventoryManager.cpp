@@ -433,7 +433,7 @@ float InventoryManager::ContainerCellsWeight() const {
 
 void InventoryManager::UpdateContainerView() {
     for (size_t k = 0; k < _containerSlots.size() && k < _containerItems.size(); ++k) DrawView(_containerSlots[k].Get(), *_containerItems[k]);
-    if (_containerManager) _containerManager->UpdateWeightView();
+    if (_containerManager) _containerManager->UpdatePanel();
 }
 
 bool InventoryManager::AddToContainer(const SlotPtr& addedSlot) {

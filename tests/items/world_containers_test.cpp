@@ -339,16 +339,21 @@ TEST_F(StoresFixture, TheMenuOffersMoveOnlyForCellsThatOwnTheirItem) {
 }
 
 // The container panel's bar shows what the open store holds against its limit after every way
-// a stack goes in or out; a give-only store shows an empty bar.
-TEST_F(StoresFixture, ThePanelsWeightBarFollowsEveryMoveOfTheOpenContainer) {
+// a stack goes in or out; a give-only store shows an empty bar. Take-all shows while there is
+// anything to take.
+TEST_F(StoresFixture, ThePanelsWeightBarAndTakeAllFollowEveryMoveOfTheOpenContainer) {
     extend = [](Json& json) {
         json["children"].push_back({{"name", "Panel"},
-                                    {"components", {{{"type", "ContainerItemsView"}, {"fields", {{"_containerWeightView", "Panel/Weight"}}}}}},
-                                    {"children", {{{"name", "Weight"}, {"components", {{{"type", "WeightView"}, {"fields", {{"_isInventoryView", false}}}}}}}}}});
+                                    {"components",
+                                     {{{"type", "ContainerItemsView"}, {"fields", {{"_containerWeightView", "Panel/Weight"}, {"_takeAllButton", "Panel/Take All"}}}}}},
+                                    {"children",
+                                     {{{"name", "Weight"}, {"components", {{{"type", "WeightView"}, {"fields", {{"_isInventoryView", false}}}}}}},
+                                      {{"name", "Take All"}}}}});
     };
     EnterScene();
     Seconds(2); // past the thought gate
     const WeightView* bar = engine.FindByPath("Inventory/Panel/Weight")->GetComponent<WeightView>();
+    const GameObject* takeAll = engine.FindByPath("Inventory/Panel/Take All");
     ItemsContainer* chest = Chest("Crate_Hunter", "Predefined", {Slot(wood, 2)});
     ItemsContainer* shop = Chest("Crate_Shop", "Shop");
     engine.Step(Frame);
@@ -367,21 +372,24 @@ TEST_F(StoresFixture, ThePanelsWeightBarFollowsEveryMoveOfTheOpenContainer) {
         std::function<void()> act;
         const char* label;
         float fill;
+        bool takeAllShown;
     };
     const Step steps[] = {
-        {"opened", [&] { OpenWindow(chest); }, "2.0/5.0 kg", 0.4f},
-        {"a knife moved in", [&] { inventory->ReplaceSlot(Put(1, knife, 1)); }, "2.3/5.0 kg", 0.46f},
-        {"one wood of three dragged in", [&] { dragOnto(Put(0, wood, 3), inventory->ContainerItems()[5]), chooser->ConfirmButtonClick(); }, "3.3/5.0 kg", 0.66f},
-        {"a take of the chest's wood cancelled", [&] { dragOnto(chestWood(), freeCell()), chooser->CancelButtonClick(); }, "3.3/5.0 kg", 0.66f},
-        {"one wood taken", [&] { dragOnto(chestWood(), freeCell()), chooser->ConfirmButtonClick(); }, "2.3/5.0 kg", 0.46f},
-        {"everything taken", [&] { inventory->TakeAllFromContainer(); }, "0.0/5.0 kg", 0},
-        {"the give-only shop box opened", [&] { CloseWindow(), OpenWindow(shop); }, "", 0},
-        {"the emptied chest opened again", [&] { CloseWindow(), OpenWindow(chest); }, "0.0/5.0 kg", 0},
+        {"opened", [&] { OpenWindow(chest); }, "2.0/5.0 kg", 0.4f, true},
+        {"a knife moved in", [&] { inventory->ReplaceSlot(Put(1, knife, 1)); }, "2.3/5.0 kg", 0.46f, true},
+        {"one wood of three dragged in", [&] { dragOnto(Put(0, wood, 3), inventory->ContainerItems()[5]), chooser->ConfirmButtonClick(); }, "3.3/5.0 kg", 0.66f, true},
+        {"a take of the chest's wood cancelled", [&] { dragOnto(chestWood(), freeCell()), chooser->CancelButtonClick(); }, "3.3/5.0 kg", 0.66f, true},
+        {"one wood taken", [&] { dragOnto(chestWood(), freeCell()), chooser->ConfirmButtonClick(); }, "2.3/5.0 kg", 0.46f, true},
+        {"everything taken", [&] { inventory->TakeAllFromContainer(); }, "0.0/5.0 kg", 0, false},
+        {"the give-only shop box opened", [&] { CloseWindow(), OpenWindow(shop); }, "", 0, true},
+        {"the emptied chest opened again", [&] { CloseWindow(), OpenWindow(chest); }, "0.0/5.0 kg", 0, false},
+        {"weightless coins put in", [&] { inventory->ReplaceSlot(Put(2, Named("Money"), 5)); }, "0.0/5.0 kg", 0, true},
     };
     for (const Step& step : steps) {
         step.act();
         EXPECT_EQ(bar->Label(), step.label) << step.what;
         EXPECT_NEAR(bar->Fill(), step.fill, 1e-4) << step.what;
+        EXPECT_EQ(takeAll->ActiveSelf(), step.takeAllShown) << step.what;
     }
     CloseWindow();
     EXPECT_EQ(inventory->GetItemCount(wood), 5) << "three of the backpack's and the chest's two";
