@@ -1,5 +1,6 @@
 // The shipped game scenes as the player meets them: the graphics tier reaches their camera and
-// fog, and a stuck player in the first scene has somewhere to go.
+// fog, a stuck player in the first scene has somewhere to go, and the floors that are not snow
+// sound of what they are made of.
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -11,6 +12,7 @@
 #include "player/CollisionHandler.h"
 #include "player/PlayerManager.h"
 #include "player/RigidbodyFirstPersonController.h"
+#include "player/SurfaceHandler.h"
 #include "screens/PauseUI.h"
 #include "support/TempFolder.h"
 
@@ -83,6 +85,33 @@ TEST_F(SceneContent, ThePlayerSurvivesTwoTripsIntoTheFirstScene) {
         EXPECT_EQ(&CollisionHandler::Instance()->GetGameObject(), &PlayerManager::Instance()->GetGameObject());
     }
     SaveSystem::ClearInstance();
+}
+
+TEST_F(SceneContent, StepsSoundOfTheHutsWoodenFloorAndTheElevatorsMetalPlatformAndOfSnowBesideThem) {
+    struct Case {
+        const char* scene;
+        const char* floor;
+        const char* onIt;
+    } cases[] = {{"SCENE_02", "Tutorial Objects/Room/Floor", "Step Wood"}, {"SCENE_05", "Story/Elevator/Platform", "Step Metal"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        ClearSceneSlots();
+        ASSERT_TRUE(engine.LoadSceneNow(c.scene));
+        std::string heard;
+        EventConnections wiring;
+        wiring.Add(SurfaceHandler::OnChangeSurface, [&](const std::vector<AudioClip>& clips) { heard = clips.empty() ? "-" : clips.front().name; });
+        GameObject* floor = GameObject::Find(c.floor);
+        ASSERT_NE(floor, nullptr);
+        PlayerManager* hub = PlayerManager::Instance();
+        ASSERT_NE(hub, nullptr);
+        const Vector3 on = floor->GetTransform().Position() + Vector3(0, 0.65f, 0); // feet on the boards
+        hub->GetTransform().SetPosition(on);
+        engine.RunFrames(90, 1.0f / 60.0f); // past the sensor's delayed start
+        EXPECT_EQ(heard, c.onIt);
+        hub->GetTransform().SetPosition(on + Vector3(0, 0, 6));
+        engine.RunFrames(30, 1.0f / 60.0f);
+        EXPECT_EQ(heard, "Step Snow 1");
+    }
 }
 
 } // namespace
