@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -38,13 +39,10 @@ void Collider::SetFriction(float friction) {
 int Collider::Layer() const { return GetGameObject().Layer(); }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-    for (const Transform* t = &GetTransform(); t; t = t->Parent()) {
-        Rigidbody* found = nullptr;
-        t->GetGameObject().ForEachComponent<Rigidbody>([&](Rigidbody* rb) {
-            if (!found && rb->IsActiveAndEnabled()) found = rb;
-        });
-        if (found) return found;
-    }
+    // Asked twice for every trigger call of every step: by type tag, not dynamic_cast.
+    for (const Transform* t = &GetTransform(); t; t = t->Parent())
+        for (const auto& c : t->GetGameObject().Components())
+            if (auto* rb = match::As<Rigidbody>(*c); rb && rb->IsActiveAndEnabled()) return rb;
     return nullptr;
 }
 

@@ -171,7 +171,17 @@ void PhysicsWorld::Impl::Place(ColliderSlot& s) {
         o->setActivationState(ISLAND_SLEEPING); // keeps its bounds out of the per-step update
         o->setWorldTransform(ShapePose(s));
     }
-    world.addCollisionObject(o.get(), group, MaskFor(group));
+    if (b) {
+        world.addCollisionObject(o.get(), group, MaskFor(group));
+    } else {
+        // Objects that stay put go into the broadphase only, not the world's list of objects:
+        // every step walks that list twice for the simulation islands, which static objects
+        // never join, and that walk grew with every prop. Queries, pairs and triggers all reach
+        // objects through the broadphase; removing one goes through the world as before.
+        btVector3 low, high;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), low, high);
+        o->setBroadphaseHandle(broadphase.createProxy(low, high, o->getCollisionShape()->getShapeType(), o.get(), group, MaskFor(group), &dispatcher));
+    }
     s.object = std::move(o);
     if (s.isTrigger) triggerSlots.insert(&s);
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace fp {
 
@@ -247,22 +248,35 @@ void PhysicsWorld::Impl::PushTransforms() {
 
 // Only what sits on or below a transform that changed; colliders before bodies, as above.
 void PhysicsWorld::Impl::PushChanged(const std::vector<Transform*>& moved) {
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const Transform* root : moved) {
-            visit.assign(1, root);
-            while (!visit.empty()) {
-                const Transform* t = visit.back();
-                visit.pop_back();
-                if (auto it = mirrors.find(t); it != mirrors.end()) {
-                    if (pass == 0)
-                        for (ColliderSlot* s : it->second.colliders) PushCollider(*s);
-                    else
-                        for (BodySlot* b : it->second.bodies) PushBody(*b);
-                }
-                for (const Transform* child : t->Children()) visit.push_back(child);
-            }
+    // Each moved transform's subtree, each node once: a hand under the moved camera under the
+    // moved player is reached from the first of them in the list, and its ancestors' walks stop
+    // there, so the order nodes are reached in is the one a walk per moved transform would give.
+    movedOrder.clear();
+    for (size_t i = 0; i < moved.size(); ++i) movedOrder.emplace_back(moved[i], i);
+    std::sort(movedOrder.begin(), movedOrder.end());
+    const auto placeOf = [this](const Transform* t) {
+        auto it = std::lower_bound(movedOrder.begin(), movedOrder.end(), std::pair<const Transform*, size_t>{t, 0});
+        return it != movedOrder.end() && it->first == t ? it->second : SIZE_MAX;
+    };
+    reached.clear();
+    for (size_t i = 0; i < moved.size(); ++i) {
+        bool covered = false;
+        for (const Transform* up = moved[i]->Parent(); up && !covered; up = up->Parent()) covered = placeOf(up) < i;
+        if (covered) continue;
+        visit.assign(1, moved[i]);
+        while (!visit.empty()) {
+            const Transform* t = visit.back();
+            visit.pop_back();
+            if (auto it = mirrors.find(t); it != mirrors.end()) reached.push_back(&it->second);
+            for (const Transform* child : t->Children())
+                if (placeOf(child) >= i) visit.push_back(child);
         }
     }
+    // Colliders first, then bodies, as each pass over the whole list did.
+    for (const Mirrors* m : reached)
+        for (ColliderSlot* s : m->colliders) PushCollider(*s);
+    for (const Mirrors* m : reached)
+        for (BodySlot* b : m->bodies) PushBody(*b);
 }
 
 void PhysicsWorld::Impl::PushCollider(ColliderSlot& s) {

@@ -202,6 +202,8 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const Transform*, Mirrors> mirrors;
     std::vector<Transform*> changed;      // Sync's scratch list
     std::vector<const Transform*> visit;  // Sync's scratch stack
+    std::vector<std::pair<const Transform*, size_t>> movedOrder; // Sync's moved transforms by address, with their place in the list
+    std::vector<const Mirrors*> reached;  // Sync's mirrors in the order the walk reached them
     // The trigger volumes in the world (ghost objects), so finding trigger pairs walks them only.
     std::set<ColliderSlot*> triggerSlots;
     // Grows whenever a native object joins or leaves the world or a body is rebuilt: a trigger's

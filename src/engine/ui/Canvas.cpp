@@ -1,7 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
-#include "engine/ui/ComponentMatch.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -35,7 +35,7 @@ void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) {
 namespace {
 Canvas* ParentCanvas(const Component& c) {
     Transform* parent = c.GetTransform().Parent();
-    return parent ? ui_detail::FindInParent<Canvas>(parent->GetGameObject()) : nullptr;
+    return parent ? match::FindInParent<Canvas>(parent->GetGameObject()) : nullptr;
 }
 } // namespace
 
@@ -67,7 +67,7 @@ int Canvas::SortOrder() const {
 
 void Canvas::FitToScreen() {
     if (!IsRootCanvas()) return;
-    auto* rect = ui_detail::Find<RectTransform>(GetGameObject());
+    auto* rect = match::Find<RectTransform>(GetGameObject());
     if (!rect) return;
     const float scale = ScaleFactor();
     rect->anchorMin = rect->anchorMax = {0.0f, 0.0f};

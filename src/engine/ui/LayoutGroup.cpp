@@ -1,7 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/ComponentMatch.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -224,7 +224,7 @@ template <class T, class F>
 void ForEachEnabled(GameObject& g, F&& call) {
     const auto& components = g.Components();
     for (size_t i = 0; i < components.size(); ++i)
-        if (auto* t = ui_detail::As<T>(*components[i]); t && t->Enabled()) call(*t);
+        if (auto* t = match::As<T>(*components[i]); t && t->Enabled()) call(*t);
 }
 
 void FitSizes(GameObject& g) {
@@ -240,7 +240,7 @@ void PlaceChildren(GameObject& g, const Rect* parentRect) {
     ForEachEnabled<LayoutGroup>(g, [](LayoutGroup& group) { group.ApplyLayout(); });
     Rect own;
     const Rect* childrensParent = nullptr;
-    if (auto* rect = ui_detail::Find<RectTransform>(g)) {
+    if (auto* rect = match::Find<RectTransform>(g)) {
         if (parentRect) {
             rect->SyncInParent(*parentRect);
             own = rect->RectInParent(parentRect->Size());

@@ -1,8 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/ComponentMatch.h"
 
 namespace fp {
 
@@ -18,7 +18,7 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
 
 RectTransform* RectTransform::ParentRect() const {
     Transform* parent = GetTransform().Parent();
-    return parent ? ui_detail::Find<RectTransform>(parent->GetGameObject()) : nullptr;
+    return parent ? match::Find<RectTransform>(parent->GetGameObject()) : nullptr;
 }
 
 Vector2 RectTransform::ParentSize() const {
@@ -72,7 +72,7 @@ void RectTransform::SyncInParent(const Rect& parentRect) const {
 void RectTransform::Sync() const {
     if (const RectTransform* parent = ParentRect()) {
         parent->Sync();
-    } else if (Canvas* root = ui_detail::Find<Canvas>(GetGameObject()); root && root->IsRootCanvas()) {
+    } else if (Canvas* root = match::Find<Canvas>(GetGameObject()); root && root->IsRootCanvas()) {
         root->FitToScreen();
     }
     SyncSelf();

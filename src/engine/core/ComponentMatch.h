@@ -1,9 +1,10 @@
-// Frostpath engine: component look-ups for the interface's per-frame passes.
+// Frostpath engine: component look-ups for the engine's per-frame passes.
 //
 // They test a component's type by the type registry's chain of bases, a few pointer compares,
-// where GameObject::GetComponent uses dynamic_cast, which compares type names: the layout pass
-// asks this of every component of every open panel each frame, and those casts were most of its
-// cost. T must declare its own FP_TYPE. Unlike GetComponent they do not pass over components
+// where GameObject::GetComponent uses dynamic_cast, which compares type names: the interface's
+// layout asks this of every component of every open panel each frame, the physics of every
+// object above a collider for each trigger call, and those casts were most of their cost. T
+// must declare its own FP_TYPE. Unlike GetComponent they do not pass over components
 // queued for destruction; the passes never meet one, as those leave their objects in the same
 // end-of-frame step that queues them.
 #pragma once
@@ -12,7 +13,7 @@
 
 #include <type_traits>
 
-namespace fp::ui_detail {
+namespace fp::match {
 
 template <class T>
 T* As(Component& c) {
@@ -43,4 +44,4 @@ T* FindInParent(const GameObject& g) {
     return nullptr;
 }
 
-} // namespace fp::ui_detail
+} // namespace fp::match
