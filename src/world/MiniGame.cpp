@@ -20,6 +20,7 @@
 #include "player/PCInputHelper.h"
 #include "player/PlayerManager.h"
 #include "progression/QuestSystem.h"
+#include "screens/SoundSystem.h"
 #include "world/MiniGameUI.h"
 
 namespace fp {
@@ -190,6 +191,11 @@ void MiniGameUI::Describe(TypeBuilder<MiniGameUI>& t) {
 
 void MiniGameUI::Awake() {
     if (_exit) _exit->SetKey("Menu_Main_ExitGame");
+}
+
+void MiniGameUI::OnExitMiniGameButtonPress() {
+    if (SoundSystem* sound = SoundSystem::Instance()) sound->TryToClick();
+    OnExitMiniGamePressed.Raise();
 }
 
 void MiniGameUI::SetTexts(const char* headerKey, const char* rulesKey) {

@@ -18,7 +18,8 @@ public:
 
     // The exit button was pressed; the open puzzle decides what leaving means.
     Event<> OnExitMiniGamePressed;
-    void OnExitMiniGameButtonPress() { OnExitMiniGamePressed.Raise(); }
+    // Clicks, then raises OnExitMiniGamePressed.
+    void OnExitMiniGameButtonPress();
 
     // Shows the kind's header and rules.
     void SetTexts(const char* headerKey, const char* rulesKey);

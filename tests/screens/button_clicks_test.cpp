@@ -26,13 +26,23 @@ namespace {
 struct TemplateButton {
     std::string templateName;
     std::string path; // from the template's root object, which it starts with
+    // The names under the root's child the path goes through (the window part holding the button).
+    std::set<std::string> partChildren;
 };
 
-void CollectButtons(const Json& object, const std::string& parent, const std::string& templateName, std::vector<TemplateButton>& out) {
+std::set<std::string> ChildNames(const Json& object) {
+    std::set<std::string> names;
+    for (const Json& child : object.value("children", Json::array())) names.insert(child.value("name", ""));
+    return names;
+}
+
+void CollectButtons(const Json& object, const std::string& parent, const std::string& templateName, std::vector<TemplateButton>& out,
+                    const Json* part = nullptr, int depth = 0) {
     const std::string path = parent.empty() ? object.value("name", "") : parent + "/" + object.value("name", "");
+    if (depth == 1) part = &object;
     for (const Json& c : object.value("components", Json::array()))
-        if (c.value("type", "") == "Button") out.push_back({templateName, path});
-    for (const Json& child : object.value("children", Json::array())) CollectButtons(child, path, templateName, out);
+        if (c.value("type", "") == "Button") out.push_back({templateName, path, part ? ChildNames(*part) : std::set<std::string>{}});
+    for (const Json& child : object.value("children", Json::array())) CollectButtons(child, path, templateName, out, part, depth + 1);
 }
 
 // Every button of the templates, one per kind: rows and cells numbered alike are one kind.
@@ -74,7 +84,17 @@ struct ButtonClicks : InProcessGame {
             return static_cast<Button*>(nullptr);
         };
         if (Button* button = inScene(b.path)) return button;
-        if (Button* button = inScene(rootless)) return button;
+        // A window the scene placed apart from its template's root (the backpack's, under the
+        // interface canvas) is found by the part holding the button, when that part has the
+        // template's children; a lone button or a part laid out otherwise is another window's.
+        if (const auto cut = rootless.find('/'); cut != std::string::npos)
+            if (Button* button = inScene(rootless)) {
+                Transform* part = &button->GetTransform();
+                for (auto n = std::count(rootless.begin() + static_cast<long>(cut), rootless.end(), '/'); n > 0 && part; --n) part = part->Parent();
+                std::set<std::string> children;
+                for (Transform* child : part ? part->Children() : std::vector<Transform*>{}) children.insert(child->GetGameObject().Name());
+                if (children == b.partChildren) return button;
+            }
         GameObject* made = engine->Instantiate(b.templateName);
         if (!made) return nullptr;
         Frames(2);
@@ -120,9 +140,7 @@ const std::set<std::string> kSilent = {
 // build (a burning fire in view, building, an item under the menu, a chosen quantity, a note, a
 // question or an offer on show) or their handlers have no click of their own yet; either way each
 // needs its window's own scenario (popup_clicks_test.cpp holds the HUD's, the dialog's, the
-// craft rows', the time skip's, the notes' and the quests'). A few are found here as a like-named
-// button of another window: a note's OK and chat as the days-gone and pause windows' own, the
-// receipt row's craft button as the craft panel's row.
+// craft rows', the time skip's, the notes' and the quests').
 const std::set<std::string> kNotYetChecked = {
     "Game UI/Cook Button", "Game UI/Building Buttons/Cancel Button",
     "Confirmation UI/Panel/No Button", "Confirmation UI/Panel/Tutorial Toggle", "Confirmation UI/Panel/Yes Button",
@@ -138,7 +156,7 @@ const std::set<std::string> kNotYetChecked = {
     "Inventory/Inventory Window/Context Menu/Panel/Close Button", "Inventory/Inventory Window/Context Menu/Panel/Move Button",
     "Inventory/Inventory Window/Context Menu/Panel/Trash Button", "Inventory/Inventory Window/Context Menu/Panel/Use Button",
     "Inventory/Inventory Window/Panels/Container/Extra Money Button", "Note UI/Panel/Donate Button",
-    "Note UI/Panel/Feedback Button", "Note UI/Panel/OK Button", "Quest UI/Complete Popup/Close",
+    "Note UI/Panel/Chat Button", "Note UI/Panel/Feedback Button", "Note UI/Panel/OK Button", "Quest UI/Complete Popup/Close",
     "Quest UI/Window/Panel/Finished Tab/Detail/Close", "Quest UI/Window/Panel/Finished Tab/Entries/Entry Template/Details",
     "Shop UI/Offer/Layer/Panel/Buy Button",
     "Shop UI/Offer/Layer/Panel/Close Button", "Shop UI/Offer/Layer/Panel/Items/Cell 0",
