@@ -89,8 +89,18 @@ void TaskPanel::Init(const Task& task) {
     SetCounterText(fmt::format("0/{}", task.Count));
     _description = Description(task);
     if (_descriptionText) _descriptionText->SetText(_description);
-    Show();
     _isActive = true;
+    if (!_inventoryOpen) Show();
+}
+
+void TaskPanel::OnOpenInventory() {
+    _inventoryOpen = true;
+    Hide();
+}
+
+void TaskPanel::OnCloseInventory() {
+    _inventoryOpen = false;
+    if (_isActive) Show();
 }
 
 void TaskPanel::UpdateTask(int count, const Task& task) {

@@ -23,7 +23,8 @@ public:
     static constexpr float DoneHideDelay = 1.0f;
     static inline const Vector2 Offset{0, 1000}; // the hidden place, from the shown one
 
-    // Fills the panel for a task and shows it, also over a task it is still showing.
+    // Fills the panel for a task and shows it, also over a task it is still showing; with the
+    // inventory open it waits for the window to close rather than lie over it.
     void Init(const Task& task);
     void UpdateTask(int count, const Task& task);
     void Show();
@@ -32,8 +33,8 @@ public:
     // The panel's sentence for a task, in the current language.
     static std::string Description(const Task& task);
 
-    void OnOpenInventory() { Hide(); }
-    void OnCloseInventory() { if (_isActive) Show(); }
+    void OnOpenInventory();
+    void OnCloseInventory();
     void OnStartNewQuest(Quest*, int);
     void OnCompleteAllQuests() { _isActive = true; }
 
@@ -72,6 +73,7 @@ private:
     bool _isShowing = false;
     bool _isActive = false;
     bool _isDone = false;
+    bool _inventoryOpen = false;
     std::string _description;
     std::string _counter;
     EventConnections _wiring;

@@ -7,6 +7,7 @@
 #include "items/CollectableResource.h"
 #include "items/CraftWindow.h"
 #include "items/InventoryManager.h"
+#include "items/InventoryView.h"
 #include "items/Item.h"
 #include "progression/QuestSystem.h"
 #include "progression/TaskPanel.h"
@@ -158,6 +159,22 @@ TEST_F(TaskTest, ThePanelTakesUpTheNextTaskWhileItIsStillShowingTheLast) {
     EXPECT_FALSE(panel->IsDone());
     Seconds(1.5f);
     EXPECT_TRUE(panel->IsShowing()) << "the last task's hide does not take the new one away";
+}
+
+// A task taken up while the player has the inventory open would lie over the window's money and
+// temperature lines: it waits for the window to close.
+TEST_F(TaskTest, ATaskTakenUpWithTheInventoryOpenShowsWhenTheWindowCloses) {
+    Start([&] { return std::vector<Task>{}; });
+    InventoryView::OnOpenInventory.Raise();
+    panel->Init(Make(TaskType::Collect, 3));
+    Seconds(1);
+    EXPECT_FALSE(panel->IsShowing());
+    EXPECT_EQ(panel->CounterText(), "0/3") << "filled all the same";
+    InventoryView::OnCloseInventory.Raise();
+    Seconds(1);
+    EXPECT_TRUE(panel->IsShowing());
+    InventoryView::OnOpenInventory.Raise();
+    EXPECT_FALSE(panel->IsShowing());
 }
 
 TEST_F(TaskTest, ClaimsPayPlainOrDoubledWithoutAnAdvertForTheFirstTask) {
