@@ -10,6 +10,10 @@ namespace fp {
 
 FP_REGISTER(TransitionObject);
 
+namespace {
+bool IsPlayer(const Collider& c) { return c.GetGameObject().GetComponentInParent<PlayerManager>() != nullptr; }
+} // namespace
+
 void TransitionObject::Describe(TypeBuilder<TransitionObject>& t) {
     t.Field("_target", &TransitionObject::_target)
         .Field("_confirmationCanvasObject", &TransitionObject::_confirmationCanvasObject)
@@ -27,8 +31,9 @@ void TransitionObject::Disable() {
 }
 
 void TransitionObject::OnTriggerEnter(Collider& other) {
-    if (_isAsking || !other.GetGameObject().GetComponentInParent<PlayerManager>()) return;
-    if (!_confirmationWindow) return;
+    if (!IsPlayer(other)) return;
+    // Only a new visit asks: a "no" holds until the player has left the zone.
+    if (++_playerColliders > 1 || _isAsking || !_confirmationWindow) return;
     _isAsking = true;
     if (PlayerManager* player = PlayerManager::Instance()) player->OnOpenConfirmationWindow();
     if (_confirmationCanvasObject) _confirmationCanvasObject->SetActive(true);
@@ -36,6 +41,10 @@ void TransitionObject::OnTriggerEnter(Collider& other) {
     _dialogWiring.Reset();
     _dialogWiring.Add(_confirmationWindow->OnApprove, this, &TransitionObject::OnApprove);
     _dialogWiring.Add(_confirmationWindow->OnCancel, this, &TransitionObject::OnCancel);
+}
+
+void TransitionObject::OnTriggerExit(Collider& other) {
+    if (IsPlayer(other) && _playerColliders > 0) --_playerColliders;
 }
 
 void TransitionObject::OnApprove() {

@@ -29,6 +29,8 @@ public:
     void ClearEvents() override { _dialogWiring.Reset(); }
 
     void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+    void OnDisable() override { _playerColliders = 0; } // going off, the zone hears none of its own exits
     void OnDestroy() override { ClearEvents(); }
 
     static void Describe(TypeBuilder<TransitionObject>& t);
@@ -42,6 +44,9 @@ private:
     Handle<ConfirmationWindow> _confirmationWindow;
     Handle<Collider> _zoneCollider;
     bool _isAsking = false;
+    // The player's colliders in the zone: the body and the feet's sensor both enter, a step
+    // apart, and a visit lasts from the first in to the last out.
+    int _playerColliders = 0;
     EventConnections _dialogWiring;
 };
 

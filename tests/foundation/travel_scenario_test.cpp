@@ -77,5 +77,38 @@ TEST_F(TravelScenario, TheZoneAsksSavesAndTheLoadingCardLeadsToTheArrivalPoint) 
     EXPECT_NEAR(record["CurrentPositionOnScene"]["Position"]["x"].get<float>(), savedX, 0.3f);
 }
 
+// The body and the feet's sensor enter the zone a step apart: a "no" holds while the player walks
+// on inside, and only going out and coming back asks again.
+TEST_F(TravelScenario, NoInTheDialogHoldsUntilThePlayerHasLeftTheZoneAndComeBack) {
+    const std::string d = root.Path().string() + "/";
+    std::ofstream(root.Path() / "play.txt") << "wait 0.5\n"
+                                        "click \"UI/FTUE Panel/Accept Button\"\n"
+                                        "wait 1.5\n"
+                                        "key down D\nwait 4\nkey up D\nwait 0.5\n"
+                                        "click \"Confirmation UI/Panel/No Button\"\n"
+                                        "wait 0.5\n"
+                                        "key down D\nwait 0.6\nkey up D\nwait 0.5\n"
+                                        "dump \"" << d << "inside.json\"\n"
+                                        "key down A\nwait 1.5\nkey up A\nwait 0.5\n"
+                                        "dump \"" << d << "outside.json\"\n"
+                                        "key down D\nwait 2\nkey up D\nwait 0.5\n"
+                                        "dump \"" << d << "back.json\"\n";
+    ASSERT_EQ(Run("--headless --no-tutorial --data-dir '" + d + "data' --scene SCENE_01 --script '" + d + "play.txt'"), 0)
+        << Slurp(root.Path() / "err.txt");
+    struct Stop {
+        const char* dump;
+        bool inZone;
+        bool asking;
+    } stops[] = {{"inside", true, false}, {"outside", false, false}, {"back", true, true}};
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.dump);
+        const Json dump = Dump(stop.dump);
+        const Json* zone = DumpFields(dump, "Travel Zone", "TransitionObject");
+        ASSERT_NE(zone, nullptr);
+        EXPECT_EQ((*zone)["_isAsking"], stop.asking);
+        EXPECT_EQ(Position(dump, "Player")["x"].get<float>() + 0.4f > 10.5f, stop.inZone) << "the zone starts at x 10.5; the body reaches 0.4 ahead of its centre";
+    }
+}
+
 } // namespace
 } // namespace fp::test
