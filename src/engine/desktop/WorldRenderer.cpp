@@ -60,7 +60,10 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+// Built once for each number of point lights (POINT_LIGHTS), with and without a picture
+// (TEXTURED): a software renderer runs a loop of unknown length with an indexed load per pixel
+// and light, and samples even the blank white texture.
+const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -74,20 +77,27 @@ uniform vec3 uCamera;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform int uPointCount;
-uniform vec4 uPointPosition[8];
-uniform vec3 uPointColor[8];
+#if POINT_LIGHTS > 0
+uniform vec4 uPointPosition[POINT_LIGHTS];
+uniform vec3 uPointColor[POINT_LIGHTS];
+#endif
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
-    for (int i = 0; i < uPointCount; ++i) {
+#if POINT_LIGHTS > 0
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
         vec3 d = uPointPosition[i].xyz - vWorld;
         float dist = length(d);
         float fall = clamp(1.0 - dist / max(uPointPosition[i].w, 0.001), 0.0, 1.0);
         light += uPointColor[i] * fall * fall * max(dot(n, d / max(dist, 0.001)), 0.0);
     }
+#endif
+#if TEXTURED
     vec4 picture = texture(uTexture, vUv);
+#else
+    const vec4 picture = vec4(1.0);
+#endif
     vec3 c = vColor.rgb * picture.rgb * light + vEmission;
     if (uFog != 0) {
         // The squared distance as it is: the fog's falloff needs no square root.
@@ -302,7 +312,8 @@ WorldRenderer::~WorldRenderer() {
 }
 
 bool WorldRenderer::Init() {
-    if (!_lit.Build("lit", kLitVertex, kLitFragment) || !_sky.Build("sky", kSkyVertex, kSkyFragment) ||
+    _lit.resize(2 * (kMaxPointLights + 1));
+    if (!Lit(0, false) || !_sky.Build("sky", kSkyVertex, kSkyFragment) ||
         !_particles.Build("particles", kParticleVertex, kParticleFragment))
         return false;
     _shapes.resize(ShapeSlot(PrimitiveShape::HeightField, 0) + 1);
@@ -371,6 +382,17 @@ WorldRenderer::FilterMesh* WorldRenderer::FilterShape(const Component& renderer)
         if (!mesh.indices.empty()) slot->shape.Upload(mesh);
     }
     return slot->shape.indexCount > 0 ? slot.get() : nullptr;
+}
+
+const GlProgram* WorldRenderer::Lit(int pointLights, bool textured) {
+    auto& slot = _lit[static_cast<size_t>(pointLights * 2 + (textured ? 1 : 0))];
+    if (!slot) {
+        slot = std::make_unique<GlProgram>();
+        const std::string fragment = "#version 330 core\n#define POINT_LIGHTS " + std::to_string(pointLights) + "\n#define TEXTURED " +
+                                     (textured ? "1" : "0") + "\n" + kLitFragment;
+        slot->Build("lit", kLitVertex, fragment.c_str()); // a failure is logged once; its objects stay undrawn
+    }
+    return slot->Id() ? slot.get() : nullptr;
 }
 
 GLuint WorldRenderer::Texture(const std::string& name) {
@@ -525,19 +547,10 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
     glClearColor(atmosphere._skyHorizonColor.r, atmosphere._skyHorizonColor.g, atmosphere._skyHorizonColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    _lit.Use();
-    glUniformMatrix4fv(_lit.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     const Vector3 sunDirection = sun ? math::Normalized(sun->GetTransform().Forward()) : math::Normalized({0.3f, -1, 0.4f});
     const Vector3 sunColor = sun ? Rgb(sun->GetColor()) * sun->Intensity() : Vector3{0};
-    glUniform3fv(_lit.Uniform("uSunDirection"), 1, &sunDirection.x);
-    glUniform3fv(_lit.Uniform("uSunColor"), 1, &sunColor.x);
     const Vector3 ambient = Rgb(atmosphere._ambientColor);
-    glUniform3fv(_lit.Uniform("uAmbient"), 1, &ambient.x);
-    glUniform3fv(_lit.Uniform("uCamera"), 1, &cameraPosition.x);
-    glUniform1i(_lit.Uniform("uFog"), atmosphere._fog ? 1 : 0);
     const Vector3 fogColor = Rgb(atmosphere._fogColor);
-    glUniform3fv(_lit.Uniform("uFogColor"), 1, &fogColor.x);
-    glUniform1f(_lit.Uniform("uFogDensity"), atmosphere._fogDensity);
 
     // One upload of every instance, then one draw per shape and pass. Opaque objects go nearest
     // first, so what they hide fails the depth test before it is shaded.
@@ -566,10 +579,11 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
             first = end;
         }
     };
-    int shadedLights = -1; // the mask the program's light uniforms hold
-    const auto useLights = [&](uint8_t lights) {
-        if (lights == shadedLights) return;
-        shadedLights = lights;
+    // Each lit program gets the frame's values when first used in it, and its lights per batch.
+    std::array<int, 2 * (kMaxPointLights + 1)> programLights; // the light mask each one holds; -2: not set up this frame
+    programLights.fill(-2);
+    const GlProgram* current = nullptr;
+    const auto useLit = [&](uint8_t lights, bool textured) -> bool {
         std::array<Vector4, kMaxPointLights> positions;
         std::array<Vector3, kMaxPointLights> colors;
         int count = 0;
@@ -578,11 +592,27 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
             positions[static_cast<size_t>(count)] = pointPositions[static_cast<size_t>(i)];
             colors[static_cast<size_t>(count++)] = pointColors[static_cast<size_t>(i)];
         }
-        glUniform1i(_lit.Uniform("uPointCount"), count);
-        if (count) {
-            glUniform4fv(_lit.Uniform("uPointPosition"), count, &positions[0].x);
-            glUniform3fv(_lit.Uniform("uPointColor"), count, &colors[0].x);
+        const GlProgram* program = Lit(count, textured);
+        if (!program) return false;
+        if (program != current) program->Use(), current = program;
+        int& held = programLights[static_cast<size_t>(count * 2 + (textured ? 1 : 0))];
+        if (held == -2) {
+            glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform3fv(program->Uniform("uSunDirection"), 1, &sunDirection.x);
+            glUniform3fv(program->Uniform("uSunColor"), 1, &sunColor.x);
+            glUniform3fv(program->Uniform("uAmbient"), 1, &ambient.x);
+            glUniform3fv(program->Uniform("uCamera"), 1, &cameraPosition.x);
+            glUniform1i(program->Uniform("uFog"), atmosphere._fog ? 1 : 0);
+            glUniform3fv(program->Uniform("uFogColor"), 1, &fogColor.x);
+            glUniform1f(program->Uniform("uFogDensity"), atmosphere._fogDensity);
+            glUniform1i(program->Uniform("uTexture"), 0);
         }
+        if (held != lights && count) {
+            glUniform4fv(program->Uniform("uPointPosition"), count, &positions[0].x);
+            glUniform3fv(program->Uniform("uPointColor"), count, &colors[0].x);
+        }
+        held = lights;
+        return true;
     };
     for (auto& shape : _shapes)
         if (shape) add(shape.get(), shape->front, Pass::Front, _white);
@@ -600,7 +630,6 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_upload.size() * sizeof(float)), _upload.data(), GL_STREAM_DRAW);
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(_lit.Uniform("uTexture"), 0);
     // Faces wound clockwise on the screen face the camera in this left-handed view.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -612,14 +641,14 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
             glDisable(GL_CULL_FACE);
             DrawSky(glm::inverse(viewProjection), cameraPosition, atmosphere);
             skyDrawn = true;
-            _lit.Use();
+            current = nullptr;
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
         if (b.pass == Pass::Front) glEnable(GL_CULL_FACE);
         else glDisable(GL_CULL_FACE);
-        useLights(b.lights);
+        if (!useLit(b.lights, b.texture != _white)) continue;
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glBindVertexArray(b.shape->vao);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);

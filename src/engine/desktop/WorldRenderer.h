@@ -57,8 +57,11 @@ private:
     // The picture's texture, uploaded on first use; the white one (with one warning) for a
     // name the game has no picture for.
     GLuint Texture(const std::string& name);
+    // The lit program for this many point lights, with or without a picture; none if it failed.
+    const GlProgram* Lit(int pointLights, bool textured);
 
-    GlProgram _lit, _sky, _particles;
+    GlProgram _sky, _particles;
+    std::vector<std::unique_ptr<GlProgram>> _lit; // by point lights and picture, built when first needed
     std::vector<std::unique_ptr<Shape>> _shapes; // each built-in shape at every level of detail it has
     std::unordered_map<uint64_t, std::unique_ptr<Terrain>> _terrains;
     std::unordered_map<uint64_t, std::unique_ptr<FilterMesh>> _filterMeshes; // by the filter's instance id
