@@ -487,8 +487,16 @@ void UiRenderer::Build(const Engine& engine, int width, int height, float dt) {
             items.push_back({sort, items.size(), nullptr, clip, particles});
         for (Transform* child : g.GetTransform().Children()) visit(child->GetGameObject(), sort, clip);
     };
-    for (Canvas* canvas : engine.FindAll<Canvas>()) {
-        if (!canvas->IsRootCanvas()) continue;
+    // The search for canvases walks every object; it is done again only when a canvas comes or goes.
+    if (_canvasEngine != &engine || _canvasRevision != Canvas::EnabledRevision()) {
+        _canvases.clear();
+        for (Canvas* canvas : engine.FindAll<Canvas>()) _canvases.emplace_back(canvas);
+        _canvasEngine = &engine;
+        _canvasRevision = Canvas::EnabledRevision();
+    }
+    for (const Handle<Canvas>& handle : _canvases) {
+        Canvas* canvas = handle.Get();
+        if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas()) continue;
         canvas->GetComponent<RectTransform>() ? canvas->GetComponent<RectTransform>()->Sync() : void();
         visit(canvas->GetGameObject(), canvas->SortOrder(), std::nullopt);
     }

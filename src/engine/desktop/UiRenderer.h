@@ -25,6 +25,7 @@
 
 namespace fp {
 
+class Canvas;
 class Image;
 class ParticleSystem;
 class Text;
@@ -97,6 +98,9 @@ private:
     std::map<std::string, uint32_t, std::less<>> _spriteTextures;
     std::map<uint64_t, ParticleSimulation> _simulations; // by particle system
     std::vector<uint64_t> _liveSystems;                   // the systems built this frame
+    std::vector<Handle<Canvas>> _canvases; // every enabled canvas in hierarchy order, as of _canvasRevision
+    const Engine* _canvasEngine = nullptr;
+    uint64_t _canvasRevision = 0;
     std::vector<UiVertex> _vertices;
     std::vector<UiBatch> _batches;
     GlProgram _program, _glyphProgram, _solidProgram;

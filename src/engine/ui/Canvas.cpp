@@ -89,11 +89,19 @@ void Canvas::Awake() {
     FitToScreen();
 }
 
+namespace {
+uint64_t enabledRevision = 0;
+} // namespace
+
+uint64_t Canvas::EnabledRevision() { return enabledRevision; }
+
 void Canvas::OnEnable() {
+    ++enabledRevision;
     if (Engine* engine = Engine::TryCurrent()) engine->GetOrAddSystem<EventSystem>().AddCanvas(*this);
 }
 
 void Canvas::OnDisable() {
+    ++enabledRevision;
     if (Engine* engine = Engine::TryCurrent())
         if (auto* events = engine->GetSystem<EventSystem>()) events->RemoveCanvas(*this);
 }

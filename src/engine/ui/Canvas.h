@@ -40,6 +40,9 @@ public:
     // layout pass walks instead of searching every object for canvases.
     void OnEnable() override;
     void OnDisable() override;
+    // Moves on whenever any canvas is enabled or disabled, so a drawer can keep its list of
+    // canvases from one frame to the next instead of searching every object.
+    static uint64_t EnabledRevision();
 
     static void Describe(TypeBuilder<Canvas>& t);
 };
