@@ -1,7 +1,9 @@
 // A frame of the first game scene as a player reaches it (boot, consent answered, the scene),
 // measured once the scene is active and settled: its game logic, and the heap allocations a
 // steady frame makes (none is the aim). The "busy" case adds 2,000 static props and 100 trigger
-// zones, whose cost must stay small against the plain frame.
+// zones, whose cost must stay small against the plain frame; its spread stacks seven props where
+// the player stands, so the "clear" case keeps them 5 m from the player's start, for the cost
+// of props the player does not touch.
 #include "BenchScene.h"
 
 #include "support/AllocationCounter.h"
@@ -21,14 +23,16 @@ using test::ThreadAllocationCount;
 constexpr float kDt = 1.0f / 60;
 constexpr int kSettleFrames = 60 * 12; // past the boot's one-off work (first saves, adverts' start, notifications planned at 10 s)
 
-void RunSceneFrame(benchmark::State& state, bool busy) {
+enum class Load { None, Props, PropsClearOfPlayer };
+
+void RunSceneFrame(benchmark::State& state, Load load) {
     BootedGame game;
     if (!game.ReachFirstScene(kDt)) {
         state.SkipWithError("SCENE_01 was not reached");
         return;
     }
     Engine& engine = game.GetEngine();
-    if (busy) AddStaticPropsAndZones(engine, 2000, 100);
+    if (load != Load::None) AddStaticPropsAndZones(engine, 2000, 100, load == Load::PropsClearOfPlayer ? 5.0f : 0.0f);
     engine.RunFrames(kSettleFrames, kDt);
     const uint64_t before = AllocationCount();
     int64_t allocatingFrames = 0;
@@ -44,10 +48,12 @@ void RunSceneFrame(benchmark::State& state, bool busy) {
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / frames;
 }
 
-void BM_Scene01Frame(benchmark::State& state) { RunSceneFrame(state, false); }
-void BM_Scene01FrameBusy(benchmark::State& state) { RunSceneFrame(state, true); }
+void BM_Scene01Frame(benchmark::State& state) { RunSceneFrame(state, Load::None); }
+void BM_Scene01FrameBusy(benchmark::State& state) { RunSceneFrame(state, Load::Props); }
+void BM_Scene01FrameBusyClear(benchmark::State& state) { RunSceneFrame(state, Load::PropsClearOfPlayer); }
 BENCHMARK(BM_Scene01Frame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scene01FrameBusy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Scene01FrameBusyClear)->Unit(benchmark::kMicrosecond);
 
 // The slowest frame of the boot's first seconds in the scene, where one-off work (the first saves)
 // lands: the time per iteration is a whole boot; the counter is the worst frame.

@@ -106,7 +106,7 @@ void EventSystem::UpdateLayout() {
         Canvas* canvas = _canvases[i].Get();
         if (!canvas || !canvas->IsRootCanvas() || !canvas->IsActiveAndEnabled()) continue;
         canvas->FitToScreen();
-        RebuildLayout(canvas->GetGameObject());
+        RebuildLayout(canvas->GetGameObject(), _awakeFitters > 0);
     }
     std::erase_if(_canvases, [](const Handle<Canvas>& h) { return !h; });
 }

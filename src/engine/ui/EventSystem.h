@@ -71,6 +71,9 @@ public:
     // joins on OnEnable and leaves on OnDisable).
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
+    // Enabled content-size fitters on active objects (they count themselves in and out): with
+    // none, the pass skips its walk of every tree for fitters.
+    void CountFitter(int change) { _awakeFitters += change; }
 
     void AfterLateUpdate() override;
     void OnSceneUnloading(Scene&) override;
@@ -85,6 +88,7 @@ private:
     std::map<int, Handle<GameObject>> _lastPress; // for counting repeated clicks
     uint64_t _textsRevision = 0; // the localization table's revision the texts were last read in
     std::vector<Handle<Canvas>> _canvases;
+    int _awakeFitters = 0;
 };
 
 } // namespace fp

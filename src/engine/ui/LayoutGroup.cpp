@@ -1,7 +1,9 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/core/ComponentMatch.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -208,6 +210,15 @@ void ContentSizeFitter::Describe(TypeBuilder<ContentSizeFitter>& t) {
     t.Field("horizontalFit", &ContentSizeFitter::horizontalFit).Field("verticalFit", &ContentSizeFitter::verticalFit);
 }
 
+void ContentSizeFitter::OnEnable() {
+    if (Engine* engine = Engine::TryCurrent()) engine->GetOrAddSystem<EventSystem>().CountFitter(+1);
+}
+
+void ContentSizeFitter::OnDisable() {
+    if (Engine* engine = Engine::TryCurrent())
+        if (auto* events = engine->GetSystem<EventSystem>()) events->CountFitter(-1);
+}
+
 void ContentSizeFitter::ApplyFit() {
     auto* rect = GetComponent<RectTransform>();
     if (!rect) return;
@@ -255,8 +266,8 @@ void PlaceChildren(GameObject& g, const Rect* parentRect) {
 
 } // namespace
 
-void RebuildLayout(GameObject& root) {
-    FitSizes(root);
+void RebuildLayout(GameObject& root, bool fitSizes) {
+    if (fitSizes) FitSizes(root);
     PlaceChildren(root, nullptr);
 }
 

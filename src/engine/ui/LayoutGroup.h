@@ -113,11 +113,17 @@ public:
 
     void ApplyFit();
 
+    // Counted in and out of the event system's fitters, so the layout pass looks for fitters
+    // only while one is awake.
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Describe(TypeBuilder<ContentSizeFitter>& t);
 };
 
-// Lays out every canvas tree: fitters from the leaves up, then groups from the root down.
-void RebuildLayout(GameObject& root);
+// Lays out every canvas tree: fitters from the leaves up (unless told there are none awake),
+// then groups from the root down.
+void RebuildLayout(GameObject& root, bool fitSizes = true);
 
 } // namespace fp
 
