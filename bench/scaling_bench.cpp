@@ -4,6 +4,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
+#include "support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,12 @@
 
 namespace fp {
 namespace {
+
+// Heap allocations per object over the measured repetitions: a count the machine's load does
+// not change, so growth shows even when the times are noisy.
+void ReportAllocationsPerObject(benchmark::State& state, uint64_t allocations, int n) {
+    state.counters["allocs/object"] = static_cast<double>(allocations) / static_cast<double>(state.iterations() * n);
+}
 
 struct Handler {
     long heard = 0;
@@ -45,13 +52,18 @@ void BM_EventConnectionsReset(benchmark::State& state) {
 }
 BENCHMARK(BM_EventConnectionsReset)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
+// The bench's own list of objects is kept across repetitions: a fresh one per repetition is
+// freed in the measured region, and at the larger size that free alone makes the allocator
+// consolidate the whole heap, which the smaller size never pays.
 void BM_AnimatorsCreateDestroy(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Engine engine;
     engine.NewEmptyScene("Bench");
+    std::vector<GameObject*> objects;
+    objects.reserve(n);
+    const uint64_t before = test::AllocationCount();
     for (auto _ : state) {
-        std::vector<GameObject*> objects;
-        objects.reserve(n);
+        objects.clear();
         for (int i = 0; i < n; ++i) {
             GameObject* g = engine.CreateObject("Animated");
             g->AddComponent<Animator>();
@@ -60,6 +72,7 @@ void BM_AnimatorsCreateDestroy(benchmark::State& state) {
         for (GameObject* g : objects) Object::Destroy(g);
         engine.Step(1.0f / 60);
     }
+    ReportAllocationsPerObject(state, test::AllocationCount() - before, n);
 }
 BENCHMARK(BM_AnimatorsCreateDestroy)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
@@ -69,18 +82,23 @@ void BM_DestroyRootObjects(benchmark::State& state) {
     Engine engine;
     engine.NewEmptyScene("Bench");
     std::vector<GameObject*> objects;
+    uint64_t before = test::AllocationCount();
+    uint64_t destroyAllocations = 0; // the measured part's only, not the setup's
     for (auto _ : state) {
         state.PauseTiming();
+        destroyAllocations += test::AllocationCount() - before;
         objects.clear();
         for (int i = 0; i < n; ++i) {
             GameObject* g = engine.CreateObject("Root");
             g->GetTransform().Invoke("Later", 1e6f, [] {});
             objects.push_back(g);
         }
+        before = test::AllocationCount();
         state.ResumeTiming();
         for (GameObject* g : objects) Object::Destroy(g);
         engine.Step(1.0f / 60);
     }
+    ReportAllocationsPerObject(state, destroyAllocations + test::AllocationCount() - before, n);
 }
 BENCHMARK(BM_DestroyRootObjects)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 

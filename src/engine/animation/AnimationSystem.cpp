@@ -7,26 +7,28 @@
 
 namespace fp {
 
+bool AnimationSystem::Holds(const Animator& animator) const {
+    return animator._slot < _animators.size() && _animators[animator._slot].Raw() == &animator;
+}
+
 void AnimationSystem::Add(Animator& animator) {
-    if (auto it = _slots.find(&animator); it != _slots.end() && _animators[it->second].Get() == &animator) return;
-    _slots[&animator] = _animators.size();
+    if (Holds(animator)) return;
+    animator._slot = _animators.size();
     _animators.emplace_back(&animator);
 }
 
 void AnimationSystem::Remove(Animator& animator) {
-    auto it = _slots.find(&animator);
-    if (it == _slots.end()) return;
+    if (!Holds(animator)) return;
     // While stepping, the list is walked by index: leave a hole and close it afterwards.
-    _animators[it->second].Reset();
-    _slots.erase(it);
+    _animators[animator._slot].Reset();
+    animator._slot = Animator::kNoSlot;
     ++_holes;
     if (!_stepping && _holes > _animators.size() / 2) Compact();
 }
 
 void AnimationSystem::Compact() {
     std::erase_if(_animators, [](const Handle<Animator>& h) { return !h; });
-    _slots.clear();
-    for (size_t i = 0; i < _animators.size(); ++i) _slots[_animators[i].Raw()] = i;
+    for (size_t i = 0; i < _animators.size(); ++i) _animators[i].Raw()->_slot = i;
     _holes = 0;
 }
 

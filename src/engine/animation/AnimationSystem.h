@@ -4,7 +4,6 @@
 
 #include "engine/core/Engine.h"
 
-#include <unordered_map>
 #include <vector>
 
 namespace fp {
@@ -24,10 +23,12 @@ private:
     // Closes the holes removals left, keeping the stepping order.
     void Compact();
 
+    // Whether the animator sits in this system's list (it keeps its own place there).
+    bool Holds(const Animator& animator) const;
+
     // In the order they joined; a removed animator leaves a hole until the next compaction, so
     // joining and leaving cost the same however many animators there are.
     std::vector<Handle<Animator>> _animators;
-    std::unordered_map<const Animator*, size_t> _slots; // where each member sits in _animators
     size_t _holes = 0;
     bool _stepping = false;
 };

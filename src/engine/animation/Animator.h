@@ -103,6 +103,12 @@ private:
     std::vector<LayerRun> _layers;
     unsigned _enterCount = 0;
     std::vector<std::string> _warned;
+
+    // Its place in the animation system's list while it is stepped, so joining and leaving need
+    // no lookup (and no allocation) however many animators there are.
+    friend class AnimationSystem;
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+    size_t _slot = kNoSlot;
 };
 
 } // namespace fp
