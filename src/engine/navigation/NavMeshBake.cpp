@@ -13,9 +13,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace fp::nav_detail {
 namespace {
@@ -24,6 +29,7 @@ namespace {
 constexpr uint32_t kCacheVersion = 1;
 constexpr char kCacheMagic[8] = {'F', 'P', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr int kMaxLayersPerTile = 32;
+constexpr size_t kMaxBakeWorkers = 8;
 
 void AddTriangle(Geometry& g, const Vector3& a, const Vector3& b, const Vector3& c) {
     const Vector3 n = glm::cross(b - a, c - a);
@@ -308,13 +314,41 @@ std::vector<Layer> BuildLayers(const Geometry& g, const NavMeshBakeSettings& s, 
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) buckets[static_cast<size_t>(z) * grid.width + x].push_back(t);
     }
-    rcContext ctx(false);
-    std::vector<Layer> layers;
-    for (int ty = 0; ty < grid.height; ++ty)
-        for (int tx = 0; tx < grid.width; ++tx) {
-            const auto& tris = buckets[static_cast<size_t>(ty) * grid.width + tx];
-            if (!tris.empty()) BuildTile(ctx, g, tris, cfg, tx, ty, layers);
+    // A scene's first bake is the slowest frame a player meets (no cache yet): the tiles are
+    // independent, so workers take them in turn, and the layers join in tile order, giving the
+    // same mesh whichever worker built which tile.
+    std::vector<std::vector<Layer>> perTile(buckets.size());
+    std::atomic<size_t> next{0};
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    const auto work = [&] {
+        try {
+            rcContext ctx(false);
+            for (size_t i = next++; i < buckets.size(); i = next++)
+                if (!buckets[i].empty())
+                    BuildTile(ctx, g, buckets[i], cfg, static_cast<int>(i % grid.width), static_cast<int>(i / grid.width), perTile[i]);
+        } catch (...) {
+            const std::lock_guard lock(failureMutex);
+            if (!failure) failure = std::current_exception();
+            next = buckets.size();
         }
+    };
+    const size_t busyTiles = static_cast<size_t>(std::count_if(buckets.begin(), buckets.end(), [](const auto& b) { return !b.empty(); }));
+    const size_t workers = std::min<size_t>({busyTiles, kMaxBakeWorkers, std::max(1u, std::thread::hardware_concurrency())});
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < workers; ++i) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // no thread to be had: fewer hands do the same work
+        }
+    }
+    work();
+    for (std::thread& t : helpers) t.join();
+    if (failure) std::rethrow_exception(failure);
+    std::vector<Layer> layers;
+    for (std::vector<Layer>& tile : perTile)
+        for (Layer& layer : tile) layers.push_back(std::move(layer));
     return layers;
 }
 

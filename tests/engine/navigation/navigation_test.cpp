@@ -10,12 +10,15 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/storage/AtomicFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <optional>
+#include <string>
 
 namespace fp::test {
 namespace {
@@ -265,6 +268,31 @@ TEST_F(NavigationFixture, AGroundKilometresWideBakesOnlyItsMiddle) {
     NavMeshHit hit;
     EXPECT_TRUE(NavMesh::SamplePosition({450, 0, -450}, &hit, 1, NavMesh::AllAreas));
     EXPECT_FALSE(NavMesh::SamplePosition({700, 0, 0}, &hit, 1, NavMesh::AllAreas));
+}
+
+TEST_F(NavigationFixture, AWideSceneBakesTheSameMeshEveryTime) {
+    // Its tiles are built side by side: the mesh must not depend on which one was done first.
+    engine.NewEmptyScene("Wide");
+    Box("Ground", {0, -0.5f, 0}, {200, 1, 200});
+    for (int i = 0; i < 9; ++i) Box("Rock " + std::to_string(i), {-80.0f + 20 * i, 1, 30.0f * (i % 3 - 1)}, {3, 2, 3});
+    TempFolder folder("fp-navmesh-wide");
+    nav->SetCacheFolder(folder.Path());
+    const auto file = folder.Path() / "Wide.navmesh";
+    std::optional<std::string> first;
+    for (int bake = 0; bake < 3; ++bake) {
+        std::filesystem::remove(file);
+        ASSERT_TRUE(nav->Bake());
+        EXPECT_EQ(nav->LastBakeSource(), NavMeshSystem::BakeSource::Baked);
+        EXPECT_GE(nav->TileCount(), 100);
+        const std::optional<std::string> bytes = ReadFile(file);
+        ASSERT_TRUE(bytes);
+        if (first) EXPECT_TRUE(*bytes == *first) << "bake " << bake << " differs from the first";
+        else first = bytes;
+    }
+    NavMeshHit hit;
+    for (const Vector3& corner : {Vector3(-95, 0, -95), Vector3(95, 0, 95), Vector3(-95, 0, 95), Vector3(95, 0, -95)})
+        EXPECT_TRUE(NavMesh::SamplePosition(corner, &hit, 1, NavMesh::AllAreas)) << corner.x << ", " << corner.z;
+    EXPECT_EQ(PathStatus({-20, 0, -20}, {20, 0, 20}), NavMeshPathStatus::PathComplete);
 }
 
 } // namespace
