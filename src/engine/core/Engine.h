@@ -227,11 +227,6 @@ private:
     PhaseList _lateUpdates{&Component::LateUpdate, Component::kLateUpdatePhase, {}};
     std::vector<Component*> _pendingStart;
     std::vector<Object*> _destroyQueue;
-    // FinishDestruction's working lists, kept so a large unload allocates no list of its size.
-    std::vector<Object*> _destroyScratch;
-    std::vector<GameObject*> _deadScratch;
-    std::vector<GameObject*> _ownerScratch;
-    std::vector<Transform*> _detachParents;
 
     std::unique_ptr<Scene> _persistent;
     std::unique_ptr<Scene> _activeScene;

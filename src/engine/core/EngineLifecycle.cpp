@@ -135,24 +135,20 @@ void Engine::DestroyObjectNow(GameObject& g) {
 // Takes destroyed objects out of their parents' child lists and their scenes' roots with one
 // pass over each list, however many siblings go at once.
 void Engine::DetachAll(const std::vector<GameObject*>& dead) {
-    std::vector<Transform*>& parents = _detachParents;
-    Scene* scenes[2] = {}; // only the persistent and the active scene hold roots
-    size_t sceneCount = 0;
+    std::vector<Transform*> parents;
+    std::vector<Scene*> scenes;
     for (GameObject* g : dead) {
         Transform& t = *g->_transform;
-        if (t._parent) {
-            parents.push_back(t._parent);
-        } else if (g->_scene && std::find(scenes, scenes + sceneCount, g->_scene) == scenes + sceneCount) {
-            if (sceneCount < std::size(scenes)) scenes[sceneCount++] = g->_scene;
-            else std::erase_if(g->_scene->_roots, [](GameObject* root) { return root->_destroyQueued; });
-        }
+        if (t._parent) parents.push_back(t._parent);
+        else if (g->_scene) scenes.push_back(g->_scene);
     }
     std::sort(parents.begin(), parents.end());
     parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    std::sort(scenes.begin(), scenes.end());
+    scenes.erase(std::unique(scenes.begin(), scenes.end()), scenes.end());
     for (Transform* p : parents)
         std::erase_if(p->_children, [](Transform* child) { return child->GetGameObject()._destroyQueued; });
-    parents.clear();
-    for (size_t i = 0; i < sceneCount; ++i) std::erase_if(scenes[i]->_roots, [](GameObject* root) { return root->_destroyQueued; });
+    for (Scene* s : scenes) std::erase_if(s->_roots, [](GameObject* root) { return root->_destroyQueued; });
     for (GameObject* g : dead) {
         Transform& t = *g->_transform;
         if (t._parent) {
@@ -166,19 +162,16 @@ void Engine::DetachAll(const std::vector<GameObject*>& dead) {
 
 void Engine::FinishDestruction() {
     if (_destroyQueue.empty()) return;
-    // The working lists are taken from the spares and given back at the end, so a frame that
-    // destroys thousands of objects allocates and frees no list of that size (a large free makes
-    // the allocator sweep its whole heap). A nested call (a scene load from an OnDestroy) finds
-    // the spares taken and makes its own.
-    std::vector<Object*> queue;
-    queue.swap(_destroyScratch);
+    // The working lists are made afresh on purpose: freeing them after a large unload makes the
+    // allocator merge the destroyed objects' small blocks, so the objects made next sit side by
+    // side in memory again. Kept lists left those blocks scattered, and walking the next scene's
+    // objects cost twice as much.
     std::vector<GameObject*> deadObjects;
-    deadObjects.swap(_deadScratch);
     std::vector<GameObject*> owners; // of components destroyed on their own
-    owners.swap(_ownerScratch);
     // OnDestroy may destroy more; keep going until the queue is empty.
     while (!_destroyQueue.empty()) {
-        queue.swap(_destroyQueue);
+        auto queue = std::move(_destroyQueue);
+        _destroyQueue.clear();
         for (Object* o : queue) {
             if (auto* g = dynamic_cast<GameObject*>(o)) {
                 DestroyObjectNow(*g);
@@ -188,7 +181,6 @@ void Engine::FinishDestruction() {
                 owners.push_back(c->_gameObject);
             }
         }
-        queue.clear();
     }
     DetachAll(deadObjects);
 
@@ -206,14 +198,6 @@ void Engine::FinishDestruction() {
         if (!g->_destroyQueued) std::erase_if(g->_components, [](auto& c) { return c->_destroyQueued; });
     std::erase_if(_objects, [](auto& o) { return o->_destroyQueued; });
     _componentsRemoved = false;
-
-    const auto giveBack = [](auto& list, auto& spare) {
-        list.clear();
-        if (spare.capacity() < list.capacity()) spare.swap(list);
-    };
-    giveBack(queue, _destroyScratch);
-    giveBack(deadObjects, _deadScratch);
-    giveBack(owners, _ownerScratch);
 }
 
 } // namespace fp
