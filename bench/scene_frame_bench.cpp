@@ -6,18 +6,23 @@
 // of props the player does not touch.
 #include "BenchScene.h"
 
+#include "engine/runner/Services.h"
 #include "support/AllocationCounter.h"
 #include "support/BootedGame.h"
+#include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 namespace fp::bench {
 namespace {
 
 using test::AllocationCount;
 using test::BootedGame;
+using test::TempFolder;
 using test::ThreadAllocationCount;
 
 constexpr float kDt = 1.0f / 60;
@@ -55,12 +60,28 @@ BENCHMARK(BM_Scene01Frame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scene01FrameBusy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scene01FrameBusyClear)->Unit(benchmark::kMicrosecond);
 
-// The slowest frame of the boot's first seconds in the scene, where one-off work (the first saves)
-// lands: the time per iteration is a whole boot; the counter is the worst frame.
+// The slowest frame of the boot's first seconds in the scene, where one-off work lands: the time
+// per iteration is a whole boot; the counters are the worst frame, when it came, the worst frame
+// after the scene's first (which sets up the navigation mesh), and the worst frame around 2.5 s,
+// when the purchase state makes its first records. Argument 0 is a fresh
+// install, whose first frame in the scene bakes the navigation mesh; 1 a later launch on a
+// fresh folder whose navigation cache is already warm (copied in from an earlier boot).
 void BM_Scene01WorstEarlyFrame(benchmark::State& state) {
-    double worst = 0, worstAt = 0;
+    const bool warmCache = state.range(0) == 1;
+    const TempFolder cache("fp-bench-navcache");
+    if (warmCache) {
+        BootedGame first;
+        if (!first.ReachFirstScene(kDt)) {
+            state.SkipWithError("SCENE_01 was not reached");
+            return;
+        }
+        first.GetEngine().RunFrames(10, kDt);
+        std::filesystem::copy(Services::DataFolder() / "cache", cache.Path(), std::filesystem::copy_options::recursive);
+    }
+    double worst = 0, worstAt = 0, worstAfterFirst = 0, worstNearSave = 0;
     for (auto _ : state) {
         BootedGame game;
+        if (warmCache) std::filesystem::copy(cache.Path(), Services::DataFolder() / "cache", std::filesystem::copy_options::recursive);
         if (!game.ReachFirstScene(kDt)) {
             state.SkipWithError("SCENE_01 was not reached");
             return;
@@ -70,16 +91,21 @@ void BM_Scene01WorstEarlyFrame(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             engine.Step(kDt);
             const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            const double at = engine.GetClock().unscaledTime;
             if (us > worst) {
                 worst = us;
-                worstAt = engine.GetClock().unscaledTime;
+                worstAt = at;
             }
+            if (i > 0) worstAfterFirst = std::max(worstAfterFirst, us);
+            if (at > 2.4 && at < 2.6) worstNearSave = std::max(worstNearSave, us);
         }
     }
     state.counters["worst_frame_us"] = worst;
     state.counters["worst_at_s"] = worstAt;
+    state.counters["worst_after_first_frame_us"] = worstAfterFirst;
+    state.counters["worst_near_2_5s_us"] = worstNearSave;
 }
-BENCHMARK(BM_Scene01WorstEarlyFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Scene01WorstEarlyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace fp::bench

@@ -127,10 +127,15 @@ void InAppSystem::OnBuyOffer(SpecialOfferType type) {
     }
 }
 
-void InAppSystem::Save() {
-    if (Data && !GameRecords::Save(InAppDataFilename, *Data)) Log::Error("InAppSystem: the kit offers record could not be saved");
-    if (_recordsLoaded && !GameRecords::Save(OffersDataFilename, OffersData))
-        Log::Error("InAppSystem: the offers record could not be saved");
+void InAppSystem::Save() { WriteRecords(false); }
+void InAppSystem::InitialSave() { WriteRecords(true); }
+
+void InAppSystem::WriteRecords(bool later) {
+    auto save = [later](std::string_view key, const auto& record) {
+        return later ? GameRecords::SaveLater(key, record) : GameRecords::Save(key, record);
+    };
+    if (Data && !save(InAppDataFilename, *Data)) Log::Error("InAppSystem: the kit offers record could not be saved");
+    if (_recordsLoaded && !save(OffersDataFilename, OffersData)) Log::Error("InAppSystem: the offers record could not be saved");
 }
 
 bool InAppSystem::Buy(ShopProductNames product, std::function<void(bool)> onAnswer) {

@@ -104,7 +104,9 @@ public:
 
     void StartStore();
     void LoadRecords();
-    void InitialSave() { Save(); }
+    // The first records of a new player: nothing waits on them, so they are written beside the
+    // frame rather than in it.
+    void InitialSave();
 
     void Update() override;
 
@@ -115,6 +117,7 @@ protected:
 
 private:
     void ApplyLastingBonus(SpecialOfferType type);
+    void WriteRecords(bool later);
     bool _recordsLoaded = false;
     bool _purchasePending = false;
 };

@@ -1,5 +1,6 @@
 #include "foundation/GameRecords.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/runner/Services.h"
 
@@ -15,6 +16,19 @@ OpenBatch& Open() {
     static OpenBatch open;
     return open;
 }
+
+// Saves still queued reach the disk before a scene's objects go and when the engine ends, so
+// neither a scene change nor the end of a run (or of a test) outruns them.
+class LaterSavesFlush final : public EngineSystem {
+public:
+    ~LaterSavesFlush() override { Flush(); }
+    void OnSceneUnloading(Scene&) override { Flush(); }
+
+private:
+    static void Flush() {
+        if (Services::Installed()) Services::Records().Flush();
+    }
+};
 } // namespace
 
 bool GameRecords::Exists(std::string_view key) { return Services::Installed() && Services::Records().Exists(key); }
@@ -27,13 +41,18 @@ bool GameRecords::LoadJson(std::string_view key, Json& out) {
     return true;
 }
 
-bool GameRecords::SaveJson(std::string_view key, const Json& value) {
+bool GameRecords::SaveJson(std::string_view key, const Json& value) { return Write(key, value, false); }
+bool GameRecords::SaveJsonLater(std::string_view key, const Json& value) { return Write(key, value, true); }
+
+bool GameRecords::Write(std::string_view key, const Json& value, bool later) {
     if (!Services::Installed()) {
         Log::Warning("Record '{}' not saved: no record store", key);
         return false;
     }
     if (Open().batch) return Open().batch->Save(key, value);
-    return Services::Records().SaveJson(key, value);
+    if (!later) return Services::Records().SaveJson(key, value);
+    if (Engine* engine = Engine::TryCurrent()) engine->GetOrAddSystem<LaterSavesFlush>();
+    return Services::Records().SaveJsonLater(key, value);
 }
 
 bool GameRecords::Delete(std::string_view key) { return Services::Installed() && Services::Records().Delete(key); }

@@ -35,12 +35,21 @@ public:
     static bool Save(std::string_view key, const T& record) {
         return SaveJson(key, TypeOf<T>().Write(&record));
     }
+    // Save without the frame waiting for the disk: the record is encoded and written on the
+    // record store's worker thread (inside a SaveScope it joins the batch, as Save does). Every
+    // later read waits for it, as do a scene change and the engine's end. False only when the
+    // save is refused at once; a failure on the worker is logged there.
+    template <class T>
+    static bool SaveLater(std::string_view key, const T& record) {
+        return SaveJsonLater(key, TypeOf<T>().Write(&record));
+    }
     static bool Delete(std::string_view key);
     // Deletes the key only when it is stored.
     static void DeleteIfExists(std::string_view key);
 
     static bool LoadJson(std::string_view key, Json& out);
     static bool SaveJson(std::string_view key, const Json& value);
+    static bool SaveJsonLater(std::string_view key, const Json& value);
 
     // One full save: opened by the save system around its whole save order. Scopes nest; the
     // outermost one commits. Without an installed record store it does nothing.
@@ -59,6 +68,9 @@ public:
         bool _done = false;
     };
     static bool InSaveScope();
+
+private:
+    static bool Write(std::string_view key, const Json& value, bool later);
 };
 
 } // namespace fp

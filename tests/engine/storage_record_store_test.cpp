@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -55,6 +57,26 @@ public:
 private:
     ReversingEncoder _inner;
     bool _concurrent;
+};
+
+// The reversing encoder that holds every encode until the test opens the gate, so a save that
+// runs on the caller's thread shows itself (the gate opens late) instead of hanging the test.
+class GatedEncoder final : public IRecordEncoder {
+public:
+    std::string Encode(std::string_view text) override {
+        if (gate.wait_for(std::chrono::seconds(5)) != std::future_status::ready) encodedBeforeOpening = true;
+        return _inner.Encode(text);
+    }
+    std::optional<std::string> Decode(std::string_view stored) override { return _inner.Decode(stored); }
+    void Open() { _opener.set_value(); }
+    std::atomic<bool> encodedBeforeOpening{false};
+
+private:
+    ReversingEncoder _inner;
+    std::promise<void> _opener;
+
+public:
+    std::shared_future<void> gate = _opener.get_future().share();
 };
 
 class RecordStoreTest : public ::testing::Test {
@@ -423,6 +445,72 @@ TEST_F(RecordStoreTest, BatchEncodedOnWorkersKeepsOrderBackupsAndAllOrNothing) {
     EXPECT_EQ(NamesInFolder(), before) << "no temporary left, no backup refreshed";
     EXPECT_EQ(store.LoadJson("player"), _v3);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(store.LoadJson("record" + std::to_string(i)), json({{"n", i}}));
+}
+
+// A save handed to the worker leaves the caller at once; whatever the caller does next with
+// the store sees it, as if it had been saved on the spot.
+TEST_F(RecordStoreTest, LaterSavesLandInOrderAndEveryCallWaitsForThem) {
+    RecordStore store(_folder);
+    auto encoder = std::make_shared<GatedEncoder>();
+    store.SetEncoder(encoder);
+    ASSERT_TRUE(store.SaveJsonLater("player", _v1));
+    ASSERT_TRUE(store.SaveJsonLater("player", _v2));
+    ASSERT_TRUE(store.SaveJsonLater("world", _v3));
+    EXPECT_FALSE(Has("player")) << "nothing written while the encoder is held";
+    encoder->Open();
+    EXPECT_TRUE(store.Exists("world"));
+    EXPECT_EQ(store.LoadJson("player"), _v2);
+    EXPECT_EQ(ReadRaw("player"), ReversingEncoder().Encode(_v2.dump()));
+    EXPECT_EQ(ReadRaw("player.bak"), ReversingEncoder().Encode(_v1.dump()));
+    EXPECT_FALSE(encoder->encodedBeforeOpening);
+
+    const std::vector<std::function<void()>> calls = {
+        [&] { EXPECT_EQ(store.PeekJson("world"), _v1); },
+        [&] { EXPECT_EQ(store.Keys(), (std::vector<std::string>{"player", "world"})); },
+        [&] {
+            auto batch = store.BeginBatch();
+            ASSERT_TRUE(batch.Save("world", _v3));
+            ASSERT_TRUE(batch.Commit());
+            EXPECT_EQ(ReadRaw("world.bak"), ReversingEncoder().Encode(_v1.dump())) << "the later save became the backup";
+        },
+        [&] { EXPECT_TRUE(store.Delete("world")); EXPECT_FALSE(Has("world")) << "deleted after, not before, the later save"; },
+        [&] { EXPECT_EQ(store.Saves().written, 9); },
+    };
+    for (const auto& call : calls) {
+        ASSERT_TRUE(store.SaveJsonLater("world", _v1));
+        call();
+    }
+    EXPECT_TRUE(store.Flush());
+}
+
+// A later save fails where SaveJson would: the log says so, the old record stays, the count
+// and the next Flush tell it. Refusals are told at once.
+TEST_F(RecordStoreTest, ALaterSaveThatFailsIsLoggedCountedAndToldByFlush) {
+    RecordStore store(_folder);
+    store.SetEncoder(std::make_shared<CountingEncoder>(false));
+    ASSERT_TRUE(store.SaveJson("player", _v1));
+    LogCapture log;
+    EXPECT_FALSE(store.SaveJsonLater("bad/key", _v2));
+    EXPECT_TRUE(store.SaveJsonLater("player", {{"note", "refuse this one"}}));
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(log.Contains("'player' could not be encoded", LogLevel::Error));
+    EXPECT_EQ(store.LoadJson("player"), _v1);
+    EXPECT_EQ(store.Saves().failed, 2);
+    EXPECT_TRUE(store.Flush()) << "each failure is told once";
+    EXPECT_TRUE(store.SaveJsonLater("player", _v2));
+    EXPECT_TRUE(store.Flush());
+}
+
+// The game's end (and a test's) must not lose the saves still queued.
+TEST_F(RecordStoreTest, AStoreWritesItsLaterSavesBeforeItEnds) {
+    {
+        RecordStore store(_folder);
+        store.SetEncoder(std::make_shared<ReversingEncoder>());
+        for (int i = 0; i < 20; ++i) ASSERT_TRUE(store.SaveJsonLater("record" + std::to_string(i), {{"n", i}}));
+    }
+    RecordStore store(_folder);
+    store.SetEncoder(std::make_shared<ReversingEncoder>());
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(store.LoadJson("record" + std::to_string(i)), json({{"n", i}}));
 }
 
 } // namespace

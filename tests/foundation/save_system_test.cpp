@@ -25,9 +25,11 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <thread>
 
 namespace fp::test {
 namespace {
@@ -519,6 +521,30 @@ TEST_F(SaveSystemTest, ASaveThatCouldNotBeWrittenRaisesNoSaveNotice) {
     SaveSystem::OnSave.Detach(token);
     std::filesystem::remove(folder);
     std::filesystem::create_directories(folder);
+}
+
+// Plain records written slowly, as on a busy disk: a save left on the worker is still being
+// written when the caller goes on.
+class SlowEncoder final : public IRecordEncoder {
+public:
+    std::string Encode(std::string_view text) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return std::string(text);
+    }
+    std::optional<std::string> Decode(std::string_view stored) override { return std::string(stored); }
+};
+
+// Nothing need read a record saved beside the frame for it to reach the disk before the scene
+// it was saved in goes, and before the engine ends.
+TEST_F(SaveSystemTest, ALaterSaveIsOnDiskBeforeASceneChangeAndBeforeTheEngineEnds) {
+    Services::Records().SetEncoder(std::make_shared<SlowEncoder>());
+    engine->NewEmptyScene("SCENE_01");
+    ASSERT_TRUE(GameRecords::SaveJsonLater("Early", Json(1)));
+    engine->NewEmptyScene("SCENE_02");
+    EXPECT_EQ(ReadFile("Early"), "1");
+    ASSERT_TRUE(GameRecords::SaveJsonLater("Late", Json(2)));
+    engine.reset();
+    EXPECT_EQ(ReadFile("Late"), "2");
 }
 
 } // namespace

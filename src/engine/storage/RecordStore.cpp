@@ -8,9 +8,13 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <mutex>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace fp {
@@ -125,6 +129,24 @@ std::string KeptAsideNote(const std::optional<std::string>& aside) {
 
 } // namespace
 
+// One thread writes the queued saves in the order they were queued, so two saves of a key land
+// as the second; the store's other calls wait for the queue to run dry, so while the thread
+// writes, nothing else touches the store's state or its files.
+struct RecordStore::Worker {
+    struct Job {
+        std::string key;
+        std::string text;
+    };
+    std::mutex mutex;
+    std::condition_variable wake; // the thread: a job, or the store's end
+    std::condition_variable idle; // the callers: the queue ran dry
+    std::deque<Job> jobs;
+    bool writing = false; // a job taken off the queue is not finished yet
+    bool stopping = false;
+    bool failed = false; // since the last Flush
+    std::thread thread;
+};
+
 RecordStore::RecordStore(std::filesystem::path folder)
     : _folder(std::move(folder)), _encoder(std::make_shared<PlainRecordEncoder>()) {
     // A kill during the last run's save: finish or undo it before anything reads a record, then
@@ -133,13 +155,84 @@ RecordStore::RecordStore(std::filesystem::path folder)
     RemoveStaleTemporaries(_folder);
 }
 
+RecordStore::~RecordStore() {
+    if (!_worker) return;
+    {
+        std::lock_guard lock(_worker->mutex);
+        _worker->stopping = true;
+    }
+    _worker->wake.notify_one();
+    _worker->thread.join(); // the thread empties its queue first
+}
+
+void RecordStore::Wait() const {
+    if (!_worker) return;
+    std::unique_lock lock(_worker->mutex);
+    _worker->idle.wait(lock, [this] { return _worker->jobs.empty() && !_worker->writing; });
+}
+
+bool RecordStore::Flush() {
+    if (!_worker) return true;
+    Wait();
+    std::lock_guard lock(_worker->mutex);
+    return !std::exchange(_worker->failed, false);
+}
+
+RecordStore::SaveCounts RecordStore::Saves() const {
+    Wait();
+    return _saves;
+}
+
+bool RecordStore::SaveJsonLater(std::string_view key, const nlohmann::json& value) {
+    if (!CheckKey(key, "save") || Unreadable()) {
+        Wait(); // the count is the worker's while it writes
+        return Counted(false);
+    }
+    // The caller's document may change as soon as this returns; its text may not.
+    std::string text = JsonText(key, value);
+    if (!_worker) {
+        _worker = std::make_unique<Worker>();
+        _worker->thread = std::thread([this, &w = *_worker] {
+            std::unique_lock lock(w.mutex);
+            for (;;) {
+                w.wake.wait(lock, [&w] { return w.stopping || !w.jobs.empty(); });
+                if (w.jobs.empty()) return;
+                Worker::Job job = std::move(w.jobs.front());
+                w.jobs.pop_front();
+                w.writing = true;
+                lock.unlock();
+                bool written = false;
+                try {
+                    written = Write(job.key, job.text);
+                } catch (const std::exception&) {
+                    // Nothing may escape a thread; the game goes on with the record's last save.
+                    Log::Error("Record '{}' could not be saved", job.key);
+                    Counted(false);
+                }
+                lock.lock();
+                w.writing = false;
+                if (!written) w.failed = true;
+                if (w.jobs.empty()) w.idle.notify_all();
+            }
+        });
+    }
+    {
+        std::lock_guard lock(_worker->mutex);
+        _worker->jobs.push_back({std::string(key), std::move(text)});
+    }
+    _worker->wake.notify_one();
+    return true;
+}
+
 void RecordStore::SetEncoder(std::shared_ptr<IRecordEncoder> encoder) {
+    Wait();
     _encoder = encoder ? std::move(encoder) : std::make_shared<PlainRecordEncoder>();
     _unreadable.reset();
 }
 
 bool RecordStore::Unreadable() const {
     if (_unreadable) return *_unreadable;
+    Wait();
     // One damaged record is damage; many records of which none decodes is a wrong key.
     const std::vector<std::string> keys = Keys();
     bool anyDecodes = keys.size() < 2;
@@ -174,12 +267,14 @@ bool RecordStore::IsValidKey(std::string_view key) {
 }
 
 bool RecordStore::Exists(std::string_view key) const {
+    Wait();
     if (!CheckKey(key, "look up") || Unreadable()) return false;
     const std::filesystem::path main = PathFor(key);
     return PathExists(main) || PathExists(WithSuffix(main, kBackupSuffix));
 }
 
 std::optional<nlohmann::json> RecordStore::LoadJson(std::string_view key) {
+    Wait();
     if (!CheckKey(key, "load") || Unreadable()) return std::nullopt;
     const std::filesystem::path main = PathFor(key);
     const std::filesystem::path backup = WithSuffix(main, kBackupSuffix);
@@ -233,8 +328,13 @@ std::optional<nlohmann::json> RecordStore::LoadJson(std::string_view key) {
 }
 
 bool RecordStore::SaveJson(std::string_view key, const nlohmann::json& value) {
+    Wait();
     if (!CheckKey(key, "save") || Unreadable()) return Counted(false);
-    const auto bytes = Encode(key, value);
+    return Write(key, JsonText(key, value));
+}
+
+bool RecordStore::Write(std::string_view key, const std::string& text) {
+    const auto bytes = EncodeText(key, text);
     if (!bytes) return Counted(false);
     KeepBackup(key);
     const bool written = WriteFileAtomic(PathFor(key), *bytes);
@@ -248,6 +348,7 @@ bool RecordStore::Counted(bool written) {
 }
 
 bool RecordStore::Delete(std::string_view key) {
+    Wait();
     if (!CheckKey(key, "delete") || Unreadable()) return false;
     _known.erase(std::string(key));
     const std::filesystem::path main = PathFor(key);
@@ -264,9 +365,13 @@ bool RecordStore::Delete(std::string_view key) {
     return true;
 }
 
-RecordStore::Batch RecordStore::BeginBatch() { return Batch(*this); }
+RecordStore::Batch RecordStore::BeginBatch() {
+    Wait();
+    return Batch(*this);
+}
 
 std::vector<std::string> RecordStore::Keys() const {
+    Wait();
     std::set<std::string> keys;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(_folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -304,7 +409,10 @@ std::string RecordStore::JsonText(std::string_view key, const nlohmann::json& va
 }
 
 std::optional<std::string> RecordStore::Encode(std::string_view key, const nlohmann::json& value) {
-    const std::string text = JsonText(key, value);
+    return EncodeText(key, JsonText(key, value));
+}
+
+std::optional<std::string> RecordStore::EncodeText(std::string_view key, const std::string& text) {
     try {
         return _encoder->Encode(text);
     } catch (const std::exception&) {
@@ -315,6 +423,7 @@ std::optional<std::string> RecordStore::Encode(std::string_view key, const nlohm
 }
 
 std::optional<nlohmann::json> RecordStore::PeekJson(std::string_view key, bool* fromBackup) {
+    Wait();
     if (fromBackup) *fromBackup = false;
     if (!CheckKey(key, "read")) return std::nullopt;
     const std::filesystem::path main = PathFor(key);
@@ -386,6 +495,7 @@ void RecordStore::KeepBackup(std::string_view key) {
 }
 
 bool RecordStore::Batch::Save(std::string_view key, const nlohmann::json& value) {
+    _store->Wait();
     if (_failed) return false;
     if (!_store->CheckKey(key, "save") || _store->Unreadable()) {
         _failed = true;
@@ -441,6 +551,7 @@ bool RecordStore::Batch::StageEncoded() {
 }
 
 bool RecordStore::Batch::Commit() {
+    _store->Wait();
     if (!StageEncoded() || _files.Failed()) {
         if (_store->Unreadable())
             Log::Error("A batch save was refused: the saved records could not be decoded, and none is written over");

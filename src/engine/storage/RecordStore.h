@@ -22,13 +22,18 @@
 
 namespace fp {
 
-// Not thread-safe: one owner (the save system) per folder.
+// Not thread-safe: one owner (the save system) per folder. Saves handed to SaveJsonLater are
+// written on the store's own worker thread; every other call waits for them first.
 class RecordStore {
 public:
     class Batch;
 
     // Nothing is created until the first save.
     explicit RecordStore(std::filesystem::path folder);
+    // Waits for the saves still being written.
+    ~RecordStore();
+    RecordStore(const RecordStore&) = delete;
+    RecordStore& operator=(const RecordStore&) = delete;
 
     // How records become file bytes; null restores the plain encoder. Records already on disk
     // must be readable by the new encoder, or they load as damaged.
@@ -46,6 +51,14 @@ public:
     // the caller then starts from its default.
     std::optional<nlohmann::json> LoadJson(std::string_view key);
     bool SaveJson(std::string_view key, const nlohmann::json& value);
+    // SaveJson with the encoding and the file work done on the store's worker thread, so the
+    // caller's frame does not wait for the disk. False at once when the save is refused (an
+    // unsafe key, an Unreadable folder); a failure on the worker is logged and counted in Saves,
+    // and Flush tells a caller that needs it.
+    bool SaveJsonLater(std::string_view key, const nlohmann::json& value);
+    // Waits until every save handed to SaveJsonLater is on disk; false when any of them failed
+    // since the last Flush.
+    bool Flush();
     // Reads like LoadJson but changes nothing on disk (no setting aside, no restoring), for
     // tools that only look: the record, else its backup (fromBackup says which), else nothing.
     std::optional<nlohmann::json> PeekJson(std::string_view key, bool* fromBackup = nullptr);
@@ -67,7 +80,7 @@ public:
         int written = 0;
         int failed = 0;
     };
-    SaveCounts Saves() const { return _saves; }
+    SaveCounts Saves() const;
 
     // A key names a file in the folder and nothing else: not empty, no path separators, NUL or
     // control characters, not "." or "..", no suffix the store uses itself (.bak .bad .tmp, any
@@ -115,9 +128,16 @@ public:
     };
 
 private:
+    struct Worker;
+    // Waits for the worker's queue to run dry; every call that reads or writes starts with it.
+    void Wait() const;
+    // The save itself, on either thread: encodes the JSON text, keeps the backup, writes the file.
+    bool Write(std::string_view key, const std::string& text);
+
     std::filesystem::path PathFor(std::string_view key) const;
     bool CheckKey(std::string_view key, std::string_view action) const;
     std::optional<std::string> Encode(std::string_view key, const nlohmann::json& value);
+    std::optional<std::string> EncodeText(std::string_view key, const std::string& text);
     std::string JsonText(std::string_view key, const nlohmann::json& value);
     std::optional<nlohmann::json> Decode(std::string_view bytes, const char*& problem);
     // Keeps the current record as its backup.
@@ -141,6 +161,7 @@ private:
         std::uint64_t hash = 0;
     };
     std::map<std::string, Fingerprint, std::less<>> _known;
+    std::unique_ptr<Worker> _worker; // made by the first SaveJsonLater
 };
 
 } // namespace fp
