@@ -13,6 +13,16 @@ namespace {
 
 uint64_t PairKey(uint64_t a, uint64_t b) { return a < b ? (a << 32) | b : (b << 32) | a; }
 
+// The kept test against other, when it still holds (other has not moved since).
+const PairTest* StillValid(const std::vector<PairTest>& kept, size_t at, const btCollisionObject& other) {
+    // Overlaps keep their order from test to test except where one ends, so look at the same place first.
+    const PairTest* last = nullptr;
+    if (at < kept.size() && kept[at].other == &other) last = &kept[at];
+    for (size_t k = 0; !last && k < kept.size(); ++k)
+        if (kept[k].other == &other) last = &kept[k];
+    return last && last->otherPose == other.getWorldTransform() ? last : nullptr;
+}
+
 } // namespace
 
 bool PhysicsWorld::Impl::PairTracked(const ColliderSlot& a, const ColliderSlot& b) const {
@@ -22,40 +32,41 @@ bool PhysicsWorld::Impl::PairTracked(const ColliderSlot& a, const ColliderSlot& 
     return a.body != b.body || a.body == nullptr;
 }
 
-const TriggerTest* PhysicsWorld::Impl::StillValid(const ColliderSlot& trigger, int i, const btCollisionObject& other) {
-    // Overlaps keep their order from step to step except where one ends, so look at the same place first.
-    const TriggerTest* last = nullptr;
-    const auto at = static_cast<size_t>(i);
-    if (at < trigger.tests.size() && trigger.tests[at].other == &other) last = &trigger.tests[at];
-    for (size_t k = 0; !last && k < trigger.tests.size(); ++k)
-        if (trigger.tests[k].other == &other) last = &trigger.tests[k];
-    return last && last->otherPose == other.getWorldTransform() ? last : nullptr;
+void PhysicsWorld::Impl::TestEach(btCollisionObject& self, float threshold, btCollisionObject* const* others, int count, const std::vector<PairTest>* kept,
+                                  const TouchList& keptTouched, std::vector<PairTest>& tests, TouchList& touched) {
+    tests.clear();
+    touched.clear();
+    for (int i = 0; i < count; ++i) {
+        btCollisionObject* other = others[i];
+        const auto first = static_cast<uint32_t>(touched.size());
+        if (const PairTest* last = kept ? StillValid(*kept, static_cast<size_t>(i), *other) : nullptr) {
+            const auto from = keptTouched.begin() + last->first;
+            touched.insert(touched.end(), from, from + last->count);
+        } else {
+            TouchCallback cb(&self, threshold, touched);
+            world.contactPairTest(&self, other, cb);
+        }
+        tests.push_back({other, other->getWorldTransform(), first, static_cast<uint32_t>(touched.size()) - first});
+    }
 }
 
 void PhysicsWorld::Impl::CurrentTriggerPairs(PairMap& now) {
     now.clear();
-    for (ColliderSlot* sp : triggerSlots) {
-        ColliderSlot& s = *sp;
-        if (!s.isTrigger || !s.object) continue;
+    // Triggers are walked in any order: the pairs are sorted by key below.
+    size_t keep = 0;
+    for (size_t k = 0; k < awakeTriggers.size(); ++k) {
+        ColliderSlot& s = *awakeTriggers[k];
         auto* ghost = static_cast<btGhostObject*>(s.object.get());
-        const bool still = s.testedWorld == worldChanges && s.testedPose == ghost->getWorldTransform();
-        std::vector<TriggerTest>& tests = testScratch;
-        TouchList& touched = touchScratch;
-        tests.clear();
-        touched.clear();
-        const int n = ghost->getNumOverlappingObjects();
-        for (int i = 0; i < n; ++i) {
-            btCollisionObject* other = ghost->getOverlappingObject(i);
-            const auto first = static_cast<uint32_t>(touched.size());
-            if (const TriggerTest* last = still ? StillValid(s, i, *other) : nullptr) {
-                const auto from = s.touched.begin() + last->first;
-                touched.insert(touched.end(), from, from + last->count);
-            } else {
-                TouchCallback cb(ghost, 0.0f, touched);
-                world.contactPairTest(ghost, other, cb);
-            }
-            tests.push_back({other, other->getWorldTransform(), first, static_cast<uint32_t>(touched.size()) - first});
+        const int n = ghost ? ghost->getNumOverlappingObjects() : 0;
+        if (!ghost || (n == 0 && s.tests.empty())) {
+            s.awake = false; // touches nothing, as last step: it sleeps until the broadphase finds it a pair
+            continue;
         }
+        awakeTriggers[keep++] = &s;
+        const bool still = s.testedWorld == worldChanges && s.testedPose == ghost->getWorldTransform();
+        std::vector<PairTest>& tests = testScratch;
+        TouchList& touched = touchScratch;
+        TestEach(*ghost, 0.0f, n > 0 ? &ghost->getOverlappingPairs()[0] : nullptr, n, still ? &s.tests : nullptr, s.touched, tests, touched);
         for (auto& [o, child] : touched) {
             ColliderSlot* t = Resolve(o, child);
             if (!t || !PairTracked(s, *t)) continue;
@@ -69,29 +80,31 @@ void PhysicsWorld::Impl::CurrentTriggerPairs(PairMap& now) {
         s.testedPose = ghost->getWorldTransform();
         s.testedWorld = worldChanges;
     }
+    awakeTriggers.resize(keep);
     now.Seal();
 }
 
 // To the components of the collider's object, and of its body's object when that differs.
+// Plain pointers are enough: whatever a callback destroys reads as dead at once but stays in
+// memory until the end of the frame, and ref-counted handles cost two atomic counts per
+// component per call, which every step of a player standing in a zone paid for each component.
 template <class F>
 void PhysicsWorld::Impl::Deliver(Collider& c, const F& call, const char* what) {
     // A callback may deliver again (a trigger that moves a body): each depth has its own list.
-    if (deliverDepth == deliverLists.size()) deliverLists.push_back(std::make_unique<std::vector<Handle<Component>>>());
-    std::vector<Handle<Component>>& targets = *deliverLists[deliverDepth++];
+    if (deliverDepth == deliverLists.size()) deliverLists.push_back(std::make_unique<std::vector<Component*>>());
+    std::vector<Component*>& targets = *deliverLists[deliverDepth++];
     struct Leave {
         size_t& depth;
         ~Leave() { --depth; }
     } leave{deliverDepth};
     targets.clear();
-    c.GetGameObject().ForEachComponent<Component>([&](Component* comp) { targets.emplace_back(comp); });
+    c.GetGameObject().ForEachComponent<Component>([&](Component* comp) { targets.push_back(comp); });
     GameObject& owner = c.Owner();
-    if (&owner != &c.GetGameObject()) owner.ForEachComponent<Component>([&](Component* comp) { targets.emplace_back(comp); });
-    for (auto& h : targets) {
-        Component* comp = h.Get();
+    if (&owner != &c.GetGameObject()) owner.ForEachComponent<Component>([&](Component* comp) { targets.push_back(comp); });
+    for (Component* comp : targets) {
         // Objects being deactivated or destroyed run no more code.
-        if (comp && comp->GetGameObject().ActiveInHierarchy()) Engine::SafeCall(*comp, what, [&] { call(*comp); });
+        if (comp->Alive() && comp->GetGameObject().ActiveInHierarchy()) Engine::SafeCall(*comp, what, [&] { call(*comp); });
     }
-    targets.clear(); // let go of the objects' life tokens
 }
 
 // Both colliders must be in memory (destroyed objects are, until the end of the frame);
@@ -129,12 +142,12 @@ void PhysicsWorld::Impl::UpdateTriggers() {
     }
     std::swap(triggerPairs, now); // the old pairs' list becomes next step's scratch
     // Walked by index and copied out: a callback may end pairs (and so reach DropPairs), never
-    // this list, and the copy keeps the colliders' handles alive while it runs.
+    // this list. A collider destroyed meanwhile stays in memory until the end of the frame.
     for (size_t i = 0; i < events.size(); ++i) {
         const TriggerEvent e = events[i];
         // A callback may have disabled one side; its exit was already sent then.
         if (e.kind != TriggerCall::Exit && !triggerPairs.count(e.key)) continue;
-        if (e.a && e.b) SendTrigger(e.kind, *e.a, *e.b);
+        if (e.a->Alive() && e.b->Alive()) SendTrigger(e.kind, *e.a, *e.b);
     }
     events.clear();
 }

@@ -119,22 +119,58 @@ void PhysicsWorld::Impl::Touching(btConvexShape& shape, const btTransform& pose,
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(pose);
-    struct Cb : TouchCallback {
+    // What a contact test would meet, in the order it would meet it: the broadphase's objects
+    // within the probe's bounds.
+    struct Candidates : btBroadphaseAabbCallback {
         Filter filter;
-        Cb(const btCollisionObject* s, float t, Filter f, std::vector<std::pair<const btCollisionObject*, int>>& into)
-            : TouchCallback(s, t, into), filter(f) {}
-        bool needsCollision(btBroadphaseProxy* p) const override { return filter.Accepts(p); }
-    };
-    std::vector<std::pair<const btCollisionObject*, int>>& found = touchScratch;
-    found.clear();
-    Cb cb(&probe, threshold, filter, found);
-    world.contactTest(&probe, cb);
+        std::vector<btCollisionObject*>& found;
+        Candidates(Filter f, std::vector<btCollisionObject*>& into) : filter(f), found(into) { found.clear(); }
+        bool process(const btBroadphaseProxy* p) override {
+            if (filter.Accepts(p)) found.push_back(static_cast<btCollisionObject*>(p->m_clientObject));
+            return true;
+        }
+    } candidates(filter, candidateScratch);
+    btVector3 low, high;
+    shape.getAabb(pose, low, high);
+    broadphase.aabbTest(low, high, candidates);
+    ProbeMemo& memo = MemoFor(shape, filter, threshold);
+    const bool still = memo.world == worldChanges && memo.pose == pose;
+    const int n = static_cast<int>(candidateScratch.size());
+    TestEach(probe, threshold, candidateScratch.data(), n, still ? &memo.tests : nullptr, memo.touched, testScratch, touchScratch);
+    memo.tests.swap(testScratch);
+    memo.touched.swap(touchScratch);
+    memo.pose = pose;
+    memo.world = worldChanges;
     out.clear();
-    for (auto& [o, child] : found) {
+    for (auto& [o, child] : memo.touched) {
         ColliderSlot* s = Resolve(o, o->getUserIndex() == kBodyTag ? child : -1);
         if (!s || !LayerIn(s->collider->Layer(), filter.layerMask)) continue;
         if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
     }
+}
+
+// The memo kept for probes of this shape and filter, else the one used longest ago, taken over.
+PhysicsWorld::Impl::ProbeMemo& PhysicsWorld::Impl::MemoFor(const btConvexShape& shape, const Filter& filter, float threshold) {
+    btVector3 low, extent;
+    shape.getAabb(btTransform::getIdentity(), low, extent);
+    const int type = shape.getShapeType();
+    ProbeMemo* pick = &probeMemos[0];
+    for (ProbeMemo& m : probeMemos) {
+        if (m.shapeType == type && m.extent == extent && m.triggers == filter.triggers && m.threshold == threshold) {
+            pick = &m;
+            break;
+        }
+        if (m.used < pick->used) pick = &m;
+    }
+    if (pick->shapeType != type || pick->extent != extent || pick->triggers != filter.triggers || pick->threshold != threshold) {
+        pick->world = 0; // its tests were another probe's; the lists keep their room
+        pick->shapeType = type;
+        pick->extent = extent;
+        pick->triggers = filter.triggers;
+        pick->threshold = threshold;
+    }
+    pick->used = ++probeUses;
+    return *pick;
 }
 
 bool PhysicsWorld::Impl::Sweep(const Vector3& p1, const Vector3& p2, float radius, const Vector3& direction, RaycastHit* hit, float maxDistance, int layerMask,

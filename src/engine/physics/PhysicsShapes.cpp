@@ -115,6 +115,8 @@ void PhysicsWorld::Impl::Unplace(ColliderSlot& s) {
         world.removeCollisionObject(s.object.get());
         s.object.reset();
         triggerSlots.erase(&s);
+        if (s.awake) std::erase(awakeTriggers, &s);
+        s.awake = false;
     }
     if (s.body) {
         // The compound that holds a body's parts must not outlive a part's shape.

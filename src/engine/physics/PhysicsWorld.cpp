@@ -21,6 +21,7 @@ void SkipTriggerPairs(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
 } // namespace
 
 PhysicsWorld::Impl::Impl() {
+    ghostCallback.awake = &awakeTriggers;
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
     dispatcher.setNearCallback(&SkipTriggerPairs);
     world.setGravity(btVector3(0, -9.81f, 0));

@@ -15,6 +15,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -57,9 +58,9 @@ constexpr int kBodyTag = 2;
 
 struct BodySlot;
 
-// One narrow-phase test of a trigger against an object its bounds overlap: where the other
-// object stood, and which of the trigger's kept results it gave.
-struct TriggerTest {
+// One narrow-phase test of a trigger or a query's probe against an object its bounds overlap:
+// where the other object stood, and which of the kept results it gave.
+struct PairTest {
     const btCollisionObject* other = nullptr;
     btTransform otherPose;
     uint32_t first = 0, count = 0;
@@ -86,10 +87,35 @@ struct ColliderSlot {
     bool placed = false;
     // A trigger's tests of the last step. A pair whose sides have both stayed put touches as it
     // did, so a zone among static props is not tested against them again every step.
-    std::vector<TriggerTest> tests;
+    std::vector<PairTest> tests;
     TouchList touched;
     btTransform testedPose;
     uint64_t testedWorld = 0; // the world's change count when tested; 0: never
+    bool awake = false;       // a trigger in the world's list of those that touch something
+};
+
+// Bullet's ghost bookkeeping, which also notes each trigger that gains an overlap: a step then
+// looks at the triggers that touch something (or did last step), never at every zone of the
+// scene, most of which stand alone.
+class TriggerPairCallback final : public btGhostPairCallback {
+public:
+    std::vector<ColliderSlot*>* awake = nullptr;
+
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+        Wake(*a);
+        Wake(*b);
+        return btGhostPairCallback::addOverlappingPair(a, b);
+    }
+
+private:
+    void Wake(const btBroadphaseProxy& p) {
+        auto* o = static_cast<btCollisionObject*>(p.m_clientObject);
+        if (!btGhostObject::upcast(o) || o->getUserIndex() != kColliderTag) return;
+        auto* s = static_cast<ColliderSlot*>(o->getUserPointer());
+        if (s->awake) return;
+        s->awake = true;
+        awake->push_back(s);
+    }
 };
 
 struct BodySlot {
@@ -184,7 +210,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btGhostPairCallback ghostCallback;
+    physics_detail::TriggerPairCallback ghostCallback;
     physics_detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::unordered_map<uint64_t, std::unique_ptr<ColliderSlot>> colliders;
@@ -204,8 +230,10 @@ struct PhysicsWorld::Impl {
     std::vector<const Transform*> visit;  // Sync's scratch stack
     std::vector<std::pair<const Transform*, size_t>> movedOrder; // Sync's moved transforms by address, with their place in the list
     std::vector<const Mirrors*> reached;  // Sync's mirrors in the order the walk reached them
-    // The trigger volumes in the world (ghost objects), so finding trigger pairs walks them only.
+    // The trigger volumes in the world (ghost objects), and those of them that touch something
+    // or did last step: finding trigger pairs walks these only.
     std::set<ColliderSlot*> triggerSlots;
+    std::vector<ColliderSlot*> awakeTriggers;
     // Grows whenever a native object joins or leaves the world or a body is rebuilt: a trigger's
     // kept tests name objects by address, and hold only while none of them changed this way.
     uint64_t worldChanges = 1;
@@ -243,10 +271,11 @@ struct PhysicsWorld::Impl {
 
     // Scratch lists of the per-step contact work, kept so a steady step allocates nothing.
     PairMap triggerScratch;
-    std::vector<physics_detail::TriggerTest> testScratch;
+    std::vector<physics_detail::PairTest> testScratch;
     physics_detail::TouchList touchScratch;
+    std::vector<btCollisionObject*> candidateScratch;
     enum class TriggerCall { Enter, Stay, Exit };
-    struct TriggerEvent { TriggerCall kind; uint64_t key; Handle<Collider> a, b; };
+    struct TriggerEvent { TriggerCall kind; uint64_t key; Collider* a; Collider* b; };
     std::vector<TriggerEvent> triggerEvents;
     struct Touch { uint64_t key; Handle<Collider> a, b; std::vector<ContactPoint> points; }; // normals point from b toward a
     std::vector<Touch> touches; // the first touchCount are this step's, by pair key once sealed
@@ -254,7 +283,7 @@ struct PhysicsWorld::Impl {
     std::vector<uint64_t> contactScratch;
     // One per nested delivery (a callback that ends a pair delivers again), each in its own
     // allocation so a deeper one never moves a list an outer delivery is walking.
-    std::vector<std::unique_ptr<std::vector<Handle<Component>>>> deliverLists;
+    std::vector<std::unique_ptr<std::vector<Component*>>> deliverLists;
     size_t deliverDepth = 0;
 
     Impl();
@@ -310,8 +339,11 @@ struct PhysicsWorld::Impl {
     };
 
     bool PairTracked(const ColliderSlot& a, const ColliderSlot& b) const;
-    // The trigger's last test against the object at index i of its overlaps, when it still holds.
-    static const physics_detail::TriggerTest* StillValid(const ColliderSlot& trigger, int i, const btCollisionObject& other);
+    // Tests self against each of others into tests and touched (both cleared first). With kept
+    // tests given (self has not moved and no object joined or left since they were made), an
+    // object that stands where it stood reuses its kept result instead of a new narrow phase.
+    void TestEach(btCollisionObject& self, float threshold, btCollisionObject* const* others, int count, const std::vector<physics_detail::PairTest>* kept,
+                  const physics_detail::TouchList& keptTouched, std::vector<physics_detail::PairTest>& tests, physics_detail::TouchList& touched);
     void CurrentTriggerPairs(PairMap& now);
     template <class F> void Deliver(Collider& c, const F& call, const char* what);
     void SendTrigger(TriggerCall kind, Collider& a, Collider& b);
@@ -339,6 +371,23 @@ struct PhysicsWorld::Impl {
     std::vector<RaycastHit> rayClosest;     // Raycast's answer, kept so a steady frame allocates nothing
     // Into out (cleared first), so per-step callers can keep one list.
     void Touching(btConvexShape& shape, const btTransform& pose, const Filter& filter, float threshold, std::vector<ColliderSlot*>& out);
+    // A query probe's tests where it last stood. The ground check asks the same question from
+    // the same spot every step while the player stands still, and a player standing inside
+    // props would otherwise solve the same penetrations again each time.
+    struct ProbeMemo {
+        int shapeType = -1;
+        btVector3 extent{0, 0, 0}; // the shape's bounds at the origin: its size, for a sphere or an upright capsule
+        bool triggers = false;
+        float threshold = 0;
+        btTransform pose = btTransform::getIdentity();
+        uint64_t world = 0; // the world's change count when tested; 0: never
+        uint64_t used = 0;
+        std::vector<physics_detail::PairTest> tests;
+        physics_detail::TouchList touched;
+    };
+    std::array<ProbeMemo, 4> probeMemos; // a few probes of different sizes (ground check, stick to ground, overlaps)
+    uint64_t probeUses = 0;
+    ProbeMemo& MemoFor(const btConvexShape& shape, const Filter& filter, float threshold);
     std::vector<ColliderSlot*> sweepSkip; // Sweep's list of what it starts inside
     bool Sweep(const Vector3& p1, const Vector3& p2, float radius, const Vector3& direction, RaycastHit* hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers);
 };

@@ -3,6 +3,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/TerrainCollider.h"
 
+#include <functional>
+
 namespace fp::test {
 namespace {
 
@@ -176,6 +178,60 @@ TEST_F(QueryTest, MovedAndDisabledCollidersAreSeenAtOnce) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, hit, 10, kAll, Q::Ignore));
     EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+}
+
+// The ground check asks the same question from the same spot every step while the player stands
+// still: whatever changes around the spot between two asks is seen by the second.
+TEST_F(QueryTest, RepeatedCastsFromOneSpotSeeEveryChangeAroundIt) {
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* crate = Box("Crate", {0, 0.2f, 0}, {1, 1, 1}, false, 2);
+    auto* box = crate->GetComponent<BoxCollider>();
+    const Vector3 probe{0, 0.6f, 0}; // radius 0.3: starts inside the crate, 0.3 above the ground
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int mask;
+        Q triggers;
+        const char* hit;
+        float distance;
+    };
+    const Step steps[] = {
+        {"starts inside the crate", [] {}, kAll, Q::Ignore, "Ground", 0.3f},
+        {"asked again", [] {}, kAll, Q::Ignore, "Ground", 0.3f},
+        {"the crate sinks below the probe", [&] { crate->GetTransform().SetPosition({0, -0.4f, 0}); }, kAll, Q::Ignore, "Crate", 0.2f},
+        {"asked again", [] {}, kAll, Q::Ignore, "Crate", 0.2f},
+        {"its layer masked out", [] {}, kAll & ~(1 << 2), Q::Ignore, "Ground", 0.3f},
+        {"its layer seen again", [] {}, kAll, Q::Ignore, "Crate", 0.2f},
+        {"back around the probe", [&] { crate->GetTransform().SetPosition({0, 0.2f, 0}); }, kAll, Q::Ignore, "Ground", 0.3f},
+        {"flattened below the probe where it stands", [&] { box->SetSize({1, 0.1f, 1}); }, kAll, Q::Ignore, "Crate", 0.05f},
+        {"made a trigger", [&] { box->SetIsTrigger(true); }, kAll, Q::Ignore, "Ground", 0.3f},
+        {"triggers asked for", [] {}, kAll, Q::Collide, "Crate", 0.05f},
+        {"disabled", [&] { box->SetEnabled(false); }, kAll, Q::Collide, "Ground", 0.3f},
+        {"enabled and solid", [&] { box->SetEnabled(true), box->SetIsTrigger(false); }, kAll, Q::Ignore, "Crate", 0.05f},
+        {"grown around the probe", [&] { box->SetSize({1, 1, 1}); }, kAll, Q::Ignore, "Ground", 0.3f},
+        {"swapped for a flat one where it stood", [&] { box->SetEnabled(false), Box("Flat", {0, 0.2f, 0}, {1, 0.1f, 1}); }, kAll, Q::Ignore, "Flat", 0.05f},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::SphereCast(probe, 0.3f, {0, -1, 0}, hit, 2, s.mask, s.triggers)) << s.what;
+        EXPECT_EQ(hit.collider->GetGameObject().Name(), s.hit) << s.what;
+        EXPECT_NEAR(hit.distance, s.distance, 0.02f) << s.what;
+        // A smaller probe asked in between must neither disturb the answer above nor borrow it.
+        ASSERT_TRUE(Physics::SphereCast(probe, 0.05f, {0, -1, 0}, hit, 2, s.mask, s.triggers)) << s.what;
+    }
+}
+
+// Overlaps of many sizes asked in turn from one spot, more kinds than are kept at once. The posts
+// stand on the diagonal, where a sphere's bounds reach past the sphere.
+TEST_F(QueryTest, OverlapsOfManySizesFromOneSpotEachCountWhatTheyReach) {
+    for (int k = 1; k <= 3; ++k) Box("Post", {0.8f * k, 0.8f * k, 0}, {0.2f, 0.2f, 0.2f}); // nearest corners 0.99, 2.12, 3.25 m away
+    const std::pair<float, size_t> cases[] = {{0.95f, 0}, {1.05f, 1}, {2.05f, 1}, {2.2f, 2}, {3.2f, 2}, {3.3f, 3}};
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const auto& [radius, count] = cases[round == 0 ? i : std::size(cases) - 1 - i];
+            EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, radius, kAll, Q::Ignore).size(), count) << "radius " << radius << ", round " << round;
+        }
 }
 
 } // namespace

@@ -127,3 +127,44 @@ TEST_F(TriggerTest, ZonesEnteredAndLeftInOneStepAreHeardInTheOrderTheyJoined) {
 
 } // namespace
 } // namespace fp::test
+
+namespace fp::test {
+namespace {
+
+// A zone that touches nothing is left alone from step to step; whatever brings something into it
+// later (a body arriving, the zone moved onto a resting body or grown around it) is heard in that
+// step, reshaping a zone around a body inside keeps the pair, and the body leaving ends it.
+TEST_F(TriggerTest, ZonesThatStoodEmptyHearWhateverComesInLater) {
+    enum class How { BodyArrives, ZoneMovedOntoBody, ZoneGrownAroundBody };
+    for (How how : {How::BodyArrives, How::ZoneMovedOntoBody, How::ZoneGrownAroundBody}) {
+        log.clear();
+        engine.NewEmptyScene("Case");
+        GameObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+        auto* box = zone->GetComponent<BoxCollider>();
+        GameObject* ball = Ball("Ball", {5, 0, 0}, 0.25f);
+        ball->GetComponent<Rigidbody>()->SetUseGravity(false);
+        Record(zone);
+        Record(ball);
+        Frames(150); // long enough for the ball to fall asleep
+        ASSERT_TRUE(log.empty()) << int(how);
+        switch (how) {
+        case How::BodyArrives: ball->GetTransform().SetPosition({0, 0, 0}); break;
+        case How::ZoneMovedOntoBody: zone->GetTransform().SetPosition({5, 0, 0}); break;
+        case How::ZoneGrownAroundBody: box->SetSize({12, 2, 2}); break;
+        }
+        Frames(1);
+        EXPECT_EQ(log, (std::vector<std::string>{"Zone.Enter:Ball", "Ball.Enter:Zone"})) << int(how);
+        log.clear();
+        box->SetSize(box->Size() + Vector3(1));
+        Frames(1);
+        EXPECT_EQ(log, (std::vector<std::string>{"Zone.Stay:Ball", "Ball.Stay:Zone"})) << int(how);
+        log.clear();
+        ball->GetTransform().SetPosition({-30, 0, 0});
+        Frames(5);
+        EXPECT_EQ(log, (std::vector<std::string>{"Zone.Exit:Ball", "Ball.Exit:Zone"})) << int(how);
+        EXPECT_EQ(engine.GetSystem<PhysicsWorld>()->TrackedTriggerPairCount(), 0) << int(how);
+    }
+}
+
+} // namespace
+} // namespace fp::test
