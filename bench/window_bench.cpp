@@ -16,10 +16,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 namespace fp {
 namespace {
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 void RunWindow(benchmark::State& state, bool populated) {
     if (!std::getenv("DISPLAY")) {
@@ -58,6 +65,7 @@ void RunWindow(benchmark::State& state, bool populated) {
         // The game's step and the drawing apart: on the software renderer drawing is most of it.
         const FrameStats before = window.Stats();
         double stepMs = 0;
+        const double cpuBefore = ProcessCpuMs();
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             engine.Step(1.0f / 60);
@@ -66,6 +74,9 @@ void RunWindow(benchmark::State& state, bool populated) {
         }
         const auto frames = static_cast<double>(std::max<int64_t>(1, window.Stats().frames - before.frames));
         state.counters["step_ms"] = stepMs / frames;
+        // Every thread's time, the driver's raster threads with the game's: what a loaded machine
+        // has to find room for each frame.
+        state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore) / frames;
         state.counters["draw_ms"] = (window.Stats().totalDrawMs - before.totalDrawMs) / frames;
         state.counters["draw_calls"] = window.Stats().lastDrawCalls;
         state.counters["instances"] = window.Stats().lastInstances;
@@ -76,6 +87,7 @@ void RunWindow(benchmark::State& state, bool populated) {
         state.counters["vertices"] = static_cast<double>(window.Stats().lastVertices);
         state.counters["triangles"] = static_cast<double>(window.Stats().lastTriangles);
         state.counters["fragments"] = static_cast<double>(window.Stats().lastFragments);
+        state.counters["pixels_passed"] = static_cast<double>(window.Stats().lastPixelsPassed);
     }
     std::filesystem::remove_all(data);
     Log::SetEnabled(logWas);

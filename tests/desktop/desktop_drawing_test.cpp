@@ -92,6 +92,31 @@ TEST(PrimitiveMesh, FarFormsOfRoundShapesAreCoarserAndTheFlatOnesStayTheSame) {
     EXPECT_EQ(BuildPrimitiveMesh(PrimitiveShape::Sphere, 99).indices, BuildPrimitiveMesh(PrimitiveShape::Sphere, kPrimitiveDetails - 1).indices);
 }
 
+TEST(PrimitiveMesh, DrawnTrianglesLeaveOutOnlyThoseThatCoverNothing) {
+    // Collapsed: a sphere's two pole rings, a capsule's two, a cone's tip; boxes have none.
+    struct Case { PrimitiveShape shape; size_t collapsedAtFullDetail; };
+    const Case cases[] = {{PrimitiveShape::Sphere, 32}, {PrimitiveShape::Capsule, 32}, {PrimitiveShape::Cone, 16},
+                          {PrimitiveShape::Cylinder, 0}, {PrimitiveShape::Box, 0}};
+    const auto area = [](const MeshData& m, const std::vector<uint32_t>& indices) {
+        float sum = 0;
+        for (size_t i = 0; i < indices.size(); i += 3)
+            sum += glm::length(glm::cross(m.vertices[indices[i + 1]].position - m.vertices[indices[i]].position,
+                                          m.vertices[indices[i + 2]].position - m.vertices[indices[i]].position));
+        return sum;
+    };
+    for (const Case& c : cases) for (int detail = 0; detail < kPrimitiveDetails; ++detail) {
+        SCOPED_TRACE(std::string(EnumName(c.shape)) + " at detail " + std::to_string(detail));
+        const MeshData m = BuildPrimitiveMesh(c.shape, detail);
+        const std::vector<uint32_t> drawn = DrawnTriangles(m);
+        if (detail == 0) {
+            EXPECT_EQ(m.indices.size() - drawn.size(), c.collapsedAtFullDetail * 3);
+        }
+        EXPECT_NEAR(area(m, drawn), area(m, m.indices), 1e-4f); // nothing that shows is lost
+        for (size_t i = 0; i < drawn.size(); i += 3)
+            EXPECT_GT(area(m, {drawn[i], drawn[i + 1], drawn[i + 2]}), 0.0f);
+    }
+}
+
 TEST(PrimitiveMesh, HeightFieldFollowsTheSamplesAndRejectsAMismatchedGrid) {
     const MeshData m = BuildHeightFieldMesh(3, {10, 2, 20}, {0, 0, 0, 0, 1, 0, 0, 0, 0});
     ASSERT_EQ(m.vertices.size(), 9u);

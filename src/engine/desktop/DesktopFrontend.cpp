@@ -138,24 +138,31 @@ bool DesktopFrontend::ProcessEvents() {
 
 void DesktopFrontend::Draw(float dt) {
     const bool counting = _countPipeline && epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
-    const GLenum kinds[] = {GL_VERTEX_SHADER_INVOCATIONS_ARB, GL_CLIPPING_INPUT_PRIMITIVES_ARB, GL_FRAGMENT_SHADER_INVOCATIONS_ARB};
-    GLuint queries[3] = {};
+    // Pixels that passed the depth test, beside those shaded: what drawing nearest first saves.
+    const GLenum kinds[] = {GL_VERTEX_SHADER_INVOCATIONS_ARB, GL_CLIPPING_INPUT_PRIMITIVES_ARB, GL_FRAGMENT_SHADER_INVOCATIONS_ARB,
+                            GL_SAMPLES_PASSED};
+    constexpr int kKinds = 4;
+    GLuint queries[kKinds] = {};
     if (counting) {
-        glGenQueries(3, queries);
-        for (int i = 0; i < 3; ++i) glBeginQuery(kinds[i], queries[i]);
+        glGenQueries(kKinds, queries);
+        for (int i = 0; i < kKinds; ++i) glBeginQuery(kinds[i], queries[i]);
     }
     _world->Draw(*_engine, _drawableWidth, _drawableHeight, dt);
+    // A software renderer shades the world on its own threads once it is handed over, while
+    // this thread builds the interface.
+    glFlush();
     _ui->Draw(*_engine, _drawableWidth, _drawableHeight, dt);
     if (counting) {
-        GLuint64 counts[3] = {};
-        for (int i = 0; i < 3; ++i) {
+        GLuint64 counts[kKinds] = {};
+        for (int i = 0; i < kKinds; ++i) {
             glEndQuery(kinds[i]);
             glGetQueryObjectui64v(queries[i], GL_QUERY_RESULT, &counts[i]);
         }
-        glDeleteQueries(3, queries);
+        glDeleteQueries(kKinds, queries);
         _stats.lastVertices = static_cast<int64_t>(counts[0]);
         _stats.lastTriangles = static_cast<int64_t>(counts[1]);
         _stats.lastFragments = static_cast<int64_t>(counts[2]);
+        _stats.lastPixelsPassed = static_cast<int64_t>(counts[3]);
     }
     _stats.lastDrawCalls = _world->DrawCalls() + _ui->DrawCalls();
     _stats.lastInstances = _world->Instances();

@@ -38,8 +38,9 @@ struct FrameStats {
     int lastInstances = 0; // world objects drawn
     int maxDrawCalls = 0;
     // What the last frame cost the GL, counted only while CountPipeline is on (0 where the
-    // driver cannot count): vertices shaded, triangles set up, pixels shaded.
-    int64_t lastVertices = 0, lastTriangles = 0, lastFragments = 0;
+    // driver cannot count): vertices shaded, triangles set up, pixels shaded, pixels that passed
+    // the depth test.
+    int64_t lastVertices = 0, lastTriangles = 0, lastFragments = 0, lastPixelsPassed = 0;
     double MeanDrawMs() const { return frames ? totalDrawMs / static_cast<double>(frames) : 0.0; }
 };
 

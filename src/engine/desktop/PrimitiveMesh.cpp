@@ -88,7 +88,9 @@ void Cap(std::vector<Vector4>& profile, float radius, float yOffset, bool top, i
         const int i = top ? r : half - r;
         const float a = static_cast<float>(i) / static_cast<float>(half) * (math::Pi / 2);
         const float sign = top ? 1.0f : -1.0f;
-        profile.push_back({radius * std::cos(a), yOffset + sign * radius * std::sin(a), std::cos(a), sign * std::sin(a)});
+        // The pole exactly on the axis (cos(pi/2) is not quite 0 in floats), so its triangles collapse.
+        const float c = i == half ? 0.0f : std::cos(a), si = i == half ? 1.0f : std::sin(a);
+        profile.push_back({radius * c, yOffset + sign * radius * si, c, sign * si});
     }
 }
 
@@ -97,7 +99,9 @@ MeshData Sphere(Detail d) {
     std::vector<Vector4> profile;
     for (int r = 0; r <= d.rings; ++r) {
         const float a = -math::Pi / 2 + math::Pi * static_cast<float>(r) / static_cast<float>(d.rings);
-        profile.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), std::cos(a), std::sin(a)});
+        const bool pole = r == 0 || r == d.rings; // exactly on the axis, as in Cap
+        const float c = pole ? 0.0f : std::cos(a), si = pole ? (r == 0 ? -1.0f : 1.0f) : std::sin(a);
+        profile.push_back({0.5f * c, 0.5f * si, c, si});
     }
     Lathe(m, profile, d.segments);
     return m;
@@ -150,6 +154,18 @@ MeshData BuildPrimitiveMesh(PrimitiveShape shape, int detail) {
     case PrimitiveShape::HeightField: break;
     }
     return {};
+}
+
+std::vector<uint32_t> DrawnTriangles(const MeshData& mesh) {
+    std::vector<uint32_t> kept;
+    kept.reserve(mesh.indices.size());
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const Vector3 &a = mesh.vertices[mesh.indices[i]].position, &b = mesh.vertices[mesh.indices[i + 1]].position,
+                      &c = mesh.vertices[mesh.indices[i + 2]].position;
+        if (a == b || b == c || c == a) continue;
+        kept.insert(kept.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
+    }
+    return kept;
 }
 
 MeshData BuildHeightFieldMesh(int resolution, const Vector3& size, const std::vector<float>& heights) {

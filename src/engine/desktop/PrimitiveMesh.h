@@ -33,6 +33,10 @@ struct MeshData {
 constexpr int kPrimitiveDetails = 3;
 MeshData BuildPrimitiveMesh(PrimitiveShape shape, int detail = 0);
 
+// The mesh's triangles less those with two corners on one point (a sphere's poles, a cone's
+// tip): they cover no pixel, and a software renderer would still set each one up.
+std::vector<uint32_t> DrawnTriangles(const MeshData& mesh);
+
 // A height grid of resolution x resolution samples spread over size.x by size.z, heights in
 // units of size.y, with its corner at the origin.
 MeshData BuildHeightFieldMesh(int resolution, const Vector3& size, const std::vector<float>& heights);

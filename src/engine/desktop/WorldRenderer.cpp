@@ -43,8 +43,9 @@ uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmission;
+// The same at every corner: flat, so the rasteriser neither sets up nor interpolates them.
+flat out vec4 vColor;
+flat out vec3 vEmission;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -66,8 +67,8 @@ void main() {
 const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmission;
+flat in vec4 vColor;
+flat in vec3 vEmission;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec3 uSunDirection;
@@ -130,7 +131,8 @@ uniform vec3 uBottom;
 out vec4 fragColor;
 void main() {
     float y = vDirection.y * inversesqrt(dot(vDirection, vDirection));
-    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6)) : mix(uHorizon, uBottom, pow(-y, 0.6));
+    // One power for both halves: a software renderer works out both sides of a choice per pixel.
+    vec3 c = mix(uHorizon, y >= 0.0 ? uTop : uBottom, pow(abs(y), 0.6));
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -274,10 +276,11 @@ struct WorldRenderer::Shape {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(8);
         glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+        const std::vector<uint32_t> drawn = DrawnTriangles(mesh);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawn.size() * sizeof(uint32_t)), drawn.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
-        indexCount = static_cast<GLsizei>(mesh.indices.size());
+        indexCount = static_cast<GLsizei>(drawn.size());
     }
     ~Shape() {
         if (vao) glDeleteVertexArrays(1, &vao);
@@ -544,8 +547,8 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(atmosphere._skyHorizonColor.r, atmosphere._skyHorizonColor.g, atmosphere._skyHorizonColor.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The sky covers every pixel no opaque object does, so only depth needs clearing.
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     const Vector3 sunDirection = sun ? math::Normalized(sun->GetTransform().Forward()) : math::Normalized({0.3f, -1, 0.4f});
     const Vector3 sunColor = sun ? Rgb(sun->GetColor()) * sun->Intensity() : Vector3{0};
