@@ -72,7 +72,7 @@ void PhysicsWorld::Impl::CurrentTriggerPairs(PairMap& now) {
             if (!t || !PairTracked(s, *t)) continue;
             // The trigger hears first; of two triggers the older one, whichever was walked first.
             const bool selfFirst = !t->isTrigger || s.id < t->id;
-            now.items.emplace_back(PairKey(s.id, t->id), selfFirst ? Pair{s.id, t->id} : Pair{t->id, s.id});
+            now.items.emplace_back(PairKey(s.id, t->id), selfFirst ? Pair{&s, t} : Pair{t, &s});
         }
         // The lists trade places with the scratch, so a steady step allocates nothing.
         s.tests.swap(tests);
@@ -130,16 +130,8 @@ void PhysicsWorld::Impl::UpdateTriggers() {
     events.clear();
     // Exits first so a zone count drops before a new zone is entered in the same step.
     for (auto& [key, p] : triggerPairs)
-        if (!now.count(key)) {
-            ColliderSlot* a = Find(p.a);
-            ColliderSlot* b = Find(p.b);
-            if (a && b) events.push_back({TriggerCall::Exit, key, a->collider, b->collider});
-        }
-    for (auto& [key, p] : now) {
-        ColliderSlot* a = Find(p.a);
-        ColliderSlot* b = Find(p.b);
-        events.push_back({triggerPairs.count(key) ? TriggerCall::Stay : TriggerCall::Enter, key, a->collider, b->collider});
-    }
+        if (!now.count(key)) events.push_back({TriggerCall::Exit, key, p.a->collider, p.b->collider});
+    for (auto& [key, p] : now) events.push_back({triggerPairs.count(key) ? TriggerCall::Stay : TriggerCall::Enter, key, p.a->collider, p.b->collider});
     std::swap(triggerPairs, now); // the old pairs' list becomes next step's scratch
     // Walked by index and copied out: a callback may end pairs (and so reach DropPairs), never
     // this list. A collider destroyed meanwhile stays in memory until the end of the frame.
@@ -216,10 +208,8 @@ void PhysicsWorld::Impl::UpdateContacts() {
 std::vector<std::pair<Collider*, Collider*>> PhysicsWorld::Impl::DropPairs(ColliderSlot& s) {
     std::vector<std::pair<Collider*, Collider*>> exits;
     for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-        if (it->second.a == s.id || it->second.b == s.id) {
-            ColliderSlot* a = Find(it->second.a);
-            ColliderSlot* b = Find(it->second.b);
-            if (a && b) exits.emplace_back(a->collider, b->collider);
+        if (it->second.a == &s || it->second.b == &s) {
+            exits.emplace_back(it->second.a->collider, it->second.b->collider);
             it = triggerPairs.erase(it);
         } else {
             ++it;

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 namespace fp {
@@ -219,19 +220,79 @@ void PhysicsWorld::Impl::MoveTrigger(ColliderSlot& t) {
     world.updateSingleAabb(t.object.get());
 }
 
+size_t MirrorTable::Place(const Transform* t) const {
+    const size_t mask = _slots.size() - 1;
+    size_t i = Home(t);
+    while (_slots[i].key && _slots[i].key != t) i = (i + 1) & mask;
+    return i;
+}
+
+MirrorTable::Mirrors* MirrorTable::Find(const Transform* t) {
+    if (_slots.empty()) return nullptr;
+    const Slot& slot = _slots[Place(t)];
+    return slot.key ? &_entries[slot.entry] : nullptr;
+}
+
+MirrorTable::Mirrors& MirrorTable::Get(const Transform* t) {
+    if (2 * (_used + 1) > _slots.size()) Grow();
+    Slot& slot = _slots[Place(t)];
+    if (!slot.key) {
+        slot.key = t;
+        ++_used;
+        if (_freeEntries.empty()) {
+            slot.entry = static_cast<uint32_t>(_entries.size());
+            _entries.emplace_back();
+        } else {
+            slot.entry = _freeEntries.back();
+            _freeEntries.pop_back();
+        }
+    }
+    return _entries[slot.entry];
+}
+
+void MirrorTable::Erase(const Transform* t) {
+    if (_slots.empty()) return;
+    size_t i = Place(t);
+    if (!_slots[i].key) return;
+    Mirrors& gone = _entries[_slots[i].entry];
+    gone.colliders.clear();
+    gone.bodies.clear();
+    _freeEntries.push_back(_slots[i].entry);
+    --_used;
+    // Close the gap: a later key of the same run moves back when its home is not between the
+    // gap and itself, so every key stays reachable from its home without tombstones.
+    const size_t mask = _slots.size() - 1;
+    for (size_t j = (i + 1) & mask; _slots[j].key; j = (j + 1) & mask) {
+        const size_t home = Home(_slots[j].key);
+        const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (stays) continue;
+        _slots[i] = _slots[j];
+        i = j;
+    }
+    _slots[i] = {};
+}
+
+void MirrorTable::Grow() {
+    std::vector<Slot> old = std::move(_slots);
+    _slots.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+    _shift = 64 - std::countr_zero(_slots.size());
+    for (const Slot& s : old)
+        if (s.key) _slots[Place(s.key)] = s;
+}
+
 namespace {
 
 // Adds or removes a slot in the list of what mirrors a transform; an empty entry goes.
-template <class Slot, class Map>
-void MirrorSlot(Map& mirrors, const Transform* t, std::vector<Slot*> Map::mapped_type::*list, Slot& slot, bool add) {
+template <class Slot>
+void MirrorSlot(MirrorTable& mirrors, const Transform* t, std::vector<Slot*> MirrorTable::Mirrors::*list, Slot& slot, bool add) {
     if (add) {
-        (mirrors[t].*list).push_back(&slot);
+        (mirrors.Get(t).*list).push_back(&slot);
         return;
     }
-    auto it = mirrors.find(t);
-    if (it == mirrors.end()) return;
-    std::erase(it->second.*list, &slot);
-    if (it->second.colliders.empty() && it->second.bodies.empty()) mirrors.erase(it);
+    MirrorTable::Mirrors* m = mirrors.Find(t);
+    if (!m) return;
+    std::erase(m->*list, &slot);
+    if (m->colliders.empty() && m->bodies.empty()) mirrors.Erase(t);
 }
 
 } // namespace
@@ -267,7 +328,7 @@ void PhysicsWorld::Impl::PushChanged(const std::vector<Transform*>& moved) {
         while (!visit.empty()) {
             const Transform* t = visit.back();
             visit.pop_back();
-            if (auto it = mirrors.find(t); it != mirrors.end()) reached.push_back(&it->second);
+            if (const Mirrors* m = mirrors.Find(t)) reached.push_back(m);
             for (const Transform* child : t->Children())
                 if (placeOf(child) >= i) visit.push_back(child);
         }

@@ -42,11 +42,6 @@ PhysicsWorld::Impl::~Impl() {
         if (c->object) world.removeCollisionObject(c->object.get());
 }
 
-ColliderSlot* PhysicsWorld::Impl::Find(uint64_t id) const {
-    auto it = colliders.find(id);
-    return it == colliders.end() ? nullptr : it->second.get();
-}
-
 BodySlot* PhysicsWorld::Impl::SlotOf(const Rigidbody& rb) const {
     for (auto& b : bodies)
         if (b->rb == &rb) return b.get();

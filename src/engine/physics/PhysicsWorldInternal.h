@@ -118,6 +118,37 @@ private:
     }
 };
 
+// The colliders and bodies that mirror each transform, found by address in one flat table. A sync
+// looks up every transform below a moved one, most of which mirror nothing; a node-based map
+// read scattered nodes for each of those, the more the more colliders the scene held.
+class MirrorTable {
+public:
+    struct Mirrors {
+        std::vector<ColliderSlot*> colliders;
+        std::vector<BodySlot*> bodies;
+    };
+    // Null when nothing mirrors t; valid until the next Get.
+    Mirrors* Find(const Transform* t);
+    // t's entry, made empty when new.
+    Mirrors& Get(const Transform* t);
+    void Erase(const Transform* t);
+
+private:
+    struct Slot {
+        const Transform* key = nullptr; // null: free
+        uint32_t entry = 0;
+    };
+    size_t Home(const Transform* t) const { return static_cast<size_t>((reinterpret_cast<uintptr_t>(t) * 0x9E3779B97F4A7C15ull) >> _shift); }
+    size_t Place(const Transform* t) const; // t's slot, or the free slot where it would go
+    void Grow();
+
+    std::vector<Slot> _slots; // a power of two long, at most half full
+    int _shift = 64;
+    size_t _used = 0;
+    std::vector<Mirrors> _entries;
+    std::vector<uint32_t> _freeEntries;
+};
+
 struct BodySlot {
     Rigidbody* rb = nullptr;
     std::unique_ptr<btRigidBody> body;
@@ -221,11 +252,8 @@ struct PhysicsWorld::Impl {
     uint64_t syncedStamp = ~0ull;
     // What mirrors each transform, so a sync looks only at the transforms that changed (and
     // below them) and a static prop that never moves costs nothing per step.
-    struct Mirrors {
-        std::vector<ColliderSlot*> colliders;
-        std::vector<BodySlot*> bodies;
-    };
-    std::unordered_map<const Transform*, Mirrors> mirrors;
+    using Mirrors = physics_detail::MirrorTable::Mirrors;
+    physics_detail::MirrorTable mirrors;
     std::vector<Transform*> changed;      // Sync's scratch list
     std::vector<const Transform*> visit;  // Sync's scratch stack
     std::vector<std::pair<const Transform*, size_t>> movedOrder; // Sync's moved transforms by address, with their place in the list
@@ -241,8 +269,9 @@ struct PhysicsWorld::Impl {
 
     // Tracked trigger pairs and touching solid pairs, by pair key. Ordered, so notifications
     // go out by pair (the colliders' ids, i.e. the order they joined the world), never in the
-    // order a hash table happens to hold them.
-    struct Pair { uint64_t a, b; };
+    // order a hash table happens to hold them. A slot leaves the world only after its pairs
+    // (DropPairs), so a tracked pair's slots are always there.
+    struct Pair { ColliderSlot *a, *b; };
     // A sorted list rather than a tree: a steady step finds the same pairs again, and refilling
     // a list that keeps its capacity allocates nothing.
     struct PairMap {
@@ -290,7 +319,6 @@ struct PhysicsWorld::Impl {
     ~Impl();
 
     // Finding slots (PhysicsWorld.cpp).
-    ColliderSlot* Find(uint64_t id) const;
     BodySlot* SlotOf(const Rigidbody& rb) const;
     ColliderSlot* Resolve(const btCollisionObject* o, int child) const;
 

@@ -234,5 +234,23 @@ TEST_F(QueryTest, OverlapsOfManySizesFromOneSpotEachCountWhatTheyReach) {
         }
 }
 
+// Many props, many of them gone again in no particular order: every one left still follows its
+// own moves, and a gone one is seen nowhere.
+TEST_F(QueryTest, PropsLeftAfterManyOthersWentStillFollowTheirMoves) {
+    std::vector<GameObject*> props;
+    for (int i = 0; i < 600; ++i) props.push_back(Box("Prop", {float(i % 30) * 2, 0, float(i / 30) * 2}, {0.5f, 0.5f, 0.5f}));
+    Frames(1);
+    for (int i = 0; i < 600; ++i)
+        if (i % 3 == 0 || i % 7 == 0) props[i]->GetComponent<BoxCollider>()->SetEnabled(false);
+    for (GameObject* p : props) p->GetTransform().SetPosition(p->GetTransform().Position() + Vector3(0, 10, 0));
+    Frames(1);
+    for (int i = 0; i < 600; ++i) {
+        const Vector3 at = props[i]->GetTransform().Position();
+        const bool left = i % 3 != 0 && i % 7 != 0;
+        EXPECT_EQ(Physics::Raycast(at + Vector3(0, 5, 0), {0, -1, 0}, 6, kAll, Q::Ignore), left) << "prop " << i;
+        EXPECT_FALSE(Physics::Raycast(at - Vector3(0, 5, 0), {0, -1, 0}, 6, kAll, Q::Ignore)) << "prop " << i << " where it stood";
+    }
+}
+
 } // namespace
 } // namespace fp::test
