@@ -1,5 +1,6 @@
 #include "progression/SkillsUILocalization.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/localization/Localization.h"
 #include "engine/runner/Services.h"
 #include "engine/ui/Graphic.h"
