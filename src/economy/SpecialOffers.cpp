@@ -7,6 +7,7 @@
 #include "economy/ShopGoods.h"
 #include "economy/ShopUI.h"
 #include "economy/SpecialOffersUI.h"
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -179,7 +180,7 @@ OfferSituation SpecialOffers::Situation(SpecialOfferType type) const {
         s.foodThirst = counts.OverallThirst();
     }
     if (HealthController* health = player ? player->Health() : nullptr) s.relativeHealth = health->GetNormalizedHealth();
-    for (NeedController* need : Engine::Current().FindAll<NeedController>()) {
+    for (NeedController* need : match::FindAll<NeedController>()) {
         if (!need->GetNeed()) continue;
         if (need->GetNeed()->GetNeedType() == NeedType::Hunger) s.hungerFills.push_back(need->Value());
         if (need->GetNeed()->GetNeedType() == NeedType::Temperature) s.temperatureFill = need->Value();

@@ -1,5 +1,6 @@
 #include "progression/ContextTutorialPanel.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
@@ -68,7 +69,7 @@ Vector2 ContextTutorialPanel::AwayPosition() const {
 // The HUD's bars name the needs; a layer built without them finds them by the need they show.
 NeedView* ContextTutorialPanel::Bar(Handle<NeedView>& bar, const char* need) const {
     if (!bar)
-        for (NeedView* view : Engine::Current().FindAll<NeedView>(true))
+        for (NeedView* view : match::FindAll<NeedView>(true))
             if (view->GetNeed() && view->GetNeed()->Name() == need) bar = Handle<NeedView>(view);
     return bar.Get();
 }

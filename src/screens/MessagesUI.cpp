@@ -2,6 +2,7 @@
 
 #include "economy/ShopThoughts.h"
 #include "economy/ShopUI.h"
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -126,7 +127,7 @@ void MessagesUI::ClearEvents() {
 
 namespace {
 template <class T> T* PartOf(Handle<T>& part) {
-    if (!part) part = Handle<T>(Engine::Current().FindFirst<T>(true));
+    if (!part) part = Handle<T>(match::FindFirst<T>(true));
     return part.Get();
 }
 template <class T> void Wire(T* part, bool wire) {

@@ -1,5 +1,6 @@
 #include "screens/NeedThought.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "player/NeedController.h"
@@ -29,7 +30,7 @@ bool NeedThought::WasShown(NeedType need, LimitType limit) const { return _needs
 
 void NeedThought::SetEvents() {
     _wiring.Reset();
-    for (NeedController* controller : Engine::Current().FindAll<NeedController>())
+    for (NeedController* controller : match::FindAll<NeedController>())
         _wiring.Add(controller->OnChangeNeed, this, &NeedThought::OnChangeNeed);
 }
 

@@ -6,12 +6,16 @@
 // object above a collider for each trigger call, and those casts were most of their cost. T
 // must declare its own FP_TYPE. Unlike GetComponent they do not pass over components
 // queued for destruction; the passes never meet one, as those leave their objects in the same
-// end-of-frame step that queues them.
+// end-of-frame step that queues them. FindAll and FindFirst walk the loaded scenes as
+// Engine::FindAll does, for game code that looks a component type up across the scene while
+// it starts: with thousands of components a cast each, that walk was a frame's spike.
 #pragma once
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 #include <type_traits>
+#include <vector>
 
 namespace fp::match {
 
@@ -42,6 +46,26 @@ T* FindInParent(const GameObject& g) {
     for (const Transform* t = &g.GetTransform(); t; t = t->Parent())
         if (T* found = Find<T>(t->GetGameObject())) return found;
     return nullptr;
+}
+
+// Every component of type T in the loaded scenes and the persistent root, in hierarchy order;
+// active and enabled ones only unless told otherwise (as Engine::FindAll).
+template <class T>
+std::vector<T*> FindAll(bool includeInactive = false) {
+    std::vector<T*> out;
+    Engine::Current().ForEachComponent([&](Component& c) {
+        if (T* t = As<T>(c)) out.push_back(t);
+    }, includeInactive);
+    return out;
+}
+
+template <class T>
+T* FindFirst(bool includeInactive = false) {
+    T* found = nullptr;
+    Engine::Current().ForEachComponent([&](Component& c) {
+        if (!found) found = As<T>(c);
+    }, includeInactive);
+    return found;
 }
 
 } // namespace fp::match
