@@ -636,6 +636,13 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
     // Faces wound clockwise on the screen face the camera in this left-handed view.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
+    // Halfway through the opaque objects the first half goes to the software renderer's raster
+    // threads, which shade it while this thread sets up the rest (a second hand-over costs more
+    // than it overlaps).
+    size_t opaqueIndices = 0, submitted = 0;
+    for (const Batch& b : _batches)
+        if (b.pass != Pass::Transparent) opaqueIndices += static_cast<size_t>(b.shape->indexCount) * b.count;
+    bool handedOver = false;
     bool skyDrawn = false;
     for (const Batch& b : _batches) {
         if (b.pass == Pass::Transparent && !skyDrawn) {
@@ -658,6 +665,11 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
         PointInstanceAttributes(b.first);
         glDrawElementsInstanced(GL_TRIANGLES, b.shape->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
         ++_drawCalls;
+        submitted += static_cast<size_t>(b.shape->indexCount) * b.count;
+        if (!handedOver && b.pass != Pass::Transparent && 2 * submitted >= opaqueIndices) {
+            glFlush();
+            handedOver = true;
+        }
         _instances += static_cast<int>(b.count);
     }
     glDisable(GL_CULL_FACE);
