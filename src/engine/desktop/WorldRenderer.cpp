@@ -636,13 +636,13 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
     // Faces wound clockwise on the screen face the camera in this left-handed view.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    // Halfway through the opaque objects the first half goes to the software renderer's raster
-    // threads, which shade it while this thread sets up the rest (a second hand-over costs more
-    // than it overlaps).
-    size_t opaqueIndices = 0, submitted = 0;
+    // The opaque objects go to the software renderer's raster threads in parts, each shaded
+    // while this thread sets up the next (measured: five parts beat two or three; eight gain
+    // nothing more).
+    constexpr size_t kParts = 5;
+    size_t opaqueIndices = 0, submitted = 0, partsHandedOver = 0;
     for (const Batch& b : _batches)
         if (b.pass != Pass::Transparent) opaqueIndices += static_cast<size_t>(b.shape->indexCount) * b.count;
-    bool handedOver = false;
     bool skyDrawn = false;
     for (const Batch& b : _batches) {
         if (b.pass == Pass::Transparent && !skyDrawn) {
@@ -666,9 +666,9 @@ void WorldRenderer::Draw(const Engine& engine, int width, int height, float dt) 
         glDrawElementsInstanced(GL_TRIANGLES, b.shape->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
         ++_drawCalls;
         submitted += static_cast<size_t>(b.shape->indexCount) * b.count;
-        if (!handedOver && b.pass != Pass::Transparent && 2 * submitted >= opaqueIndices) {
+        if (b.pass != Pass::Transparent && partsHandedOver + 1 < kParts && kParts * submitted >= (partsHandedOver + 1) * opaqueIndices) {
             glFlush();
-            handedOver = true;
+            partsHandedOver = std::min(kParts - 1, kParts * submitted / std::max<size_t>(opaqueIndices, 1));
         }
         _instances += static_cast<int>(b.count);
     }
