@@ -139,8 +139,12 @@ void Engine::DetachAll(const std::vector<GameObject*>& dead) {
     std::vector<Scene*> scenes;
     for (GameObject* g : dead) {
         Transform& t = *g->_transform;
-        if (t._parent) parents.push_back(t._parent);
-        else if (g->_scene) scenes.push_back(g->_scene);
+        // Siblings usually go together: skip the repeats here rather than sort thousands away.
+        if (t._parent) {
+            if (parents.empty() || parents.back() != t._parent) parents.push_back(t._parent);
+        } else if (g->_scene && (scenes.empty() || scenes.back() != g->_scene)) {
+            scenes.push_back(g->_scene);
+        }
     }
     std::sort(parents.begin(), parents.end());
     parents.erase(std::unique(parents.begin(), parents.end()), parents.end());

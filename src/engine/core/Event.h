@@ -19,9 +19,9 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/PointerMap.h"
 #include "engine/core/RunScope.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -29,7 +29,6 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace fp {
@@ -71,7 +70,7 @@ public:
         static_assert(sizeof(method) <= sizeof(MethodKey), "member function pointer too large");
         const uint32_t slot = NewEntry(owner);
         Entry& e = _list->At(slot);
-        std::memcpy(e.method.data(), &method, sizeof(method));
+        std::memcpy(e.method.words, &method, sizeof(method));
         e.invoke = &CallMember<T>;
         if constexpr (std::is_base_of_v<Object, T>) {
             e.life = static_cast<const Object*>(owner)->Token();
@@ -146,7 +145,12 @@ public:
     }
 
 private:
-    using MethodKey = std::array<unsigned char, 2 * sizeof(void*)>;
+    // A member function pointer's bytes, compared word by word (a byte compare was a library
+    // call per handler looked at).
+    struct MethodKey {
+        uint64_t words[2] = {0, 0};
+        bool operator==(const MethodKey&) const = default;
+    };
     static constexpr uint32_t kNone = UINT32_MAX;
 
     struct Entry {
@@ -181,7 +185,7 @@ private:
         size_t live = 0;
         uint64_t nextOrder = 0;
         int raising = 0;
-        std::unordered_map<const void*, uint32_t> lastOwned; // each owner's most recent handler
+        PointerMap lastOwned; // each owner's most recent handler
 
         Entry& At(uint32_t slot) { return blocks[slot / kBlock][slot % kBlock]; }
         const Entry& At(uint32_t slot) const { return blocks[slot / kBlock][slot % kBlock]; }
@@ -190,7 +194,7 @@ private:
     template <class T>
     static void CallMember(const Entry& e, Args... a) {
         void (T::*method)(Args...);
-        std::memcpy(&method, e.method.data(), sizeof(method));
+        std::memcpy(&method, e.method.words, sizeof(method));
         (static_cast<T*>(const_cast<void*>(e.owner))->*method)(a...);
     }
 
@@ -242,11 +246,11 @@ private:
         e.prevOwned = e.nextOwned = kNone;
         e.live = true;
         if (owner) {
-            auto [it, first] = list.lastOwned.try_emplace(owner, slot);
+            auto [last, first] = list.lastOwned.TryEmplace(owner, slot);
             if (!first) {
-                e.prevOwned = it->second;
-                list.At(it->second).nextOwned = slot;
-                it->second = slot;
+                e.prevOwned = *last;
+                list.At(*last).nextOwned = slot;
+                *last = slot;
             }
         }
         if (list.tail != kNone) list.At(list.tail).next = slot;
@@ -273,11 +277,11 @@ private:
     template <class T>
     uint32_t FindOwned(T* owner, void (T::*method)(Args...)) const {
         if (!_list) return kNone;
-        auto it = _list->lastOwned.find(static_cast<const void*>(owner));
-        if (it == _list->lastOwned.end()) return kNone;
-        MethodKey key{};
-        std::memcpy(key.data(), &method, sizeof(method));
-        for (uint32_t i = it->second; i != kNone; i = _list->At(i).prevOwned)
+        const uint32_t* last = _list->lastOwned.Find(static_cast<const void*>(owner));
+        if (!last) return kNone;
+        MethodKey key;
+        std::memcpy(key.words, &method, sizeof(method));
+        for (uint32_t i = *last; i != kNone; i = _list->At(i).prevOwned)
             if (_list->At(i).method == key) return i;
         return kNone;
     }
@@ -291,8 +295,8 @@ private:
         else list.tail = e.prev;
         if (e.owner) {
             if (e.nextOwned != kNone) list.At(e.nextOwned).prevOwned = e.prevOwned;
-            else if (e.prevOwned != kNone) list.lastOwned[e.owner] = e.prevOwned;
-            else list.lastOwned.erase(e.owner);
+            else if (e.prevOwned != kNone) *list.lastOwned.Find(e.owner) = e.prevOwned;
+            else list.lastOwned.Erase(e.owner);
             if (e.prevOwned != kNone) list.At(e.prevOwned).nextOwned = e.nextOwned;
         }
         e.live = false;

@@ -8,6 +8,9 @@ namespace fp {
 FP_REGISTER(Transform);
 
 GameObject::GameObject() {
+    // Room for the transform and one more: most objects carry at least one component, and
+    // growing the list from one to two would cost a second allocation for each of them.
+    _components.reserve(2);
     auto t = std::make_unique<Transform>();
     _transform = t.get();
     t->_gameObject = this;

@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/ObjectMemory.h"
 #include "engine/core/TypeInfo.h"
 
 #include <atomic>
@@ -14,7 +15,7 @@ uint64_t NextId() {
 }
 } // namespace
 
-Object::Object() : _id(NextId()), _token(std::make_shared<LifeToken>()) {}
+Object::Object() : _id(NextId()), _token(std::allocate_shared<LifeToken>(ObjectMemoryAllocator<LifeToken>())) {}
 
 Object::~Object() { _token->alive = false; }
 
@@ -26,6 +27,10 @@ const TypeInfo& Object::Type() const {
     }();
     return info;
 }
+
+void* Object::operator new(std::size_t size) { return ObjectMemory::Allocate(size); }
+
+void Object::operator delete(void* block, std::size_t size) noexcept { ObjectMemory::Free(block, size); }
 
 void Object::Destroy(Object* object) {
     if (!object || !object->Alive()) return;

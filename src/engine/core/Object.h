@@ -1,8 +1,10 @@
 // Frostpath engine: the base of everything that lives in a scene or in content, and weak handles to it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -40,6 +42,15 @@ public:
     // Game objects and components: gone for every handle now, removed at the end of the frame.
     static void Destroy(Object* object);
     static void Destroy(Object& object) { Destroy(&object); }
+
+    // Objects come and go by the thousand (see ObjectMemory). Every object is deleted through
+    // its virtual destructor, so the sized delete learns the size of what it frees.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
+        ::operator delete(block, size, alignment);
+    }
 
 protected:
     // For the engine: the object is gone from now on (handles read as empty).
