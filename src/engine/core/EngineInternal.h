@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "engine/core/ObjectMemory.h"
 #include "engine/core/Routine.h"
 
 #include <cstdint>
@@ -24,6 +25,10 @@ struct Engine::InvokeEntry {
     // else holds takes the next call into the same function object.
     std::shared_ptr<std::function<void()>> call;
     bool cancelled = false;
+
+    // A scene's objects schedule and drop their calls by the thousand, like the objects themselves.
+    static void* operator new(std::size_t size) { return ObjectMemory::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { ObjectMemory::Free(block, size); }
 };
 
 struct Engine::RoutineEntry {
@@ -35,6 +40,9 @@ struct Engine::RoutineEntry {
     double waitUntil = 0;
     bool stopped = false;
     bool running = false;
+
+    static void* operator new(std::size_t size) { return ObjectMemory::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { ObjectMemory::Free(block, size); }
 };
 
 struct Engine::PendingLoad {

@@ -92,7 +92,7 @@ void Engine::ScheduleInvoke(Component& owner, std::string_view name, float delay
     e->period = period;
     e->cancelled = false;
     if (e->call && e->call.use_count() == 1) *e->call = std::move(call);
-    else e->call = std::make_shared<std::function<void()>>(std::move(call));
+    else e->call = std::allocate_shared<std::function<void()>>(ObjectMemoryAllocator<std::function<void()>>(), std::move(call));
     _nextInvokeDue = std::min(_nextInvokeDue, e->due);
     _invokes.push_back(std::move(e));
 }
