@@ -19,6 +19,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -26,7 +27,7 @@ namespace fp::nav_detail {
 namespace {
 
 // Raised whenever the layout of the cache file or of the bake changes.
-constexpr uint32_t kCacheVersion = 1;
+constexpr uint32_t kCacheVersion = 2;
 constexpr char kCacheMagic[8] = {'F', 'P', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr int kMaxLayersPerTile = 32;
 constexpr size_t kMaxBakeWorkers = 8;
@@ -142,6 +143,20 @@ uint64_t Fnv(uint64_t h, const void* data, size_t size) {
 }
 constexpr uint64_t kFnvBasis = 14695981039346656037ull;
 
+// The cache file's sum, taken a word at a time: the file is megabytes, and a byte at a time the
+// sum took longer than the rest of reading the mesh back, in the scene's first frame. Each step
+// is a bijection of the running value, so any one changed word changes the sum.
+uint64_t FileSum(const char* data, size_t size) {
+    uint64_t h = kFnvBasis;
+    size_t i = 0;
+    for (; i + sizeof h <= size; i += sizeof h) {
+        uint64_t word;
+        std::memcpy(&word, data + i, sizeof word);
+        h = (h ^ word) * 1099511628211ull;
+    }
+    return Fnv(h, data + i, size - i);
+}
+
 rcConfig TileConfig(const NavMeshBakeSettings& s) {
     rcConfig cfg{};
     cfg.cs = s.cellSize;
@@ -237,7 +252,7 @@ void BuildTile(rcContext& ctx, const Geometry& g, const std::vector<int>& tris, 
 }
 
 template <class T> void Put(std::string& out, const T& v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
-template <class T> bool Take(const std::string& in, size_t& at, T& v) {
+template <class T> bool Take(std::string_view in, size_t& at, T& v) {
     if (in.size() - at < sizeof v) return false;
     std::memcpy(&v, in.data() + at, sizeof v);
     at += sizeof v;
@@ -361,7 +376,7 @@ bool WriteCache(const std::filesystem::path& file, uint64_t hash, const std::vec
         Put(out, static_cast<uint32_t>(l.size()));
         out.append(reinterpret_cast<const char*>(l.data()), l.size());
     }
-    Put(out, Fnv(kFnvBasis, out.data(), out.size()));
+    Put(out, FileSum(out.data(), out.size()));
     return WriteFileAtomic(file, out);
 }
 
@@ -373,15 +388,19 @@ std::optional<std::vector<Layer>> ReadCache(const std::filesystem::path& file, u
         return std::nullopt;
     };
     uint64_t sum = 0;
-    if (in->size() < sizeof kCacheMagic + sizeof sum) return damaged();
-    std::memcpy(&sum, in->data() + in->size() - sizeof sum, sizeof sum);
-    const std::string body = in->substr(0, in->size() - sizeof sum);
-    if (Fnv(kFnvBasis, body.data(), body.size()) != sum || std::memcmp(body.data(), kCacheMagic, sizeof kCacheMagic) != 0) return damaged();
-    size_t at = sizeof kCacheMagic;
     uint32_t version = 0, count = 0;
+    if (in->size() < sizeof kCacheMagic + sizeof version + sizeof sum || std::memcmp(in->data(), kCacheMagic, sizeof kCacheMagic) != 0)
+        return damaged();
+    // A file of an earlier layout is summed another way: it is replaced, not reported.
+    std::memcpy(&version, in->data() + sizeof kCacheMagic, sizeof version);
+    if (version != kCacheVersion) return std::nullopt;
+    const std::string_view body(in->data(), in->size() - sizeof sum);
+    std::memcpy(&sum, body.data() + body.size(), sizeof sum);
+    if (FileSum(body.data(), body.size()) != sum) return damaged();
+    size_t at = sizeof kCacheMagic + sizeof version;
     uint64_t storedHash = 0;
-    if (!Take(body, at, version) || !Take(body, at, storedHash) || !Take(body, at, count)) return damaged();
-    if (version != kCacheVersion || storedHash != hash) return std::nullopt; // other geometry: bake
+    if (!Take(body, at, storedHash) || !Take(body, at, count)) return damaged();
+    if (storedHash != hash) return std::nullopt; // other geometry: bake
     std::vector<Layer> layers;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t size = 0;
