@@ -410,7 +410,9 @@ std::optional<std::vector<Layer>> ReadCache(const std::filesystem::path& file, u
         if (header.magic != DT_TILECACHE_MAGIC || header.version != DT_TILECACHE_VERSION || header.tx < 0 ||
             header.tx >= grid.width || header.ty < 0 || header.ty >= grid.height)
             return damaged();
-        layers.emplace_back(body.begin() + at, body.begin() + at + size);
+        // Read as the layer's own byte type: a copy between equal types is sure to be one block move.
+        const auto* layer = reinterpret_cast<const unsigned char*>(body.data() + at);
+        layers.emplace_back(layer, layer + size);
         at += size;
     }
     if (at != body.size()) return damaged();
