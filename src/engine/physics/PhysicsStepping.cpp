@@ -6,7 +6,6 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 namespace fp {
@@ -220,64 +219,29 @@ void PhysicsWorld::Impl::MoveTrigger(ColliderSlot& t) {
     world.updateSingleAabb(t.object.get());
 }
 
-size_t MirrorTable::Place(const Transform* t) const {
-    const size_t mask = _slots.size() - 1;
-    size_t i = Home(t);
-    while (_slots[i].key && _slots[i].key != t) i = (i + 1) & mask;
-    return i;
-}
-
 MirrorTable::Mirrors* MirrorTable::Find(const Transform* t) {
-    if (_slots.empty()) return nullptr;
-    const Slot& slot = _slots[Place(t)];
-    return slot.key ? &_entries[slot.entry] : nullptr;
+    const uint32_t* place = _places.Find(t);
+    return place ? &_entries[*place] : nullptr;
 }
 
 MirrorTable::Mirrors& MirrorTable::Get(const Transform* t) {
-    if (2 * (_used + 1) > _slots.size()) Grow();
-    Slot& slot = _slots[Place(t)];
-    if (!slot.key) {
-        slot.key = t;
-        ++_used;
-        if (_freeEntries.empty()) {
-            slot.entry = static_cast<uint32_t>(_entries.size());
-            _entries.emplace_back();
-        } else {
-            slot.entry = _freeEntries.back();
-            _freeEntries.pop_back();
-        }
+    const uint32_t next = _freeEntries.empty() ? static_cast<uint32_t>(_entries.size()) : _freeEntries.back();
+    const auto [place, added] = _places.TryEmplace(t, next);
+    if (added) {
+        if (_freeEntries.empty()) _entries.emplace_back();
+        else _freeEntries.pop_back();
     }
-    return _entries[slot.entry];
+    return _entries[*place];
 }
 
 void MirrorTable::Erase(const Transform* t) {
-    if (_slots.empty()) return;
-    size_t i = Place(t);
-    if (!_slots[i].key) return;
-    Mirrors& gone = _entries[_slots[i].entry];
+    const uint32_t* place = _places.Find(t);
+    if (!place) return;
+    Mirrors& gone = _entries[*place];
     gone.colliders.clear();
     gone.bodies.clear();
-    _freeEntries.push_back(_slots[i].entry);
-    --_used;
-    // Close the gap: a later key of the same run moves back when its home is not between the
-    // gap and itself, so every key stays reachable from its home without tombstones.
-    const size_t mask = _slots.size() - 1;
-    for (size_t j = (i + 1) & mask; _slots[j].key; j = (j + 1) & mask) {
-        const size_t home = Home(_slots[j].key);
-        const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
-        if (stays) continue;
-        _slots[i] = _slots[j];
-        i = j;
-    }
-    _slots[i] = {};
-}
-
-void MirrorTable::Grow() {
-    std::vector<Slot> old = std::move(_slots);
-    _slots.assign(std::max<size_t>(64, old.size() * 2), Slot{});
-    _shift = 64 - std::countr_zero(_slots.size());
-    for (const Slot& s : old)
-        if (s.key) _slots[Place(s.key)] = s;
+    _freeEntries.push_back(*place);
+    _places.Erase(t);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PointerMap.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -134,17 +135,7 @@ public:
     void Erase(const Transform* t);
 
 private:
-    struct Slot {
-        const Transform* key = nullptr; // null: free
-        uint32_t entry = 0;
-    };
-    size_t Home(const Transform* t) const { return static_cast<size_t>((reinterpret_cast<uintptr_t>(t) * 0x9E3779B97F4A7C15ull) >> _shift); }
-    size_t Place(const Transform* t) const; // t's slot, or the free slot where it would go
-    void Grow();
-
-    std::vector<Slot> _slots; // a power of two long, at most half full
-    int _shift = 64;
-    size_t _used = 0;
+    PointerMap _places; // a transform's place in _entries
     std::vector<Mirrors> _entries;
     std::vector<uint32_t> _freeEntries;
 };
