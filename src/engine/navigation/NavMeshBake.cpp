@@ -30,7 +30,7 @@ namespace {
 constexpr uint32_t kCacheVersion = 2;
 constexpr char kCacheMagic[8] = {'F', 'P', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr int kMaxLayersPerTile = 32;
-constexpr size_t kMaxBakeWorkers = 8;
+constexpr size_t kMaxWorkers = 8;
 
 void AddTriangle(Geometry& g, const Vector3& a, const Vector3& b, const Vector3& c) {
     const Vector3 n = glm::cross(b - a, c - a);
@@ -282,6 +282,33 @@ void AreaFlags::process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
     }
 }
 
+void ForEachOnWorkers(size_t count, const std::function<void(size_t)>& job) {
+    std::atomic<size_t> next{0};
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    const auto work = [&] {
+        try {
+            for (size_t i = next++; i < count; i = next++) job(i);
+        } catch (...) {
+            const std::lock_guard lock(failureMutex);
+            if (!failure) failure = std::current_exception();
+            next = count;
+        }
+    };
+    const size_t workers = std::min<size_t>({count, kMaxWorkers, std::max(1u, std::thread::hardware_concurrency())});
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < workers; ++i) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // no thread to be had: fewer hands do the same work
+        }
+    }
+    work();
+    for (std::thread& t : helpers) t.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
 Geometry CollectGeometry(int layerMask) {
     Geometry g;
     for (Collider* c : Engine::Current().FindAll<Collider>())
@@ -330,37 +357,17 @@ std::vector<Layer> BuildLayers(const Geometry& g, const NavMeshBakeSettings& s, 
             for (int x = x0; x <= x1; ++x) buckets[static_cast<size_t>(z) * grid.width + x].push_back(t);
     }
     // A scene's first bake is the slowest frame a player meets (no cache yet): the tiles are
-    // independent, so workers take them in turn, and the layers join in tile order, giving the
-    // same mesh whichever worker built which tile.
+    // independent, and the layers join in tile order, giving the same mesh whichever worker built
+    // which tile.
+    std::vector<size_t> busy;
+    for (size_t i = 0; i < buckets.size(); ++i)
+        if (!buckets[i].empty()) busy.push_back(i);
     std::vector<std::vector<Layer>> perTile(buckets.size());
-    std::atomic<size_t> next{0};
-    std::mutex failureMutex;
-    std::exception_ptr failure;
-    const auto work = [&] {
-        try {
-            rcContext ctx(false);
-            for (size_t i = next++; i < buckets.size(); i = next++)
-                if (!buckets[i].empty())
-                    BuildTile(ctx, g, buckets[i], cfg, static_cast<int>(i % grid.width), static_cast<int>(i / grid.width), perTile[i]);
-        } catch (...) {
-            const std::lock_guard lock(failureMutex);
-            if (!failure) failure = std::current_exception();
-            next = buckets.size();
-        }
-    };
-    const size_t busyTiles = static_cast<size_t>(std::count_if(buckets.begin(), buckets.end(), [](const auto& b) { return !b.empty(); }));
-    const size_t workers = std::min<size_t>({busyTiles, kMaxBakeWorkers, std::max(1u, std::thread::hardware_concurrency())});
-    std::vector<std::thread> helpers;
-    for (size_t i = 1; i < workers; ++i) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break; // no thread to be had: fewer hands do the same work
-        }
-    }
-    work();
-    for (std::thread& t : helpers) t.join();
-    if (failure) std::rethrow_exception(failure);
+    ForEachOnWorkers(busy.size(), [&](size_t job) {
+        const size_t i = busy[job];
+        rcContext ctx(false);
+        BuildTile(ctx, g, buckets[i], cfg, static_cast<int>(i % grid.width), static_cast<int>(i / grid.width), perTile[i]);
+    });
     std::vector<Layer> layers;
     for (std::vector<Layer>& tile : perTile)
         for (Layer& layer : tile) layers.push_back(std::move(layer));

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,10 @@ Grid TileGrid(const Geometry& geometry, const NavMeshBakeSettings& settings);
 using Layer = std::vector<unsigned char>;
 std::vector<Layer> BuildLayers(const Geometry& geometry, const NavMeshBakeSettings& settings, const Grid& grid);
 
+// Calls job(i) for every i below count, spread over a few threads (the caller's among them), and
+// returns when all are done; the first exception a job throws is thrown again here.
+void ForEachOnWorkers(size_t count, const std::function<void(size_t)>& job);
+
 // The cache file: false or nothing when it is missing, damaged or of other geometry.
 bool WriteCache(const std::filesystem::path& file, uint64_t hash, const std::vector<Layer>& layers);
 std::optional<std::vector<Layer>> ReadCache(const std::filesystem::path& file, uint64_t hash, const Grid& grid);
@@ -72,6 +77,11 @@ namespace fp {
 struct NavMeshSystem::Impl {
     ~Impl() { Clear(); }
     void Clear();
+    // An empty mesh with its query and crowd, and a tile cache holding the layers. False (and
+    // nothing set up) when Detour refuses.
+    bool Create(const nav_detail::Geometry& geometry, const NavMeshBakeSettings& settings, const std::vector<nav_detail::Layer>& layers);
+    // Every layer's tile of the mesh, as the tile cache builds it with no obstacle cut in.
+    void BuildTiles(const nav_detail::Grid& grid);
 
     nav_detail::PlainCompressor compressor;
     nav_detail::AreaFlags areaFlags;

@@ -67,6 +67,46 @@ void NavMeshSystem::Impl::Clear() {
     }
 }
 
+bool NavMeshSystem::Impl::Create(const Geometry& geometry, const NavMeshBakeSettings& settings, const std::vector<Layer>& layers) {
+    Clear();
+    const int slots = static_cast<int>(dtNextPow2(static_cast<unsigned>(std::max<size_t>(1, layers.size()))));
+    const int tileBits = static_cast<int>(dtIlog2(static_cast<unsigned>(slots)));
+    dtTileCacheParams tcp{};
+    dtVcopy(tcp.orig, geometry.bmin);
+    tcp.cs = settings.cellSize;
+    tcp.ch = settings.cellHeight;
+    tcp.width = settings.tileSize;
+    tcp.height = settings.tileSize;
+    tcp.walkableHeight = settings.agentHeight;
+    tcp.walkableRadius = settings.agentRadius;
+    tcp.walkableClimb = settings.agentMaxClimb;
+    tcp.maxSimplificationError = 1.3f;
+    tcp.maxTiles = slots;
+    tcp.maxObstacles = settings.maxObstacles;
+    dtNavMeshParams np{};
+    dtVcopy(np.orig, geometry.bmin);
+    np.tileWidth = settings.tileSize * settings.cellSize;
+    np.tileHeight = np.tileWidth;
+    np.maxTiles = slots;
+    np.maxPolys = 1 << std::min(16, 22 - tileBits);
+
+    tileCache = dtAllocTileCache();
+    mesh = dtAllocNavMesh();
+    query = dtAllocNavMeshQuery();
+    crowd = dtAllocCrowd();
+    if (!tileCache || dtStatusFailed(tileCache->init(&tcp, &alloc, &compressor, &areaFlags)) || !mesh || dtStatusFailed(mesh->init(&np)) ||
+        !query || dtStatusFailed(query->init(mesh, kQueryNodes)) || !crowd || !crowd->init(settings.maxAgents, kMaxAgentRadius, mesh)) {
+        Clear();
+        return false;
+    }
+    for (const Layer& layer : layers) {
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(layer.size()), DT_ALLOC_PERM));
+        std::copy(layer.begin(), layer.end(), data);
+        if (dtStatusFailed(tileCache->addTile(data, static_cast<int>(layer.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) dtFree(data);
+    }
+    return true;
+}
+
 dtQueryFilter NavMeshSystem::Impl::Filter(int areaMask) const {
     dtQueryFilter filter;
     filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
@@ -155,45 +195,11 @@ bool NavMeshSystem::Bake() {
         if (!file.empty() && EnsureFolder(folder)) WriteCache(file, hash, layers);
     }
 
-    const int slots = static_cast<int>(dtNextPow2(static_cast<unsigned>(std::max<size_t>(1, layers.size()))));
-    const int tileBits = static_cast<int>(dtIlog2(static_cast<unsigned>(slots)));
-    dtTileCacheParams tcp{};
-    dtVcopy(tcp.orig, geometry.bmin);
-    tcp.cs = settings.cellSize;
-    tcp.ch = settings.cellHeight;
-    tcp.width = settings.tileSize;
-    tcp.height = settings.tileSize;
-    tcp.walkableHeight = settings.agentHeight;
-    tcp.walkableRadius = settings.agentRadius;
-    tcp.walkableClimb = settings.agentMaxClimb;
-    tcp.maxSimplificationError = 1.3f;
-    tcp.maxTiles = slots;
-    tcp.maxObstacles = settings.maxObstacles;
-    dtNavMeshParams np{};
-    dtVcopy(np.orig, geometry.bmin);
-    np.tileWidth = settings.tileSize * settings.cellSize;
-    np.tileHeight = np.tileWidth;
-    np.maxTiles = slots;
-    np.maxPolys = 1 << std::min(16, 22 - tileBits);
-
-    m.tileCache = dtAllocTileCache();
-    m.mesh = dtAllocNavMesh();
-    m.query = dtAllocNavMeshQuery();
-    m.crowd = dtAllocCrowd();
-    if (!m.tileCache || dtStatusFailed(m.tileCache->init(&tcp, &m.alloc, &m.compressor, &m.areaFlags)) || !m.mesh ||
-        dtStatusFailed(m.mesh->init(&np)) || !m.query || dtStatusFailed(m.query->init(m.mesh, kQueryNodes)) || !m.crowd ||
-        !m.crowd->init(settings.maxAgents, kMaxAgentRadius, m.mesh)) {
+    if (!m.Create(geometry, settings, layers)) {
         Log::Error("navigation: could not set up the mesh of '{}' ({} tiles)", sceneName, layers.size());
-        m.Clear();
         return false;
     }
-    for (const Layer& layer : layers) {
-        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(layer.size()), DT_ALLOC_PERM));
-        std::copy(layer.begin(), layer.end(), data);
-        if (dtStatusFailed(m.tileCache->addTile(data, static_cast<int>(layer.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) dtFree(data);
-    }
-    for (int ty = 0; ty < grid.height; ++ty)
-        for (int tx = 0; tx < grid.width; ++tx) m.tileCache->buildNavMeshTilesAt(tx, ty, m.mesh);
+    m.BuildTiles(grid);
     m.tiles = static_cast<int>(layers.size());
 
     for (NavMeshAgent* a : m.agents) AgentWarp(*a, a->GetTransform().Position());

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshInternal.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshSystem.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -293,6 +295,43 @@ TEST_F(NavigationFixture, AWideSceneBakesTheSameMeshEveryTime) {
     for (const Vector3& corner : {Vector3(-95, 0, -95), Vector3(95, 0, 95), Vector3(-95, 0, 95), Vector3(95, 0, -95)})
         EXPECT_TRUE(NavMesh::SamplePosition(corner, &hit, 1, NavMesh::AllAreas)) << corner.x << ", " << corner.z;
     EXPECT_EQ(PathStatus({-20, 0, -20}, {20, 0, 20}), NavMeshPathStatus::PathComplete);
+}
+
+TEST_F(NavigationFixture, TilesBuiltSideBySideMatchTheTileCachesOwn) {
+    // Several tiles, two floors over some of them (a deck on posts), walls and rocks to cut around,
+    // steps about as high as a walker climbs.
+    WallAcross(4);
+    Box("Deck", {8, 3, 8}, {10, 0.4f, 10});
+    for (int i = 0; i < 4; ++i) Box("Step " + std::to_string(i), {-12.0f, 0.2f + 0.1f * i, 6.0f + 3 * i}, {3, 0.4f + 0.2f * i, 2});
+    for (int i = 0; i < 5; ++i) Box("Rock " + std::to_string(i), {-15.0f + 6 * i, 0.5f, -12.0f + 5 * i}, {2, 1, 2});
+    const nav_detail::Geometry geometry = nav_detail::CollectGeometry(~0);
+    const nav_detail::Grid grid = nav_detail::TileGrid(geometry, nav->settings);
+    const std::vector<nav_detail::Layer> layers = nav_detail::BuildLayers(geometry, nav->settings, grid);
+
+    NavMeshSystem::Impl oneByOne, sideBySide;
+    ASSERT_TRUE(oneByOne.Create(geometry, nav->settings, layers));
+    ASSERT_TRUE(sideBySide.Create(geometry, nav->settings, layers));
+    for (int ty = 0; ty < grid.height; ++ty)
+        for (int tx = 0; tx < grid.width; ++tx) oneByOne.tileCache->buildNavMeshTilesAt(tx, ty, oneByOne.mesh);
+    sideBySide.BuildTiles(grid);
+
+    const dtNavMesh& expected = *oneByOne.mesh;
+    const dtNavMesh& actual = *sideBySide.mesh;
+    ASSERT_EQ(actual.getMaxTiles(), expected.getMaxTiles());
+    int built = 0, upper = 0;
+    for (int i = 0; i < expected.getMaxTiles(); ++i) {
+        const dtMeshTile* want = expected.getTile(i);
+        const dtMeshTile* got = actual.getTile(i);
+        ASSERT_EQ(got->header != nullptr, want->header != nullptr) << "slot " << i;
+        if (!want->header) continue;
+        ++built;
+        upper += want->header->layer > 0;
+        EXPECT_EQ(actual.getTileRef(got), expected.getTileRef(want)) << "slot " << i;
+        ASSERT_EQ(got->dataSize, want->dataSize) << "slot " << i;
+        EXPECT_EQ(std::memcmp(got->data, want->data, want->dataSize), 0) << "slot " << i;
+    }
+    EXPECT_GE(built, 9);
+    EXPECT_GE(upper, 1);
 }
 
 } // namespace
