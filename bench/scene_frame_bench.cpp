@@ -27,6 +27,9 @@ using test::ThreadAllocationCount;
 
 constexpr float kDt = 1.0f / 60;
 constexpr int kSettleFrames = 60 * 12; // past the boot's one-off work (first saves, adverts' start, notifications planned at 10 s)
+// Four minutes of the scene, whatever the machine's speed: the periodic work (the connectivity
+// probe every five seconds, the offers' checks) falls in the measured frames many times over.
+constexpr int kMeasuredFrames = 60 * 240;
 
 enum class Load { None, Props, PropsClearOfPlayer };
 
@@ -47,8 +50,7 @@ void RunSceneFrame(benchmark::State& state, Load load) {
         allocatingFrames += ThreadAllocationCount() != frameStart;
     }
     const auto frames = static_cast<double>(state.iterations());
-    // Every thread's allocations, and the share of frames whose own work allocated at all (the
-    // periodic ones: the connectivity probe's start, an hourly inventory refresh, a sound).
+    // Every thread's allocations, and the share of frames whose own work allocated at all.
     state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) / frames;
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / frames;
 }
@@ -56,9 +58,9 @@ void RunSceneFrame(benchmark::State& state, Load load) {
 void BM_Scene01Frame(benchmark::State& state) { RunSceneFrame(state, Load::None); }
 void BM_Scene01FrameBusy(benchmark::State& state) { RunSceneFrame(state, Load::Props); }
 void BM_Scene01FrameBusyClear(benchmark::State& state) { RunSceneFrame(state, Load::PropsClearOfPlayer); }
-BENCHMARK(BM_Scene01Frame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Scene01FrameBusy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Scene01FrameBusyClear)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Scene01Frame)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames);
+BENCHMARK(BM_Scene01FrameBusy)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames);
+BENCHMARK(BM_Scene01FrameBusyClear)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames);
 
 // The slowest frame of the boot's first seconds in the scene, where one-off work lands: the time
 // per iteration is a whole boot; the counters are the worst frame, when it came, the worst frame

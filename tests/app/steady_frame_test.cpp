@@ -1,7 +1,7 @@
 // A steady frame of the first scene allocates nothing. Work that allocates every frame (a list
-// built per call, a lookup table, a snapshot) shows in every frame, so only the frames of the
-// game's periodic work may allocate: the connectivity probe every five seconds, an hourly refresh
-// of the inventory view, a sound the silent backend records.
+// built per call, a lookup table, a snapshot) shows in every frame; periodic work (the
+// connectivity probe every five seconds, the offers' checks) shows only over a span longer
+// than its period, so the long run covers more than a minute of the scene.
 #include "support/AllocationCounter.h"
 #include "support/BootedGame.h"
 
@@ -12,19 +12,32 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 
-TEST(SteadyFrame, FirstSceneFramesAllocateNothing) {
-    BootedGame game;
-    ASSERT_TRUE(game.ReachFirstScene(kDt));
-    Engine& engine = game.GetEngine();
+// Frames of the settled scene whose own work, on the main thread, allocated.
+int AllocatingFrames(Engine& engine, int frames) {
     engine.RunFrames(60 * 12, kDt); // past the boot's one-off work
-    constexpr int kFrames = 60 * 10;
     int allocating = 0;
-    for (int i = 0; i < kFrames; ++i) {
+    for (int i = 0; i < frames; ++i) {
         const uint64_t before = ThreadAllocationCount();
         engine.Step(kDt);
         allocating += ThreadAllocationCount() != before;
     }
+    return allocating;
+}
+
+TEST(SteadyFrame, FirstSceneFramesAllocateNothing) {
+    BootedGame game;
+    ASSERT_TRUE(game.ReachFirstScene(kDt));
+    constexpr int kFrames = 60 * 10;
+    const int allocating = AllocatingFrames(game.GetEngine(), kFrames);
     EXPECT_LE(allocating, kFrames / 50) << allocating << " of " << kFrames << " frames allocated";
+}
+
+TEST(SteadyFrame, NoFrameOverEveryPeriodAllocates) {
+    BootedGame game;
+    ASSERT_TRUE(game.ReachFirstScene(kDt));
+    constexpr int kFrames = 60 * 75;
+    const int allocating = AllocatingFrames(game.GetEngine(), kFrames);
+    EXPECT_EQ(allocating, 0) << allocating << " of " << kFrames << " frames allocated";
 }
 
 } // namespace

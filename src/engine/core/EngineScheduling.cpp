@@ -77,13 +77,24 @@ void Engine::RunUpdates(PhaseList& list, const char* name) {
 void Engine::ScheduleInvoke(Component& owner, std::string_view name, float delay, float period, std::function<void()> call) {
     // Periodic checks schedule themselves again and again: a finished entry, its name's storage
     // and its call's storage are taken again, so a steady game allocates nothing here.
+    // A name longer than the string's own room takes a spare whose storage holds it, when one
+    // does, and grown storage has room for any method name: short names cycle through every
+    // spare, and a long one handed a spare that had only held short names would allocate.
     std::unique_ptr<InvokeEntry> e;
     if (!_spareInvokes.empty()) {
-        e = std::move(_spareInvokes.back());
+        auto spare = std::prev(_spareInvokes.end());
+        if ((*spare)->name.capacity() < name.size()) {
+            const auto fits = std::find_if(_spareInvokes.rbegin(), _spareInvokes.rend(),
+                                           [&](const auto& s) { return s->name.capacity() >= name.size(); });
+            if (fits != _spareInvokes.rend()) std::iter_swap(spare, fits);
+        }
+        e = std::move(*spare);
         _spareInvokes.pop_back();
     } else {
         e = std::make_unique<InvokeEntry>();
     }
+    constexpr size_t kNameRoom = 47;
+    if (e->name.capacity() < name.size()) e->name.reserve(std::max(name.size(), kNameRoom));
     e->seq = ++_nextInvokeSeq;
     e->owner = &owner;
     e->life = owner.Token();

@@ -2,6 +2,7 @@
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectMemory.h"
 #include "engine/core/Time.h"
 #include "engine/storage/AtomicFile.h"
 
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -75,62 +77,144 @@ void CurlGlobalInit() {
 
 size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
 
-// The worker owns a shared state so that a request abandoned by the game (its object destroyed)
-// can still finish or be cancelled without touching freed memory.
-class CurlRequest final : public IHttpRequest {
-public:
-    CurlRequest(std::string url, float timeoutSeconds) : _state(std::make_shared<State>()) {
-        CurlGlobalInit();
-        _worker = std::thread([state = _state, url = std::move(url), timeoutSeconds] { Run(*state, url, timeoutSeconds); });
+// One worker thread and the transfer it runs. The flags without atomics are guarded by the
+// pool's lock; a transfer's address and address text stay put while it runs.
+struct Transfer {
+    std::string url;
+    float timeoutSeconds = 0;
+    std::atomic<bool> done{false};
+    std::atomic<bool> success{false};
+    std::atomic<bool> cancelled{false}; // the progress callback aborts the transfer
+    bool held = false;                  // a request holds it
+    bool pending = false;               // asked for, not yet started
+    bool running = false;
+    std::thread thread;
+
+    bool Free() const { return !held && !pending && !running; }
+};
+
+int Progress(void* p, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(p)->load() ? 1 : 0;
+}
+
+bool Perform(const std::string& url, float timeoutSeconds, std::atomic<bool>& cancelled) {
+    bool ok = false;
+    if (CURL* curl = curl_easy_init()) {
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &DiscardBody);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000));
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000));
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelled);
+        if (curl_easy_perform(curl) == CURLE_OK) {
+            long status = 0;
+            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+            ok = status >= 200 && status < 400;
+        }
+        curl_easy_cleanup(curl);
     }
-    ~CurlRequest() override {
-        _state->cancelled = true; // the progress callback aborts the transfer
-        if (_worker.joinable()) _worker.join();
+    return ok;
+}
+
+} // namespace
+
+// As many workers as requests were ever held at once; a dropped request's worker first lets
+// its cancelled transfer end, so an answer never reaches the request that follows it. Only the
+// client asks for transfers, so none is asked for once it stops.
+class CurlHttpClient::Workers {
+public:
+    Transfer& Take(const std::string& url, float timeoutSeconds) {
+        std::lock_guard lock(_mutex);
+        Transfer* t = nullptr;
+        for (auto& each : _transfers)
+            if (each->Free()) t = each.get();
+        if (!t) {
+            t = _transfers.emplace_back(std::make_unique<Transfer>()).get();
+            t->thread = std::thread([this, t] { Run(*t); });
+        }
+        t->url.assign(url); // a kept transfer keeps its text's storage
+        t->timeoutSeconds = timeoutSeconds;
+        t->success = false;
+        t->cancelled = false;
+        t->done = false;
+        t->held = true;
+        t->pending = true;
+        _wake.notify_all();
+        return *t;
     }
 
-    std::optional<bool> Poll() override {
-        if (!_state->done) return std::nullopt;
-        return _state->success.load();
+    void Release(Transfer& t) {
+        std::lock_guard lock(_mutex);
+        t.cancelled = true;
+        t.held = false;
+        t.pending = false;
+    }
+
+    void Stop() {
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+            for (auto& t : _transfers) {
+                t->cancelled = true;
+                if (t->pending) {
+                    t->pending = false;
+                    t->done = true;
+                }
+            }
+        }
+        _wake.notify_all();
+        for (auto& t : _transfers)
+            if (t->thread.joinable()) t->thread.join();
     }
 
 private:
-    struct State {
-        std::atomic<bool> done{false};
-        std::atomic<bool> success{false};
-        std::atomic<bool> cancelled{false};
-    };
-
-    static int Progress(void* p, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        return static_cast<State*>(p)->cancelled ? 1 : 0;
-    }
-
-    static void Run(State& state, const std::string& url, float timeoutSeconds) {
-        bool ok = false;
-        if (CURL* curl = curl_easy_init()) {
-            curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &DiscardBody);
-            curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-            curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000));
-            curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000));
-            curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-            curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
-            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
-            if (curl_easy_perform(curl) == CURLE_OK) {
-                long status = 0;
-                curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-                ok = status >= 200 && status < 400;
-            }
-            curl_easy_cleanup(curl);
+    void Run(Transfer& t) {
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [&] { return _stopping || t.pending; });
+            if (_stopping) return;
+            t.pending = false;
+            t.running = true;
+            lock.unlock();
+            const bool ok = Perform(t.url, t.timeoutSeconds, t.cancelled);
+            lock.lock();
+            t.success = ok;
+            t.done = true;
+            t.running = false;
         }
-        state.success = ok;
-        state.done = true;
     }
 
-    std::shared_ptr<State> _state;
-    std::thread _worker;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::vector<std::unique_ptr<Transfer>> _transfers;
+    bool _stopping = false;
+};
+
+namespace {
+
+class CurlRequest final : public IHttpRequest {
+public:
+    CurlRequest(std::shared_ptr<CurlHttpClient::Workers> workers, Transfer& transfer)
+        : _workers(std::move(workers)), _transfer(transfer) {}
+    ~CurlRequest() override { _workers->Release(_transfer); }
+
+    std::optional<bool> Poll() override {
+        if (!_transfer.done) return std::nullopt;
+        return _transfer.success.load();
+    }
+
+    // Asked for every few seconds: a pooled block, not the general heap.
+    static void* operator new(std::size_t size) { return ObjectMemory::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { ObjectMemory::Free(block, size); }
+
+private:
+    std::shared_ptr<CurlHttpClient::Workers> _workers;
+    Transfer& _transfer;
 };
 
 } // namespace
@@ -151,8 +235,13 @@ bool DesktopDevice::IsNetworkReachable() const {
     return any;
 }
 
+CurlHttpClient::CurlHttpClient() : _workers(std::make_shared<Workers>()) {}
+
+CurlHttpClient::~CurlHttpClient() { _workers->Stop(); }
+
 std::unique_ptr<IHttpRequest> CurlHttpClient::Get(const std::string& url, float timeoutSeconds) {
-    return std::make_unique<CurlRequest>(url, timeoutSeconds);
+    CurlGlobalInit();
+    return std::make_unique<CurlRequest>(_workers, _workers->Take(url, timeoutSeconds));
 }
 
 // --- Analytics -------------------------------------------------------------------------------

@@ -22,10 +22,23 @@ public:
     bool IsNetworkReachable() const override;
 };
 
-// libcurl on a worker thread per request; the result is read on the main thread by Poll.
+// libcurl on worker threads; the result is read on the main thread by Poll. A worker stays for
+// the next request once its own is answered or dropped: the connectivity probe asks every few
+// seconds, and a thread started each time cost the frame that asked a few heap allocations.
 class CurlHttpClient final : public IHttpClient {
 public:
+    CurlHttpClient();
+    // Cancels what is still running and waits for the workers; a request still held answers false.
+    ~CurlHttpClient() override;
+    CurlHttpClient(const CurlHttpClient&) = delete;
+    CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
     std::unique_ptr<IHttpRequest> Get(const std::string& url, float timeoutSeconds) override;
+
+    class Workers;
+
+private:
+    std::shared_ptr<Workers> _workers; // shared with the requests, which may outlive the client
 };
 
 // One JSON object per line in analytics.jsonl in the data folder (the log when there is none).
