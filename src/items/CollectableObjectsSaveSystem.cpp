@@ -33,7 +33,8 @@ void CollectableObjectsSaveSystem::Save() {
     CollectableObjectsSaveClass wrapper;
     for (const CollectableResource::DataPtr& r : _records)
         wrapper.CollectableObjectsDataList.push_back(r ? *r : CollectableResource::CollectableObjectData{});
-    GameRecords::Save(SaveKey(), wrapper);
+    // On a scene's first visit this runs in its first frame: the store encodes and writes it on its own thread.
+    GameRecords::SaveLater(SaveKey(), wrapper);
 }
 
 void CollectableObjectsSaveSystem::Load() {

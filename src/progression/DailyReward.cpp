@@ -140,7 +140,8 @@ DailyRewardData& DailyReward::Data() {
 void DailyReward::Save() {
     DailyRewardData& d = Data();
     d.LastVisitDate = Clock().Format();
-    GameRecords::Save(DataKey, d);
+    // A scene's first visit saves it in the scene's first frame: the store writes it on its own thread.
+    GameRecords::SaveLater(DataKey, d);
 }
 
 int DailyReward::DaysAway() {

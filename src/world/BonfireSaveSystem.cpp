@@ -79,8 +79,10 @@ void BonfiresManager::Remove(Bonfire* bonfire) {
 void BonfiresManager::SaveBonfires() {
     // A bonfire destroyed with its part of the scene is no longer one of the scene's fires.
     std::erase_if(_bonfires, [](const Handle<Bonfire>& b) { return !b; });
-    for (int i = 0; i < static_cast<int>(_bonfires.size()); ++i) GameRecords::Save(RecordKey(_saveFilename, i), _bonfires[i]->StampForSave());
-    GameRecords::SaveJson(_saveFilename, Json(static_cast<int>(_bonfires.size())));
+    // Every fire that wakes saves the list, all of them in a scene's first frame: the store
+    // encodes and writes them on its own thread, in order.
+    for (int i = 0; i < static_cast<int>(_bonfires.size()); ++i) GameRecords::SaveLater(RecordKey(_saveFilename, i), _bonfires[i]->StampForSave());
+    GameRecords::SaveJsonLater(_saveFilename, Json(static_cast<int>(_bonfires.size())));
 }
 
 void BonfiresManager::LoadBonfires() {

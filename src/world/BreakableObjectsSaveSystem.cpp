@@ -69,7 +69,8 @@ void BreakableObjectsSaveSystem::Save() {
     GatherRecords();
     BreakableObjectsSaveClass wrapper;
     for (const BreakableObject::DataPtr& r : _records) wrapper.BreakableObjectsDataList.push_back(r ? *r : BreakableObject::BreakableObjectData{});
-    GameRecords::Save(SaveKey(), wrapper);
+    // On a scene's first visit this runs in its first frame: the store encodes and writes it on its own thread.
+    GameRecords::SaveLater(SaveKey(), wrapper);
 }
 
 void BreakableObjectsSaveSystem::Load() {

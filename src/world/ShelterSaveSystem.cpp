@@ -67,6 +67,8 @@ void ShelterManager::Remove(const std::shared_ptr<Shelter::ShelterData>& record)
 }
 
 void ShelterManager::SaveShelters() {
+    // A scene's first visit saves its shelters in its first frame: the store encodes and writes
+    // them on its own thread, in order.
     const TimeSystem* clock = TimeSystem::Instance();
     const int hour = clock ? clock->GetHoursSinceStart() : 0;
     for (int i = 0; i < static_cast<int>(_shelters.size()); ++i) {
@@ -74,9 +76,9 @@ void ShelterManager::SaveShelters() {
         // A shelter built this frame has its pose only now, after it woke.
         if (Shelter* shelter = entry.shelter.Get()) shelter->StampPose();
         entry.record->LastSavedHour = hour;
-        GameRecords::Save(RecordKey(_saveFilename, i), *entry.record);
+        GameRecords::SaveLater(RecordKey(_saveFilename, i), *entry.record);
     }
-    GameRecords::SaveJson(_saveFilename, Json(static_cast<int>(_shelters.size())));
+    GameRecords::SaveJsonLater(_saveFilename, Json(static_cast<int>(_shelters.size())));
 }
 
 void ShelterManager::LoadShelters() {
