@@ -1,5 +1,5 @@
 // Frostpath engine: turning the scene's static colliders into tile-cache layers, and the cache
-// file that spares the second load of a scene the work.
+// file (the layers and the mesh tiles built from them) that spares the second load of a scene the work.
 #include "engine/navigation/NavMeshInternal.h"
 
 #include "engine/core/Engine.h"
@@ -27,7 +27,7 @@ namespace fp::nav_detail {
 namespace {
 
 // Raised whenever the layout of the cache file or of the bake changes.
-constexpr uint32_t kCacheVersion = 2;
+constexpr uint32_t kCacheVersion = 3;
 constexpr char kCacheMagic[8] = {'F', 'P', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr int kMaxLayersPerTile = 32;
 constexpr size_t kMaxWorkers = 8;
@@ -251,6 +251,20 @@ void BuildTile(rcContext& ctx, const Geometry& g, const std::vector<int>& tris, 
         Log::Warning("navigation: tile {},{} has {} floors; the highest beyond {} are left out", tx, ty, lset->nlayers, kMaxLayersPerTile);
 }
 
+// The bytes a mesh tile's header says it holds, laid out as the mesh reads them: a stored tile
+// of any other size would send the mesh reading past its end.
+uint64_t MeshTileSize(const dtMeshHeader& h) {
+    const auto part = [](uint64_t bytes) { return (bytes + 3) & ~uint64_t(3); };
+    const auto count = [](int n) { return static_cast<uint64_t>(n); };
+    if (h.vertCount < 0 || h.polyCount < 0 || h.maxLinkCount < 0 || h.detailMeshCount < 0 || h.detailVertCount < 0 || h.detailTriCount < 0 ||
+        h.bvNodeCount < 0 || h.offMeshConCount < 0)
+        return 0;
+    return part(sizeof(dtMeshHeader)) + part(sizeof(float) * 3 * count(h.vertCount)) + part(sizeof(dtPoly) * count(h.polyCount)) +
+           part(sizeof(dtLink) * count(h.maxLinkCount)) + part(sizeof(dtPolyDetail) * count(h.detailMeshCount)) +
+           part(sizeof(float) * 3 * count(h.detailVertCount)) + part(4 * count(h.detailTriCount)) + part(sizeof(dtBVNode) * count(h.bvNodeCount)) +
+           part(sizeof(dtOffMeshConnection) * count(h.offMeshConCount));
+}
+
 template <class T> void Put(std::string& out, const T& v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
 template <class T> bool Take(std::string_view in, size_t& at, T& v) {
     if (in.size() - at < sizeof v) return false;
@@ -374,20 +388,22 @@ std::vector<Layer> BuildLayers(const Geometry& g, const NavMeshBakeSettings& s, 
     return layers;
 }
 
-bool WriteCache(const std::filesystem::path& file, uint64_t hash, const std::vector<Layer>& layers) {
+bool WriteCache(const std::filesystem::path& file, uint64_t hash, const std::vector<Layer>& layers, const std::vector<MeshTile>& tiles) {
     std::string out(kCacheMagic, sizeof kCacheMagic);
     Put(out, kCacheVersion);
     Put(out, hash);
-    Put(out, static_cast<uint32_t>(layers.size()));
-    for (const Layer& l : layers) {
-        Put(out, static_cast<uint32_t>(l.size()));
-        out.append(reinterpret_cast<const char*>(l.data()), l.size());
+    for (const std::vector<std::vector<unsigned char>>* blocks : {&layers, &tiles}) {
+        Put(out, static_cast<uint32_t>(blocks->size()));
+        for (const std::vector<unsigned char>& b : *blocks) {
+            Put(out, static_cast<uint32_t>(b.size()));
+            out.append(reinterpret_cast<const char*>(b.data()), b.size());
+        }
     }
     Put(out, FileSum(out.data(), out.size()));
     return WriteFileAtomic(file, out);
 }
 
-std::optional<std::vector<Layer>> ReadCache(const std::filesystem::path& file, uint64_t hash, const Grid& grid) {
+std::optional<CacheContents> ReadCache(const std::filesystem::path& file, uint64_t hash, const Grid& grid) {
     const std::optional<std::string> in = ReadFile(file);
     if (!in) return std::nullopt;
     auto damaged = [&] {
@@ -395,7 +411,7 @@ std::optional<std::vector<Layer>> ReadCache(const std::filesystem::path& file, u
         return std::nullopt;
     };
     uint64_t sum = 0;
-    uint32_t version = 0, count = 0;
+    uint32_t version = 0;
     if (in->size() < sizeof kCacheMagic + sizeof version + sizeof sum || std::memcmp(in->data(), kCacheMagic, sizeof kCacheMagic) != 0)
         return damaged();
     // A file of an earlier layout is summed another way: it is replaced, not reported.
@@ -406,24 +422,40 @@ std::optional<std::vector<Layer>> ReadCache(const std::filesystem::path& file, u
     if (FileSum(body.data(), body.size()) != sum) return damaged();
     size_t at = sizeof kCacheMagic + sizeof version;
     uint64_t storedHash = 0;
-    if (!Take(body, at, storedHash) || !Take(body, at, count)) return damaged();
+    if (!Take(body, at, storedHash)) return damaged();
     if (storedHash != hash) return std::nullopt; // other geometry: bake
-    std::vector<Layer> layers;
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t size = 0;
-        if (!Take(body, at, size) || size < sizeof(dtTileCacheLayerHeader) || body.size() - at < size) return damaged();
+    // Each block is a size and its bytes, checked by what it must start with.
+    const auto readBlocks = [&](std::vector<std::vector<unsigned char>>& out, size_t headerSize, auto&& plausible) {
+        uint32_t count = 0;
+        if (!Take(body, at, count)) return false;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t size = 0;
+            if (!Take(body, at, size) || size < headerSize || body.size() - at < size) return false;
+            // Read as the block's own byte type: a copy between equal types is sure to be one block move.
+            const auto* block = reinterpret_cast<const unsigned char*>(body.data() + at);
+            if (!plausible(block, size)) return false;
+            out.emplace_back(block, block + size);
+            at += size;
+        }
+        return true;
+    };
+    const auto layerFits = [&](const unsigned char* block, uint32_t) {
         dtTileCacheLayerHeader header;
-        std::memcpy(&header, body.data() + at, sizeof header);
-        if (header.magic != DT_TILECACHE_MAGIC || header.version != DT_TILECACHE_VERSION || header.tx < 0 ||
-            header.tx >= grid.width || header.ty < 0 || header.ty >= grid.height)
-            return damaged();
-        // Read as the layer's own byte type: a copy between equal types is sure to be one block move.
-        const auto* layer = reinterpret_cast<const unsigned char*>(body.data() + at);
-        layers.emplace_back(layer, layer + size);
-        at += size;
-    }
-    if (at != body.size()) return damaged();
-    return layers;
+        std::memcpy(&header, block, sizeof header);
+        return header.magic == DT_TILECACHE_MAGIC && header.version == DT_TILECACHE_VERSION && header.tx >= 0 && header.tx < grid.width &&
+               header.ty >= 0 && header.ty < grid.height;
+    };
+    const auto tileFits = [&](const unsigned char* block, uint32_t size) {
+        dtMeshHeader header;
+        std::memcpy(&header, block, sizeof header);
+        return header.magic == DT_NAVMESH_MAGIC && header.version == DT_NAVMESH_VERSION && header.x >= 0 && header.x < grid.width &&
+               header.y >= 0 && header.y < grid.height && header.layer >= 0 && MeshTileSize(header) == size;
+    };
+    CacheContents contents;
+    if (!readBlocks(contents.layers, sizeof(dtTileCacheLayerHeader), layerFits) || !readBlocks(contents.tiles, sizeof(dtMeshHeader), tileFits) ||
+        at != body.size())
+        return damaged();
+    return contents;
 }
 
 } // namespace fp::nav_detail

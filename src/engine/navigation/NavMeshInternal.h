@@ -54,9 +54,18 @@ std::vector<Layer> BuildLayers(const Geometry& geometry, const NavMeshBakeSettin
 // returns when all are done; the first exception a job throws is thrown again here.
 void ForEachOnWorkers(size_t count, const std::function<void(size_t)>& job);
 
-// The cache file: false or nothing when it is missing, damaged or of other geometry.
-bool WriteCache(const std::filesystem::path& file, uint64_t hash, const std::vector<Layer>& layers);
-std::optional<std::vector<Layer>> ReadCache(const std::filesystem::path& file, uint64_t hash, const Grid& grid);
+// One tile of the mesh as dtCreateNavMeshData made it (before the mesh links it to the others).
+using MeshTile = std::vector<unsigned char>;
+
+// The cache file: the layers, and the mesh tiles built from them with no obstacle, in the order
+// they joined the mesh. False or nothing when it is missing, damaged, of an earlier layout or of
+// other geometry.
+struct CacheContents {
+    std::vector<Layer> layers;
+    std::vector<MeshTile> tiles;
+};
+bool WriteCache(const std::filesystem::path& file, uint64_t hash, const std::vector<Layer>& layers, const std::vector<MeshTile>& tiles);
+std::optional<CacheContents> ReadCache(const std::filesystem::path& file, uint64_t hash, const Grid& grid);
 
 // Layers are stored as they are: they are small, and the cache lives on the local disk.
 struct PlainCompressor : dtTileCacheCompressor {
@@ -77,16 +86,21 @@ namespace fp {
 struct NavMeshSystem::Impl {
     ~Impl() { Clear(); }
     void Clear();
-    // An empty mesh with its query and crowd, and a tile cache holding the layers. False (and
-    // nothing set up) when Detour refuses.
-    bool Create(const nav_detail::Geometry& geometry, const NavMeshBakeSettings& settings, const std::vector<nav_detail::Layer>& layers);
-    // Every layer's tile of the mesh, as the tile cache builds it with no obstacle cut in.
-    void BuildTiles(const nav_detail::Grid& grid);
+    // An empty mesh with its query and crowd, and a tile cache reading the layers (kept here).
+    // False (and nothing set up) when Detour refuses.
+    bool Create(const nav_detail::Geometry& geometry, const NavMeshBakeSettings& settings, std::vector<nav_detail::Layer> source);
+    // Every layer's tile of the mesh, as the tile cache builds it with no obstacle cut in; a copy
+    // of each tile the mesh took goes to `built` when given, in the order they joined.
+    void BuildTiles(const nav_detail::Grid& grid, std::vector<nav_detail::MeshTile>* built = nullptr);
+    // Tiles BuildTiles gave before, in the same order: the same mesh without building again.
+    void AddTiles(const std::vector<nav_detail::MeshTile>& tiles);
 
     nav_detail::PlainCompressor compressor;
     nav_detail::AreaFlags areaFlags;
     dtTileCacheAlloc alloc;
     dtTileCache* tileCache = nullptr;
+    // What the tile cache reads its layers from (it does not own them).
+    std::vector<nav_detail::Layer> layers;
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;

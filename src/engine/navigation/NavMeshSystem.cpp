@@ -54,6 +54,7 @@ void NavMeshSystem::Impl::Clear() {
     dtFreeNavMeshQuery(query);
     dtFreeNavMesh(mesh);
     dtFreeTileCache(tileCache);
+    layers.clear();
     crowd = nullptr;
     query = nullptr;
     mesh = nullptr;
@@ -67,9 +68,9 @@ void NavMeshSystem::Impl::Clear() {
     }
 }
 
-bool NavMeshSystem::Impl::Create(const Geometry& geometry, const NavMeshBakeSettings& settings, const std::vector<Layer>& layers) {
+bool NavMeshSystem::Impl::Create(const Geometry& geometry, const NavMeshBakeSettings& settings, std::vector<Layer> source) {
     Clear();
-    const int slots = static_cast<int>(dtNextPow2(static_cast<unsigned>(std::max<size_t>(1, layers.size()))));
+    const int slots = static_cast<int>(dtNextPow2(static_cast<unsigned>(std::max<size_t>(1, source.size()))));
     const int tileBits = static_cast<int>(dtIlog2(static_cast<unsigned>(slots)));
     dtTileCacheParams tcp{};
     dtVcopy(tcp.orig, geometry.bmin);
@@ -99,11 +100,10 @@ bool NavMeshSystem::Impl::Create(const Geometry& geometry, const NavMeshBakeSett
         Clear();
         return false;
     }
-    for (const Layer& layer : layers) {
-        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(layer.size()), DT_ALLOC_PERM));
-        std::copy(layer.begin(), layer.end(), data);
-        if (dtStatusFailed(tileCache->addTile(data, static_cast<int>(layer.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) dtFree(data);
-    }
+    // The tile cache only ever reads a layer (each rebuild decompresses a copy): it reads them
+    // where they are, which spares the first frame copying the cache file's megabytes again.
+    layers = std::move(source);
+    for (Layer& layer : layers) tileCache->addTile(layer.data(), static_cast<int>(layer.size()), 0, nullptr);
     return true;
 }
 
@@ -186,21 +186,27 @@ bool NavMeshSystem::Bake() {
     const std::filesystem::path file = folder.empty() ? std::filesystem::path() : folder / CacheName(sceneName);
 
     std::vector<Layer> layers;
+    std::vector<MeshTile> tiles;
     if (auto cached = file.empty() ? std::nullopt : ReadCache(file, hash, grid)) {
-        layers = std::move(*cached);
+        layers = std::move(cached->layers);
+        tiles = std::move(cached->tiles);
         _lastSource = BakeSource::Cache;
     } else {
         layers = BuildLayers(geometry, settings, grid);
         _lastSource = BakeSource::Baked;
-        if (!file.empty() && EnsureFolder(folder)) WriteCache(file, hash, layers);
     }
-
-    if (!m.Create(geometry, settings, layers)) {
-        Log::Error("navigation: could not set up the mesh of '{}' ({} tiles)", sceneName, layers.size());
+    const size_t layerCount = layers.size();
+    if (!m.Create(geometry, settings, std::move(layers))) {
+        Log::Error("navigation: could not set up the mesh of '{}' ({} tiles)", sceneName, layerCount);
         return false;
     }
-    m.BuildTiles(grid);
-    m.tiles = static_cast<int>(layers.size());
+    if (_lastSource == BakeSource::Cache) {
+        m.AddTiles(tiles);
+    } else {
+        m.BuildTiles(grid, file.empty() ? nullptr : &tiles);
+        if (!file.empty() && EnsureFolder(folder)) WriteCache(file, hash, m.layers, tiles);
+    }
+    m.tiles = static_cast<int>(layerCount);
 
     for (NavMeshAgent* a : m.agents) AgentWarp(*a, a->GetTransform().Position());
     UpdateObstacles();

@@ -5,6 +5,7 @@
 
 #include <DetourCommon.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace fp {
@@ -71,9 +72,18 @@ TileData BuildTile(const dtTileCache& cache, dtTileCacheMeshProcess& process, dt
     return out;
 }
 
+// Hands a tile to the mesh in place of any at its location, as the tile cache does.
+bool Join(dtNavMesh& mesh, TileData& t) {
+    const auto* header = reinterpret_cast<const dtMeshHeader*>(t.data.get());
+    mesh.removeTile(mesh.getTileRefAt(header->x, header->y, header->layer), nullptr, nullptr);
+    if (dtStatusFailed(mesh.addTile(t.data.get(), t.size, DT_TILE_FREE_DATA, 0, nullptr))) return false;
+    t.data.release(); // the mesh frees it
+    return true;
+}
+
 } // namespace
 
-void NavMeshSystem::Impl::BuildTiles(const Grid& grid) {
+void NavMeshSystem::Impl::BuildTiles(const Grid& grid, std::vector<MeshTile>* kept) {
     if (!tileCache || !mesh) return;
     // The tiles join the mesh in the order the tile cache would add them, location by location,
     // so every tile gets the same slot and the same polygon references as when built one by one.
@@ -89,9 +99,21 @@ void NavMeshSystem::Impl::BuildTiles(const Grid& grid) {
     ForEachOnWorkers(refs.size(), [&](size_t i) { built[i] = BuildTile(*tileCache, areaFlags, refs[i]); });
     for (TileData& t : built) {
         if (!t.data) continue;
-        const auto* header = reinterpret_cast<const dtMeshHeader*>(t.data.get());
-        mesh->removeTile(mesh->getTileRefAt(header->x, header->y, header->layer), nullptr, nullptr);
-        if (dtStatusSucceed(mesh->addTile(t.data.get(), t.size, DT_TILE_FREE_DATA, 0, nullptr))) t.data.release();
+        // The mesh writes its links into the tile's data: the copy is taken before.
+        if (kept) kept->emplace_back(t.data.get(), t.data.get() + t.size);
+        if (!Join(*mesh, t) && kept) kept->pop_back();
+    }
+}
+
+void NavMeshSystem::Impl::AddTiles(const std::vector<MeshTile>& tiles) {
+    if (!mesh) return;
+    for (const MeshTile& tile : tiles) {
+        TileData t;
+        t.size = static_cast<int>(tile.size());
+        t.data.reset(static_cast<unsigned char*>(dtAlloc(t.size, DT_ALLOC_PERM)));
+        if (!t.data) return;
+        std::copy(tile.begin(), tile.end(), t.data.get());
+        Join(*mesh, t);
     }
 }
 

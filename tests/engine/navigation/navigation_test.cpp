@@ -297,7 +297,22 @@ TEST_F(NavigationFixture, AWideSceneBakesTheSameMeshEveryTime) {
     EXPECT_EQ(PathStatus({-20, 0, -20}, {20, 0, 20}), NavMeshPathStatus::PathComplete);
 }
 
-TEST_F(NavigationFixture, TilesBuiltSideBySideMatchTheTileCachesOwn) {
+// Every slot of the mesh holds the same tile, byte for byte (links included), under the same reference.
+void ExpectSameMesh(const dtNavMesh& actual, const dtNavMesh& expected, const char* how) {
+    SCOPED_TRACE(how);
+    ASSERT_EQ(actual.getMaxTiles(), expected.getMaxTiles());
+    for (int i = 0; i < expected.getMaxTiles(); ++i) {
+        const dtMeshTile* want = expected.getTile(i);
+        const dtMeshTile* got = actual.getTile(i);
+        ASSERT_EQ(got->header != nullptr, want->header != nullptr) << "slot " << i;
+        if (!want->header) continue;
+        EXPECT_EQ(actual.getTileRef(got), expected.getTileRef(want)) << "slot " << i;
+        ASSERT_EQ(got->dataSize, want->dataSize) << "slot " << i;
+        EXPECT_EQ(std::memcmp(got->data, want->data, want->dataSize), 0) << "slot " << i;
+    }
+}
+
+TEST_F(NavigationFixture, TilesBuiltSideBySideOrReadBackMatchTheTileCachesOwn) {
     // Several tiles, two floors over some of them (a deck on posts), walls and rocks to cut around,
     // steps about as high as a walker climbs.
     WallAcross(4);
@@ -308,30 +323,59 @@ TEST_F(NavigationFixture, TilesBuiltSideBySideMatchTheTileCachesOwn) {
     const nav_detail::Grid grid = nav_detail::TileGrid(geometry, nav->settings);
     const std::vector<nav_detail::Layer> layers = nav_detail::BuildLayers(geometry, nav->settings, grid);
 
-    NavMeshSystem::Impl oneByOne, sideBySide;
+    NavMeshSystem::Impl oneByOne, sideBySide, readBack;
     ASSERT_TRUE(oneByOne.Create(geometry, nav->settings, layers));
-    ASSERT_TRUE(sideBySide.Create(geometry, nav->settings, layers));
     for (int ty = 0; ty < grid.height; ++ty)
         for (int tx = 0; tx < grid.width; ++tx) oneByOne.tileCache->buildNavMeshTilesAt(tx, ty, oneByOne.mesh);
-    sideBySide.BuildTiles(grid);
-
-    const dtNavMesh& expected = *oneByOne.mesh;
-    const dtNavMesh& actual = *sideBySide.mesh;
-    ASSERT_EQ(actual.getMaxTiles(), expected.getMaxTiles());
     int built = 0, upper = 0;
-    for (int i = 0; i < expected.getMaxTiles(); ++i) {
-        const dtMeshTile* want = expected.getTile(i);
-        const dtMeshTile* got = actual.getTile(i);
-        ASSERT_EQ(got->header != nullptr, want->header != nullptr) << "slot " << i;
-        if (!want->header) continue;
-        ++built;
-        upper += want->header->layer > 0;
-        EXPECT_EQ(actual.getTileRef(got), expected.getTileRef(want)) << "slot " << i;
-        ASSERT_EQ(got->dataSize, want->dataSize) << "slot " << i;
-        EXPECT_EQ(std::memcmp(got->data, want->data, want->dataSize), 0) << "slot " << i;
-    }
+    for (int i = 0; i < oneByOne.mesh->getMaxTiles(); ++i)
+        if (const dtMeshHeader* h = static_cast<const dtNavMesh*>(oneByOne.mesh)->getTile(i)->header) ++built, upper += h->layer > 0;
     EXPECT_GE(built, 9);
     EXPECT_GE(upper, 1);
+
+    ASSERT_TRUE(sideBySide.Create(geometry, nav->settings, layers));
+    std::vector<nav_detail::MeshTile> tiles;
+    sideBySide.BuildTiles(grid, &tiles);
+    ExpectSameMesh(*sideBySide.mesh, *oneByOne.mesh, "built side by side");
+
+    TempFolder folder("fp-navmesh-tiles");
+    const auto file = folder.Path() / "tiles.navmesh";
+    const uint64_t hash = nav_detail::GeometryHash(geometry, nav->settings);
+    ASSERT_TRUE(nav_detail::WriteCache(file, hash, layers, tiles));
+    std::optional<nav_detail::CacheContents> cached = nav_detail::ReadCache(file, hash, grid);
+    ASSERT_TRUE(cached);
+    ASSERT_TRUE(readBack.Create(geometry, nav->settings, std::move(cached->layers)));
+    readBack.AddTiles(cached->tiles);
+    ExpectSameMesh(*readBack.mesh, *oneByOne.mesh, "read back from the cache");
+
+    // An obstacle rebuilds the tiles it touches from the layers, whichever way the mesh was made.
+    for (NavMeshSystem::Impl* m : {&oneByOne, &readBack}) {
+        const float base[3] = {4, 0, 0};
+        dtObstacleRef ref = 0;
+        ASSERT_FALSE(dtStatusFailed(m->tileCache->addObstacle(base, 2.5f, 2, &ref)));
+        bool upToDate = false;
+        while (!upToDate) m->tileCache->update(0, m->mesh, &upToDate);
+    }
+    ExpectSameMesh(*readBack.mesh, *oneByOne.mesh, "read back, then cut by an obstacle");
+}
+
+TEST_F(NavigationFixture, ACacheOfAnEarlierLayoutIsBakedAgainWithoutAWarning) {
+    TempFolder folder("fp-navmesh-old");
+    nav->SetCacheFolder(folder.Path());
+    ASSERT_TRUE(nav->Bake());
+    const auto file = folder.Path() / "Navigation_Test.navmesh";
+    std::optional<std::string> bytes = ReadFile(file);
+    ASSERT_TRUE(bytes);
+    const uint32_t earlier = 2; // the version follows the 8-byte magic
+    std::memcpy(bytes->data() + 8, &earlier, sizeof earlier);
+    ASSERT_TRUE(WriteFileAtomic(file, *bytes));
+
+    LogCapture log;
+    ASSERT_TRUE(nav->Bake());
+    EXPECT_EQ(nav->LastBakeSource(), NavMeshSystem::BakeSource::Baked);
+    EXPECT_FALSE(log.Contains("damaged", LogLevel::Warning));
+    ASSERT_TRUE(nav->Bake());
+    EXPECT_EQ(nav->LastBakeSource(), NavMeshSystem::BakeSource::Cache);
 }
 
 } // namespace
