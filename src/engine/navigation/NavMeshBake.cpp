@@ -265,6 +265,8 @@ uint64_t MeshTileSize(const dtMeshHeader& h) {
            part(sizeof(dtOffMeshConnection) * count(h.offMeshConCount));
 }
 
+void LogDamaged(const std::filesystem::path& file) { Log::Warning("navigation: the cached mesh {} is damaged; baking again", file.string()); }
+
 template <class T> void Put(std::string& out, const T& v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
 template <class T> bool Take(std::string_view in, size_t& at, T& v) {
     if (in.size() - at < sizeof v) return false;
@@ -403,12 +405,16 @@ bool WriteCache(const std::filesystem::path& file, uint64_t hash, const std::vec
     return WriteFileAtomic(file, out);
 }
 
-std::optional<CacheContents> ReadCache(const std::filesystem::path& file, uint64_t hash, const Grid& grid) {
+std::optional<CacheFile> LoadCacheFile(const std::filesystem::path& file) {
     const std::optional<std::string> in = ReadFile(file);
     if (!in) return std::nullopt;
-    auto damaged = [&] {
-        Log::Warning("navigation: the cached mesh {} is damaged; baking again", file.string());
-        return std::nullopt;
+    CacheFile out;
+    out.path = file;
+    // Told by the bake, on the main thread: this may run on another.
+    const auto damaged = [&] {
+        out.damaged = true;
+        out.contents = {};
+        return std::optional<CacheFile>(std::move(out));
     };
     uint64_t sum = 0;
     uint32_t version = 0;
@@ -421,11 +427,9 @@ std::optional<CacheContents> ReadCache(const std::filesystem::path& file, uint64
     std::memcpy(&sum, body.data() + body.size(), sizeof sum);
     if (FileSum(body.data(), body.size()) != sum) return damaged();
     size_t at = sizeof kCacheMagic + sizeof version;
-    uint64_t storedHash = 0;
-    if (!Take(body, at, storedHash)) return damaged();
-    if (storedHash != hash) return std::nullopt; // other geometry: bake
+    if (!Take(body, at, out.hash)) return damaged();
     // Each block is a size and its bytes, checked by what it must start with.
-    const auto readBlocks = [&](std::vector<std::vector<unsigned char>>& out, size_t headerSize, auto&& plausible) {
+    const auto readBlocks = [&](std::vector<std::vector<unsigned char>>& blocks, size_t headerSize, auto&& plausible) {
         uint32_t count = 0;
         if (!Take(body, at, count)) return false;
         for (uint32_t i = 0; i < count; ++i) {
@@ -434,28 +438,48 @@ std::optional<CacheContents> ReadCache(const std::filesystem::path& file, uint64
             // Read as the block's own byte type: a copy between equal types is sure to be one block move.
             const auto* block = reinterpret_cast<const unsigned char*>(body.data() + at);
             if (!plausible(block, size)) return false;
-            out.emplace_back(block, block + size);
+            blocks.emplace_back(block, block + size);
             at += size;
         }
         return true;
     };
-    const auto layerFits = [&](const unsigned char* block, uint32_t) {
+    const auto layerFits = [](const unsigned char* block, uint32_t) {
         dtTileCacheLayerHeader header;
         std::memcpy(&header, block, sizeof header);
-        return header.magic == DT_TILECACHE_MAGIC && header.version == DT_TILECACHE_VERSION && header.tx >= 0 && header.tx < grid.width &&
-               header.ty >= 0 && header.ty < grid.height;
+        return header.magic == DT_TILECACHE_MAGIC && header.version == DT_TILECACHE_VERSION;
     };
-    const auto tileFits = [&](const unsigned char* block, uint32_t size) {
+    const auto tileFits = [](const unsigned char* block, uint32_t size) {
         dtMeshHeader header;
         std::memcpy(&header, block, sizeof header);
-        return header.magic == DT_NAVMESH_MAGIC && header.version == DT_NAVMESH_VERSION && header.x >= 0 && header.x < grid.width &&
-               header.y >= 0 && header.y < grid.height && header.layer >= 0 && MeshTileSize(header) == size;
+        return header.magic == DT_NAVMESH_MAGIC && header.version == DT_NAVMESH_VERSION && header.layer >= 0 && MeshTileSize(header) == size;
     };
-    CacheContents contents;
-    if (!readBlocks(contents.layers, sizeof(dtTileCacheLayerHeader), layerFits) || !readBlocks(contents.tiles, sizeof(dtMeshHeader), tileFits) ||
-        at != body.size())
+    if (!readBlocks(out.contents.layers, sizeof(dtTileCacheLayerHeader), layerFits) ||
+        !readBlocks(out.contents.tiles, sizeof(dtMeshHeader), tileFits) || at != body.size())
         return damaged();
-    return contents;
+    return out;
+}
+
+std::optional<CacheContents> MatchCache(std::optional<CacheFile> file, uint64_t hash, const Grid& grid) {
+    if (file && file->damaged) LogDamaged(file->path);
+    if (!file || file->damaged || file->hash != hash) return std::nullopt; // none, or other geometry: bake
+    const auto onGrid = [&](int x, int y) { return x >= 0 && x < grid.width && y >= 0 && y < grid.height; };
+    // Both kinds of block were checked to hold at least their header.
+    const bool fits = std::all_of(file->contents.layers.begin(), file->contents.layers.end(), [&](const Layer& layer) {
+        const auto* header = reinterpret_cast<const dtTileCacheLayerHeader*>(layer.data());
+        return onGrid(header->tx, header->ty);
+    }) && std::all_of(file->contents.tiles.begin(), file->contents.tiles.end(), [&](const MeshTile& tile) {
+        const auto* header = reinterpret_cast<const dtMeshHeader*>(tile.data());
+        return onGrid(header->x, header->y);
+    });
+    if (!fits) {
+        LogDamaged(file->path);
+        return std::nullopt;
+    }
+    return std::move(file->contents);
+}
+
+std::optional<CacheContents> ReadCache(const std::filesystem::path& file, uint64_t hash, const Grid& grid) {
+    return MatchCache(LoadCacheFile(file), hash, grid);
 }
 
 } // namespace fp::nav_detail

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,17 @@ struct CacheContents {
 };
 bool WriteCache(const std::filesystem::path& file, uint64_t hash, const std::vector<Layer>& layers, const std::vector<MeshTile>& tiles);
 std::optional<CacheContents> ReadCache(const std::filesystem::path& file, uint64_t hash, const Grid& grid);
+// ReadCache in two steps: what needs no scene (reading, the sum, each block's kind and size),
+// which may run on another thread and logs nothing, then matching the geometry's hash and tile
+// grid (logging a damaged file). Nothing when the file is missing or of an earlier layout.
+struct CacheFile {
+    std::filesystem::path path;
+    bool damaged = false;
+    uint64_t hash = 0;
+    CacheContents contents;
+};
+std::optional<CacheFile> LoadCacheFile(const std::filesystem::path& file);
+std::optional<CacheContents> MatchCache(std::optional<CacheFile> file, uint64_t hash, const Grid& grid);
 
 // Layers are stored as they are: they are small, and the cache lives on the local disk.
 struct PlainCompressor : dtTileCacheCompressor {
@@ -101,6 +113,9 @@ struct NavMeshSystem::Impl {
     dtTileCache* tileCache = nullptr;
     // What the tile cache reads its layers from (it does not own them).
     std::vector<nav_detail::Layer> layers;
+    // The loaded scene's cache file, read on another thread while the scene starts.
+    std::future<std::optional<nav_detail::CacheFile>> cacheRead;
+    std::filesystem::path cacheReadPath;
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;

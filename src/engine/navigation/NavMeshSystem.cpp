@@ -11,6 +11,7 @@
 #include <DetourCommon.h>
 
 #include <algorithm>
+#include <system_error>
 #include <cmath>
 #include <limits>
 
@@ -45,6 +46,11 @@ std::string CacheName(const std::string& scene) {
     std::string out;
     for (char c : scene) out += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
     return (out.empty() ? "scene" : out) + ".navmesh";
+}
+
+// Empty without a cache folder.
+std::filesystem::path SceneCacheFile(const std::filesystem::path& folder, const std::string& scene) {
+    return folder.empty() ? folder : folder / CacheName(scene);
 }
 
 } // namespace
@@ -165,6 +171,8 @@ bool NavMeshSystem::Bake() {
     m.Clear();
     _bakeDue = false;
     _lastSource = BakeSource::None;
+    // A read begun when the scene loaded serves the bake that follows it, and no later one.
+    std::future<std::optional<CacheFile>> early = std::move(m.cacheRead);
     Geometry geometry = CollectGeometry(BakeLayerMask);
     Scene* scene = Engine::Current().ActiveScene();
     const std::string sceneName = scene ? scene->Name() : std::string("scene");
@@ -183,11 +191,16 @@ bool NavMeshSystem::Bake() {
     const Grid grid = TileGrid(geometry, settings);
     const uint64_t hash = GeometryHash(geometry, settings);
     const std::filesystem::path folder = CacheFolder();
-    const std::filesystem::path file = folder.empty() ? std::filesystem::path() : folder / CacheName(sceneName);
+    const std::filesystem::path file = SceneCacheFile(folder, sceneName);
+
+    std::optional<CacheFile> read;
+    const bool readAlready = early.valid() && m.cacheReadPath == file;
+    if (readAlready) read = early.get();
+    else if (!file.empty()) read = LoadCacheFile(file);
 
     std::vector<Layer> layers;
     std::vector<MeshTile> tiles;
-    if (auto cached = file.empty() ? std::nullopt : ReadCache(file, hash, grid)) {
+    if (auto cached = MatchCache(std::move(read), hash, grid)) {
         layers = std::move(cached->layers);
         tiles = std::move(cached->tiles);
         _lastSource = BakeSource::Cache;
@@ -217,10 +230,24 @@ void NavMeshSystem::EnsureBaked() {
     if (_bakeDue && !Engine::Current().Loading()) Bake();
 }
 
-void NavMeshSystem::OnSceneLoaded(Scene&) { _bakeDue = true; }
+void NavMeshSystem::OnSceneLoaded(Scene& scene) {
+    _bakeDue = true;
+    // The scene's first frame bakes: reading a large scene's cache file and checking its sum
+    // takes milliseconds, done meanwhile on another thread while the scene's objects start.
+    Impl& m = *_impl;
+    m.cacheRead = {};
+    m.cacheReadPath = SceneCacheFile(CacheFolder(), scene.Name());
+    if (m.cacheReadPath.empty()) return;
+    try {
+        m.cacheRead = std::async(std::launch::async, [file = m.cacheReadPath] { return LoadCacheFile(file); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the bake reads the file itself.
+    }
+}
 
 void NavMeshSystem::OnSceneUnloading(Scene&) {
     _impl->Clear();
+    _impl->cacheRead = {};
     _bakeDue = true;
 }
 

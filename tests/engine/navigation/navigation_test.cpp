@@ -359,6 +359,36 @@ TEST_F(NavigationFixture, TilesBuiltSideBySideOrReadBackMatchTheTileCachesOwn) {
     ExpectSameMesh(*readBack.mesh, *oneByOne.mesh, "read back, then cut by an obstacle");
 }
 
+TEST_F(NavigationFixture, TheCacheReadAsTheSceneLoadsServesItsFirstBakeOnly) {
+    TempFolder folder("fp-navmesh-early");
+    nav->SetCacheFolder(folder.Path());
+    Box("Wall", {0, 1, 0}, {1, 2, 20});
+    ASSERT_TRUE(nav->Bake());
+    NavMeshPath baked;
+    NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}, NavMesh::AllAreas, baked);
+    const auto file = folder.Path() / "Navigation_Test.navmesh";
+
+    nav->OnSceneLoaded(*engine.ActiveScene());
+    ASSERT_TRUE(nav->Bake());
+    EXPECT_EQ(nav->LastBakeSource(), NavMeshSystem::BakeSource::Cache);
+    NavMeshPath cached;
+    NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}, NavMesh::AllAreas, cached);
+    EXPECT_EQ(cached.corners, baked.corners);
+
+    // A later bake reads the file as it is now, and a damaged file read early is reported by the
+    // bake that takes it, once.
+    for (bool early : {false, true}) {
+        SCOPED_TRACE(early ? "read as the scene loads" : "read by the bake");
+        std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+        if (early) nav->OnSceneLoaded(*engine.ActiveScene());
+        LogCapture log;
+        ASSERT_TRUE(nav->Bake());
+        EXPECT_EQ(nav->LastBakeSource(), NavMeshSystem::BakeSource::Baked);
+        EXPECT_TRUE(log.Contains("is damaged", LogLevel::Warning));
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    }
+}
+
 TEST_F(NavigationFixture, ACacheOfAnEarlierLayoutIsBakedAgainWithoutAWarning) {
     TempFolder folder("fp-navmesh-old");
     nav->SetCacheFolder(folder.Path());
