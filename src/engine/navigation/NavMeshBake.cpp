@@ -2,7 +2,7 @@
 // file (the layers and the mesh tiles built from them) that spares the second load of a scene the work.
 #include "engine/navigation/NavMeshInternal.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
@@ -327,7 +327,8 @@ void ForEachOnWorkers(size_t count, const std::function<void(size_t)>& job) {
 
 Geometry CollectGeometry(int layerMask) {
     Geometry g;
-    for (Collider* c : Engine::Current().FindAll<Collider>())
+    // Every collider of a large scene, in the scene's first frame: by type, not by cast.
+    for (Collider* c : match::FindAll<Collider>())
         if (Contributes(*c, layerMask)) AddShape(g, *c);
     if (g.verts.empty()) return g;
     rcCalcBounds(g.verts.data(), static_cast<int>(g.verts.size() / 3), g.bmin, g.bmax);
