@@ -3,6 +3,7 @@
 #include "economy/ShopUI.h"
 #include "economy/SpecialOffers.h"
 #include "economy/WarningToAd.h"
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -301,7 +302,7 @@ void AdsSystem::GetRewarded() {
 // --- The idle and timed checks ----------------------------------------------------------------
 
 void AdsSystem::StartWarning(InterstitialPlacementTypes placement) {
-    if (WarningToAd* warning = Engine::Current().FindFirst<WarningToAd>())
+    if (WarningToAd* warning = match::FindFirst<WarningToAd>())
         warning->TryToStartInterstitialTimer(placement, WarningSeconds);
 }
 

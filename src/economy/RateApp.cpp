@@ -1,5 +1,6 @@
 #include "economy/RateApp.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/OutsideServices.h"
@@ -72,7 +73,7 @@ bool RateApp::IsReadyToShow() const {
 
 void RateApp::TryToShowRateWindow() {
     if (!IsReadyToShow()) return;
-    if (RateGamePanel* panel = Engine::Current().FindFirst<RateGamePanel>(true)) panel->Init();
+    if (RateGamePanel* panel = match::FindFirst<RateGamePanel>(true)) panel->Init();
 }
 
 void RateApp::OnRateComplete() {

@@ -1,5 +1,6 @@
 #include "economy/ShopContainerHandler.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -53,8 +54,7 @@ void ShopContainerHandler::Deliver(const std::vector<SlotPtr>& stacks) {
 }
 
 ShopContainerHandler* ShopContainerHandler::Find() {
-    Engine* engine = Engine::TryCurrent();
-    return engine ? engine->FindFirst<ShopContainerHandler>(true) : nullptr;
+    return Engine::TryCurrent() ? match::FindFirst<ShopContainerHandler>(true) : nullptr;
 }
 
 void ShopContainerHandler::DeliverAnywhere(const std::vector<SlotPtr>& stacks) {

@@ -1,5 +1,6 @@
 #include "foundation/GameController.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -43,7 +44,7 @@ void GameController::Start() {
 }
 
 void GameController::StartGame() {
-    for (IGameListener* listener : Engine::Current().FindAll<IGameListener>()) listener->OnStartGame();
+    for (IGameListener* listener : match::FindAll<IGameListener>()) listener->OnStartGame();
     InitializeEvents();
     Time::SetTargetFrameRate(SettingsFrameRate());
     OnStartGame.Raise();
@@ -58,21 +59,21 @@ int GameController::SettingsFrameRate() {
 // --- Broadcasts -----------------------------------------------------------------------------
 
 void GameController::InitializeEvents() {
-    for (IEventable* e : Engine::Current().FindAll<IEventable>()) e->SetEvents();
+    for (IEventable* e : match::FindAll<IEventable>()) e->SetEvents();
 }
 
 void GameController::DeinitializeEvents() {
-    for (IEventable* e : Engine::Current().FindAll<IEventable>()) e->ClearEvents();
+    for (IEventable* e : match::FindAll<IEventable>()) e->ClearEvents();
 }
 
 // No pause counter: one Resume undoes any number of Pause calls.
 void GameController::Pause() {
-    for (IPausable* p : Engine::Current().FindAll<IPausable>()) p->Pause();
+    for (IPausable* p : match::FindAll<IPausable>()) p->Pause();
     Time::SetTargetFrameRate(PausedFrameRate);
 }
 
 void GameController::Resume() {
-    for (IPausable* p : Engine::Current().FindAll<IPausable>()) p->Resume();
+    for (IPausable* p : match::FindAll<IPausable>()) p->Resume();
     Time::SetTargetFrameRate(SettingsFrameRate());
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/SaveSystem.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -172,7 +173,7 @@ void SaveSystem::Save(bool onTransitionBwScenes, bool testButtonSave) {
 }
 
 void SaveSystem::TakePlayerPose() {
-    if (auto* player = Engine::Current().FindFirst<IPlayerRecords>()) {
+    if (auto* player = match::FindFirst<IPlayerRecords>()) {
         PlayerTransfrom& pose = _playerLocaltionData.CurrentPositionOnScene;
         pose.Position = player->PlayerPosition();
         pose.CharacterRotation = player->CharacterTargetRotation();
@@ -208,7 +209,7 @@ void SaveSystem::OnLoadScene(IInventoryRecords* inventory, TimeSystem* time) {
 }
 
 void SaveSystem::RestorePlayer() {
-    auto* player = Engine::Current().FindFirst<IPlayerRecords>();
+    auto* player = match::FindFirst<IPlayerRecords>();
     if (!player) return;
     const std::string active = SceneManager::ActiveSceneName();
     const PlayerTransfrom& pose = _playerLocaltionData.CurrentPositionOnScene;

@@ -2,6 +2,7 @@
 
 #include "items/InventoryDragHandler.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -57,7 +58,7 @@ void ContextMenuView::Describe(TypeBuilder<ContextMenuView>& t) {
 }
 
 void ContextMenuView::Awake() {
-    _confirmationWindow = Engine::Current().FindFirst<InventorySliderView>(true);
+    _confirmationWindow = match::FindFirst<InventorySliderView>(true);
     if (GameObject* panel = _contextMenuPanel.Get()) panel->SetActive(false);
     if (Image* background = _background.Get()) background->SetEnabled(false);
 }

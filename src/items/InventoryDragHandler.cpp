@@ -1,5 +1,6 @@
 #include "items/InventoryDragHandler.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -417,7 +418,7 @@ void InventoryDragHandler::HandOver() {
 }
 
 bool InventoryDragHandler::ChooserOpen() const {
-    const InventorySliderView* chooser = Engine::Current().FindFirst<InventorySliderView>(true);
+    const InventorySliderView* chooser = match::FindFirst<InventorySliderView>(true);
     return chooser && chooser->IsOpen();
 }
 
@@ -443,7 +444,7 @@ void InventoryDragHandler::CancelDrag() {
     CancelInvoke("CheckToBeginDragged");
     if (_awaitingChooser) {
         // A stack waiting on the chooser's answer is cancelled back to where it came from.
-        if (InventorySliderView* chooser = Engine::Current().FindFirst<InventorySliderView>(true)) chooser->Cancel();
+        if (InventorySliderView* chooser = match::FindFirst<InventorySliderView>(true)) chooser->Cancel();
         if (_awaitingChooser) ReturnItemToOriginalSlot();
         OnInventoryChanged.Raise();
         return;

@@ -1,5 +1,6 @@
 #include "items/InventoryItemContextMenu.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,7 +30,7 @@ void InventoryItemContextMenu::Describe(TypeBuilder<InventoryItemContextMenu>& t
 void InventoryItemContextMenu::Awake() {
     _inventory = GetGameObject().GetComponent<InventoryManager>();
     _dragHandler = GetGameObject().GetComponent<InventoryDragHandler>();
-    _chooser = Engine::Current().FindFirst<InventorySliderView>(true);
+    _chooser = match::FindFirst<InventorySliderView>(true);
     _wiring.Reset();
     if (ContextMenuView* view = _contextMenuView.Get()) {
         view->GetGameObject().SetActive(false);

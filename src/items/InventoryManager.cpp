@@ -1,5 +1,6 @@
 #include "items/InventoryManager.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -286,7 +287,7 @@ void InventoryManager::MergeAndCloseGaps() {
 
 void InventoryManager::DeleteToTrash(const SlotPtr& deletedItem, int count, bool needToConfirm) {
     if (!deletedItem || !deletedItem->HasItem() || count < 1) return;
-    InventorySliderView* chooser = needToConfirm && count > 1 ? Engine::Current().FindFirst<InventorySliderView>(true) : nullptr;
+    InventorySliderView* chooser = needToConfirm && count > 1 ? match::FindFirst<InventorySliderView>(true) : nullptr;
     if (chooser) {
         _chooserWiring.Reset();
         _chooserWiring.Add(chooser->OnConfirm, this, &InventoryManager::ConfirmDropping);
@@ -462,7 +463,7 @@ bool InventoryManager::AddToContainer(const SlotPtr& addedSlot) {
 
 InventorySliderView* InventoryManager::AskHowMany(const SlotPtr& slot, int maxValue, void (InventoryManager::*confirm)(const SlotPtr&, int),
                                                   void (InventoryManager::*cancel)()) {
-    InventorySliderView* chooser = Engine::Current().FindFirst<InventorySliderView>(true);
+    InventorySliderView* chooser = match::FindFirst<InventorySliderView>(true);
     if (!chooser || chooser->IsOpen()) return nullptr;
     _chooserWiring.Reset();
     _chooserWiring.Add(chooser->OnConfirm, this, confirm);

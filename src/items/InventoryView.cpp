@@ -2,6 +2,7 @@
 
 #include "economy/InAppSystem.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -402,7 +403,7 @@ void InventoryView::OnNewMinute(int /*minute*/) {
 void InventoryView::WriteTemperature() {
     Text* text = _temperatureText.Get();
     if (!text) return;
-    const auto* temperature = Engine::Current().FindFirst<TemperatureController>();
+    const auto* temperature = match::FindFirst<TemperatureController>();
     if (!temperature) return;
     text->SetText(fmt::format("{}: {:.1f}°C", Localize(LocalizationIDs::Menu_Temperature), temperature->Temperature()));
 }

@@ -1,5 +1,6 @@
 #include "items/ItemsContainer.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -53,7 +54,7 @@ float ItemsContainer::CurrentWeight() const {
 // Saved contents, when the scene has them, replace the starting ones.
 void ItemsContainer::Start() {
     if (_type == ContainerType::Random) {
-        _randomHandler = Handle<RandomChestHandler>(Engine::Current().FindFirst<RandomChestHandler>());
+        _randomHandler = Handle<RandomChestHandler>(match::FindFirst<RandomChestHandler>());
         if (!_randomHandler) Log::Warning("Random chest '{}' finds no random chest handler in the scene", GetGameObject().Name());
     }
     if (_isFilled) return;

@@ -10,6 +10,7 @@
 #include "items/ItemsList.h"
 #include "items/Workbench.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -35,7 +36,7 @@ bool IsDropped(ContainerType kind) {
 // Every store of the scene by name. Shop, tutorial and random chests keep no record here: the
 // shop and the random chest have their own, a tutorial chest starts full at every entry.
 std::vector<ItemsContainer*> SortedContainers() {
-    std::vector<ItemsContainer*> found = Engine::Current().FindAll<ItemsContainer>(true);
+    std::vector<ItemsContainer*> found = match::FindAll<ItemsContainer>(true);
     std::stable_sort(found.begin(), found.end(), [](const ItemsContainer* a, const ItemsContainer* b) { return a->Name() < b->Name(); });
     return found;
 }
@@ -74,8 +75,8 @@ void LoadContainers() {
     const std::optional<int> count = LoadSceneListCount(countKey, MaxSceneContainers, "containers");
     if (!count) return;
     const std::vector<ItemsContainer*> chests = SceneChests(SortedContainers());
-    auto* trash = Engine::Current().FindFirst<InventoryTrashHolder>(true);
-    auto* crafted = Engine::Current().FindFirst<InventoryCraftContainersHolder>(true);
+    auto* trash = match::FindFirst<InventoryTrashHolder>(true);
+    auto* crafted = match::FindFirst<InventoryCraftContainersHolder>(true);
     for (int i = 0; i < *count; ++i) {
         const std::string key = SceneListRecordKey(countKey, i);
         const Container record = GameRecords::Load<Container>(key);

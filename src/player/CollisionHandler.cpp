@@ -1,5 +1,6 @@
 #include "player/CollisionHandler.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -53,7 +54,7 @@ void CollisionHandler::OnTriggerEnter(Collider& other) {
 void CollisionHandler::ReturnToStartPoint() {
     PlayerManager* player = PlayerManager::Instance();
     MobileController* controls = player ? player->MobileFpsController() : nullptr;
-    if (!controls) controls = Engine::Current().FindFirst<MobileController>(true);
+    if (!controls) controls = match::FindFirst<MobileController>(true);
     if (controls) controls->ReturnToStartPoint();
     else Log::Warning("CollisionHandler: the player left the level and no touch controls can return it");
 }

@@ -1,5 +1,6 @@
 #include "player/Compass.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/localization/Localization.h"
@@ -182,7 +183,7 @@ void PredefinedCompassPoint::Describe(TypeBuilder<PredefinedCompassPoint>& t) {
 void PredefinedCompassPoint::Start() { Invoke("InitMarker", DelayBeforeInit); }
 
 void PredefinedCompassPoint::InitMarker() {
-    Compass* compass = Engine::Current().FindFirst<Compass>(true);
+    Compass* compass = match::FindFirst<Compass>(true);
     if (!compass) {
         Invoke("InitMarker", DelayBeforeInit);
         return;

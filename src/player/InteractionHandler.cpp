@@ -1,5 +1,6 @@
 #include "player/InteractionHandler.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -52,8 +53,8 @@ void InteractionHandler::Init(PlayerManager* player, InteractionView* view, Brea
     _vision = Handle<Vision>(vision);
     _hands = Handle<PlayerHandsView>(hands);
     _inventory = Handle<InventoryManager>(inventory);
-    _noteWindow = Handle<NoteWindow>(Engine::Current().FindFirst<NoteWindow>(true));
-    _energy = Handle<EnergyController>(Engine::Current().FindFirst<EnergyController>(true));
+    _noteWindow = Handle<NoteWindow>(match::FindFirst<NoteWindow>(true));
+    _energy = Handle<EnergyController>(match::FindFirst<EnergyController>(true));
 }
 
 float InteractionHandler::Now() const { return Time::time(); }

@@ -1,5 +1,6 @@
 #include "player/InteractionView.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/runner/Services.h"
 #include "engine/ui/Canvas.h"
@@ -21,7 +22,7 @@ void InteractionView::Describe(TypeBuilder<InteractionView>& t) {
 
 void InteractionView::Start() {
     Engine& engine = Engine::Current();
-    _shootHandler = Handle<ShootHandler>(engine.FindFirst<ShootHandler>(true));
+    _shootHandler = Handle<ShootHandler>(match::FindFirst<ShootHandler>(true));
     // Found by its registered name: the look field belongs to the control layer, which the
     // button only hands fingers to.
     engine.ForEachComponent([this](Component& c) {

@@ -2,6 +2,7 @@
 
 #include "economy/InAppSystem.h"
 #include "foundation/RemoteValue.h"
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -318,7 +319,7 @@ void TemperatureController::OnStartStep() {
     NeedController::OnStartStep();
     if (PlayerManager* player = Player()) _playerTemperature = Handle<PlayerTemperature>(player->Temperature());
     if (!_externalTemperatureManager)
-        _externalTemperatureManager = Handle<ExternalTemperatureManager>(Engine::Current().FindFirst<ExternalTemperatureManager>());
+        _externalTemperatureManager = Handle<ExternalTemperatureManager>(match::FindFirst<ExternalTemperatureManager>());
 }
 
 float TemperatureController::FeltTemperature() const {

@@ -1,5 +1,6 @@
 #include "player/PlayerManager.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -238,13 +239,13 @@ void PlayerManager::SetMovementInput(bool on) {
 void PlayerManager::DisableActivity() {
     SetMovementInput(false);
     if (_breakHandler) _breakHandler->StopReadyToBreak();
-    for (fp::Vision* vision : Engine::Current().FindAll<fp::Vision>(true)) vision->Pause();
+    for (fp::Vision* vision : match::FindAll<fp::Vision>(true)) vision->Pause();
 }
 
 void PlayerManager::EnableActivity() {
     SetMovementInput(true);
     if (_breakHandler) _breakHandler->ContinueBreak();
-    for (fp::Vision* vision : Engine::Current().FindAll<fp::Vision>(true)) vision->Resume();
+    for (fp::Vision* vision : match::FindAll<fp::Vision>(true)) vision->Resume();
 }
 
 void PlayerManager::OnStartTimeSkipping() {

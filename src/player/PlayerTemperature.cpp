@@ -1,5 +1,6 @@
 #include "player/PlayerTemperature.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "items/InventoryManager.h"
@@ -101,7 +102,7 @@ void PlayerTemperature::OnZoneExit(Collider& other) {
 
 void PlayerTemperature::SetEvents() {
     _wiring.Reset();
-    _temperatureNeed = Engine::Current().FindFirst<TemperatureController>(true);
+    _temperatureNeed = match::FindFirst<TemperatureController>(true);
     _wiring.Add(ClothesHandler::OnClothesChanged, this, &PlayerTemperature::UpdateClothesTemperature);
     if (_collisions && _collisions->Bonfire()) _currentWarmZone = Handle<BonfireWarmZone>(_collisions->BonfireZone());
     _wiring.Add(InventoryManager::OnGettingWeapon, this, &PlayerTemperature::OnGettingWeapon);

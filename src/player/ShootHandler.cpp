@@ -1,5 +1,6 @@
 #include "player/ShootHandler.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -41,12 +42,12 @@ void ShootHandler::Init(PlayerManager* player, PlayerHandsView* hands, GameUI* g
     _player = Handle<PlayerManager>(player);
     _hands = Handle<PlayerHandsView>(hands);
     _gameUI = Handle<GameUI>(gameUI);
-    _shootView = Handle<ShootPanelUI>(Engine::Current().FindFirst<ShootPanelUI>(true));
+    _shootView = Handle<ShootPanelUI>(match::FindFirst<ShootPanelUI>(true));
 }
 
 ShootPanelUI* ShootHandler::Panel() const {
     if (_shootView) return _shootView.Get();
-    return Engine::Current().FindFirst<ShootPanelUI>(true);
+    return match::FindFirst<ShootPanelUI>(true);
 }
 
 bool ShootHandler::CheckHavingBullets() const {

@@ -2,6 +2,7 @@
 
 #include "economy/AdsSystem.h"
 #include "economy/AnalyticsSystem.h"
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -36,8 +37,8 @@ void SleepHandler::Describe(TypeBuilder<SleepHandler>& t) {
 }
 
 void SleepHandler::Start() {
-    _sleepUI = Engine::Current().FindFirst<SleepUI>(true);
-    _timeSkipUI = Engine::Current().FindFirst<TimeSkipUI>(true);
+    _sleepUI = match::FindFirst<SleepUI>(true);
+    _timeSkipUI = match::FindFirst<TimeSkipUI>(true);
 }
 
 SleepUI* SleepHandler::Window() const {

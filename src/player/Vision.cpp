@@ -1,5 +1,6 @@
 #include "player/Vision.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -60,12 +61,11 @@ float Vision::ScaledInterval(int tier) {
 float Vision::Now() const { return Time::time(); }
 
 void Vision::Start() {
-    Engine& engine = Engine::Current();
     if (!_visionCamera) _visionCamera = Handle<Camera>(GetGameObject().GetComponentInChildren<Camera>(true));
-    _pickupView = Handle<PickupView>(engine.FindFirst<PickupView>(true));
+    _pickupView = Handle<PickupView>(match::FindFirst<PickupView>(true));
     auto near = [&]<class T>(T*) {
         T* c = GetGameObject().GetComponentInChildren<T>(true);
-        return Handle<T>(c ? c : engine.FindFirst<T>(true));
+        return Handle<T>(c ? c : match::FindFirst<T>(true));
     };
     _inventory = near(static_cast<InventoryManager*>(nullptr));
     _interactionHandler = near(static_cast<InteractionHandler*>(nullptr));
@@ -131,7 +131,7 @@ void Vision::SetCookButton(GameObject* bonfire) {
     // Asked every frame the aim passes a bonfire or leaves it: the HUD is looked up once.
     GameUI* hud = _hud.Get();
     if (!hud) {
-        hud = Engine::Current().FindFirst<GameUI>(true);
+        hud = match::FindFirst<GameUI>(true);
         _hud = hud;
     }
     if (!hud) return;

@@ -67,19 +67,22 @@ Vector2 ContextTutorialPanel::AwayPosition() const {
 }
 
 // The HUD's bars name the needs; a layer built without them finds them by the need they show.
-NeedView* ContextTutorialPanel::Bar(Handle<NeedView>& bar, const char* need) const {
-    if (!bar)
-        for (NeedView* view : match::FindAll<NeedView>(true))
-            if (view->GetNeed() && view->GetNeed()->Name() == need) bar = Handle<NeedView>(view);
-    return bar.Get();
+// A bar is the last one in the scene that shows its need.
+void ContextTutorialPanel::FindBars() {
+    if (_hunger && _thirst && _energy) return;
+    const std::vector<NeedView*> views = match::FindAll<NeedView>(true);
+    for (auto [bar, need] : {std::pair{&_hunger, "Hunger"}, std::pair{&_thirst, "Thirst"}, std::pair{&_energy, "Energy"}})
+        if (!*bar)
+            for (NeedView* view : views)
+                if (view->GetNeed() && view->GetNeed()->Name() == need) *bar = Handle<NeedView>(view);
 }
 
 void ContextTutorialPanel::SetEvents() {
     _wiring.Reset();
-    for (auto [bar, need] : {std::pair{&_hunger, "Hunger"}, std::pair{&_thirst, "Thirst"}})
-        if (NeedView* view = Bar(*bar, need); view && view->GetNeed())
-            _wiring.Add(view->GetNeed()->ValueChanged, this, &ContextTutorialPanel::OnHungerValueChanged);
-    if (NeedView* view = Bar(_energy, "Energy"); view && view->GetNeed())
+    FindBars();
+    for (NeedView* view : {_hunger.Get(), _thirst.Get()})
+        if (view && view->GetNeed()) _wiring.Add(view->GetNeed()->ValueChanged, this, &ContextTutorialPanel::OnHungerValueChanged);
+    if (NeedView* view = _energy.Get(); view && view->GetNeed())
         _wiring.Add(view->GetNeed()->ValueChanged, this, &ContextTutorialPanel::OnEnergyValueChanged);
     _wiring.Add(TimeSystem::OnStartSkipping, this, &ContextTutorialPanel::OnStartSkipping);
     _wiring.Add(TimeSystem::OnFinishSkipping, this, &ContextTutorialPanel::OnFinishSkipping);

@@ -51,7 +51,8 @@ private:
     bool MayShowFirstStage(float value) const;
     Vector2 AwayPosition() const;
     void SlideTo(Vector2 position);
-    NeedView* Bar(Handle<NeedView>& bar, const char* need) const;
+    // The need bars not known yet, from one walk over the scene for all three.
+    void FindBars();
 
     Handle<RectTransform> _tutorialPanel;
     Handle<Text> _tutorialText;

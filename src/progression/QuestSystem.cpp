@@ -1,6 +1,7 @@
 #include "progression/QuestSystem.h"
 
 #include "economy/AdsSystem.h"
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -159,7 +160,7 @@ bool QuestSystem::CheckInScene(const Quest& quest, int number) const {
     }
     if (quest.Kind == QuestActionTypes::WarmingBonfire) {
         // The heat updates set the counter to the object's own hours; any other total is passed over.
-        auto* heatable = Engine::Current().FindFirst<HeatableObject>(true);
+        auto* heatable = match::FindFirst<HeatableObject>(true);
         if (heatable && heatable->HoursToHeat() != quest.Counter)
             fault(fmt::format("counter {} differs from the {} hours its object takes to heat", quest.Counter, heatable->HoursToHeat()));
     }
@@ -176,14 +177,14 @@ void QuestSystem::Start() {
         }
         for (const std::string& fault : CheckQuest(*_quests[i], static_cast<int>(i))) Log::Error("QuestSystem: {}", fault);
     }
-    if (!_compass) _compass = Handle<Compass>(Engine::Current().FindFirst<Compass>(true));
+    if (!_compass) _compass = Handle<Compass>(match::FindFirst<Compass>(true));
     // The journal, the HUD quest panel and the popup come as one screen every game scene shares.
     if (!_journalUI && !_questUITemplate.empty())
         if (GameObject* screen = Engine::Current().Instantiate(_questUITemplate)) {
             _journalUI = Handle<JournalUI>(screen->GetComponentInChildren<JournalUI>(true));
             _questCompleteUI = Handle<QuestCompleteUI>(screen->GetComponentInChildren<QuestCompleteUI>(true));
         }
-    if (!_lessonUITemplate.empty() && !Engine::Current().FindFirst<LessonWindow>(true)) Engine::Current().Instantiate(_lessonUITemplate);
+    if (!_lessonUITemplate.empty() && !match::FindFirst<LessonWindow>(true)) Engine::Current().Instantiate(_lessonUITemplate);
 }
 
 void QuestSystem::Load() {
@@ -242,7 +243,7 @@ void QuestSystem::Initialize() {
         OnLeftLocation.Raise(quest);
         return;
     }
-    if (!_compass) _compass = Handle<Compass>(Engine::Current().FindFirst<Compass>(true));
+    if (!_compass) _compass = Handle<Compass>(match::FindFirst<Compass>(true));
     if (!_compass)
         if (PlayerManager* player = PlayerManager::Instance()) _compass = Handle<Compass>(player->Compass());
     if (!_compass) {
@@ -566,7 +567,7 @@ void QuestSystem::OnFinishTutorial() {
     SaveSystem* saves = SaveSystem::Instance();
     if (!saves || !saves->Tutorial().IsBaseTutorialPassed) return;
     _isActive = true;
-    if (!_compass) _compass = Handle<Compass>(Engine::Current().FindFirst<Compass>(true));
+    if (!_compass) _compass = Handle<Compass>(match::FindFirst<Compass>(true));
     Load();
 }
 

@@ -1,5 +1,6 @@
 #include "progression/TaskSystem.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "foundation/GameController.h"
@@ -39,8 +40,8 @@ void TaskSystem::Describe(TypeBuilder<TaskSystem>& t) {
 }
 
 void TaskSystem::Start() {
-    _taskPanel = Engine::Current().FindFirst<TaskPanel>();
-    _rewardWindow = Engine::Current().FindFirst<TaskRewardWindow>();
+    _taskPanel = match::FindFirst<TaskPanel>();
+    _rewardWindow = match::FindFirst<TaskRewardWindow>();
 }
 
 TaskPanel* TaskSystem::Panel() const { return _taskPanel.Get(); }

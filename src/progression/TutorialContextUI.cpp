@@ -1,6 +1,7 @@
 #include "progression/TutorialContextUI.h"
 
 #include "economy/ShopUI.h"
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "foundation/GameController.h"
 #include "foundation/SaveSystem.h"
@@ -46,7 +47,7 @@ void TutorialContextUI::SetEvents() {
     TutorialData* record = Record();
     if (_isEventsSet || !record || !record->IsBaseTutorialPassed || record->IsContextTutorialPassed) return;
     _isEventsSet = true;
-    if (!_lessonWindow) _lessonWindow = Handle<LessonWindow>(Engine::Current().FindFirst<LessonWindow>(true));
+    if (!_lessonWindow) _lessonWindow = Handle<LessonWindow>(match::FindFirst<LessonWindow>(true));
     _wiring.Reset();
     _wiring.Add(NeedView::OnChangeNeed, this, &TutorialContextUI::OnChangeNeed);
     _wiring.Add(HealthController::OnChange, this, &TutorialContextUI::OnChangeHealth);

@@ -1,6 +1,7 @@
 #include "progression/TutorialUI.h"
 
 #include "economy/AdsSystem.h"
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Log.h"
@@ -77,17 +78,17 @@ void TutorialUI::Describe(TypeBuilder<TutorialUI>& t) {
 // The clock lives below the game subsystems and hears the tutorial from here.
 void TutorialUI::BroadcastStart() {
     if (TimeSystem* clock = TimeSystem::Instance()) clock->OnStartTutorial();
-    for (ITutoriable* t : Engine::Current().FindAll<ITutoriable>()) t->OnStartTutorial();
+    for (ITutoriable* t : match::FindAll<ITutoriable>()) t->OnStartTutorial();
 }
 
 void TutorialUI::BroadcastStep(const TutorialStateSetting& step) {
     if (TimeSystem* clock = TimeSystem::Instance()) clock->ApplyTutorialStep(step.BlockTime, step.TimeTutorialScale);
-    for (ITutoriable* t : Engine::Current().FindAll<ITutoriable>()) t->OnUpdateTutorialState(step);
+    for (ITutoriable* t : match::FindAll<ITutoriable>()) t->OnUpdateTutorialState(step);
 }
 
 void TutorialUI::BroadcastFinish() {
     if (TimeSystem* clock = TimeSystem::Instance()) clock->OnFinishTutorial();
-    for (ITutoriable* t : Engine::Current().FindAll<ITutoriable>()) t->OnFinishTutorial();
+    for (ITutoriable* t : match::FindAll<ITutoriable>()) t->OnFinishTutorial();
 }
 
 // --- Scene start ----------------------------------------------------------------------------
@@ -104,7 +105,7 @@ bool BasePassed() {
 } // namespace
 
 void TutorialUI::FindParts() {
-    if (!_lessonWindow) _lessonWindow = Handle<LessonWindow>(Engine::Current().FindFirst<LessonWindow>(true));
+    if (!_lessonWindow) _lessonWindow = Handle<LessonWindow>(match::FindFirst<LessonWindow>(true));
     // The lesson card is shared with the quests' and context lessons' owner; whoever starts first
     // brings it into the scene.
     if (!_lessonWindow && !_lessonUITemplate.empty())
@@ -251,7 +252,7 @@ void TutorialUI::HandTaskLine(const TutorialStateSetting& step, const TutorialSt
 
 void TutorialUI::SetNavigation(const TutorialStateSetting& step) {
     if (!step.Navigation.HasNavigationTarget || !step.Navigation.CurrentTarget) return;
-    Compass* compass = Engine::Current().FindFirst<Compass>(true);
+    Compass* compass = match::FindFirst<Compass>(true);
     if (compass) _currentMarker = Handle<Marker>(compass->CreateMarker(step.Navigation.TargetType, &step.Navigation.CurrentTarget->GetTransform()));
 }
 
@@ -310,7 +311,7 @@ void TutorialUI::CheckEvent(PlayerActionsTypes action) {
         _taskPanel->Done();
     }
     if (step.Navigation.HasNavigationTarget && _currentMarker) {
-        if (Compass* compass = Engine::Current().FindFirst<Compass>(true)) compass->DeleteQuestMarker(_currentMarker.Get());
+        if (Compass* compass = match::FindFirst<Compass>(true)) compass->DeleteQuestMarker(_currentMarker.Get());
         _currentMarker.Reset();
     }
     if (step.ShowType == ShowStateType::Finger) {

@@ -1,5 +1,6 @@
 #include "screens/DownloadWindow.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -110,7 +111,7 @@ void DownloadWindow::OnReturnButtonClicked() {
     _routines.clear();
     if (GameObject* window = _window.Get()) window->SetActive(false);
     Click();
-    if (MainMenuUI* menu = Engine::Current().FindFirst<MainMenuUI>()) menu->Show();
+    if (MainMenuUI* menu = match::FindFirst<MainMenuUI>()) menu->Show();
 }
 
 } // namespace fp

@@ -1,5 +1,6 @@
 #include "screens/FrozenMaskUI.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "foundation/TimeSystem.h"
 #include "player/NeedController.h"
@@ -12,7 +13,7 @@ FP_REGISTER(FrozenMaskUI);
 void FrozenMaskUI::Describe(TypeBuilder<FrozenMaskUI>& t) { t.Field("_isInFreezeZone", &FrozenMaskUI::_isInFreezeZone); }
 
 void FrozenMaskUI::OnCreate() {
-    _temperatureController = Handle<TemperatureController>(Engine::Current().FindFirst<TemperatureController>(true));
+    _temperatureController = Handle<TemperatureController>(match::FindFirst<TemperatureController>(true));
 }
 
 // The needs may come into the scene after the HUD.

@@ -2,6 +2,7 @@
 
 #include "economy/AdsSystem.h"
 #include "economy/ShopUI.h"
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -122,7 +123,7 @@ void GameUI::OnSkipTutorialClick() {
 }
 
 void GameUI::StartSceneTransition() {
-    if (TutorialUI* tutorial = Engine::Current().FindFirst<TutorialUI>()) tutorial->OnSkipTutorial();
+    if (TutorialUI* tutorial = match::FindFirst<TutorialUI>()) tutorial->OnSkipTutorial();
     GameController::DeinitializeEvents();
     if (SaveSystem* save = SaveSystem::Instance()) {
         save->ClearSave();

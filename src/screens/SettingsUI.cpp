@@ -1,6 +1,7 @@
 #include "screens/SettingsUI.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -116,7 +117,7 @@ void SettingsUI::Awake() {
         if (rect) rect->anchoredPosition = _homes.back() - _buttonsOffset;
         if (p.transform) p.transform->GetGameObject().SetActive(false);
     }
-    _mainUI = Engine::Current().FindFirst<MainMenuUI>(true);
+    _mainUI = match::FindFirst<MainMenuUI>(true);
     if (_background) _background->SetEnabled(false);
     ShowCanvas(false);
     const Settings* settings = Settings::Instance();

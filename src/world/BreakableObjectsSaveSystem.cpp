@@ -1,5 +1,6 @@
 #include "world/BreakableObjectsSaveSystem.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -32,7 +33,7 @@ static const SaveParticipant breakables{{
     .order = SaveOrder::Breakables,
     .enterScene =
         [] {
-            g_breakable = Engine::Current().FindFirst<BreakableObjectsSaveSystem>();
+            g_breakable = match::FindFirst<BreakableObjectsSaveSystem>();
             g_collectable = g_breakable ? g_breakable->GetComponent<CollectableObjectsSaveSystem>() : nullptr;
         },
     .save = &SaveBreakables,

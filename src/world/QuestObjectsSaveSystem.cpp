@@ -1,5 +1,6 @@
 #include "world/QuestObjectsSaveSystem.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 #include "foundation/SaveParticipant.h"
 #include "world/BreakableObjectsSaveSystem.h"
@@ -28,7 +29,7 @@ static const SaveParticipant storyObjects{{
     .order = SaveOrder::StoryObjects,
     .enterScene =
         [] {
-            auto* breakable = Engine::Current().FindFirst<BreakableObjectsSaveSystem>();
+            auto* breakable = match::FindFirst<BreakableObjectsSaveSystem>();
             g_story = breakable ? breakable->GetComponent<QuestObjectsSaveSystem>() : nullptr;
         },
     .save = [] { if (g_story) g_story->Save(); },

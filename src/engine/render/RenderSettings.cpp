@@ -1,5 +1,6 @@
 #include "engine/render/RenderSettings.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Engine.h"
 
 namespace fp {
@@ -13,7 +14,7 @@ RenderSettings& RenderSettings::Current() {
     static const Scene* currentScene = nullptr;
     Engine& engine = Engine::Current();
     if (RenderSettings* s = current.Get(); s && currentScene == engine.ActiveScene()) return *s;
-    RenderSettings* s = engine.FindFirst<RenderSettings>(true);
+    RenderSettings* s = match::FindFirst<RenderSettings>(true);
     if (!s) s = engine.CreateObject("Render Settings")->AddComponent<RenderSettings>();
     current = s;
     currentScene = engine.ActiveScene();

@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/Log.h"
 #include "engine/runner/Services.h"
 #include "engine/ui/Canvas.h"
@@ -138,7 +139,7 @@ std::vector<UiRaycastHit> EventSystem::RaycastAll(const Vector2& screen) {
     if (!engine) return hits;
     UpdateLayout();
     Collector collector{screen, hits};
-    for (Canvas* canvas : engine->FindAll<Canvas>())
+    for (Canvas* canvas : match::FindAll<Canvas>())
         if (canvas->IsRootCanvas()) collector.Visit(canvas->GetGameObject(), canvas->sortingOrder);
     std::stable_sort(hits.begin(), hits.end(), [](const UiRaycastHit& a, const UiRaycastHit& b) {
         if (a.sortOrder != b.sortOrder) return a.sortOrder > b.sortOrder;
