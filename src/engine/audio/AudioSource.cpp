@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/EnabledComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -76,8 +77,7 @@ AudioListener* AudioListener::Current() {
     const auto& live = Listeners().Live();
     if (live.empty()) return nullptr;
     if (live.size() == 1) return live.front()->IsActiveAndEnabled() ? live.front().Get() : nullptr;
-    Engine* engine = Engine::TryCurrent();
-    return engine ? engine->FindFirst<AudioListener>() : nullptr;
+    return Engine::TryCurrent() ? match::FindFirst<AudioListener>() : nullptr;
 }
 
 float AudioListener::volume() { return AudioSystem::Current().MasterVolume(); }

@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/ComponentMatch.h"
 #include "engine/core/EnabledComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -51,7 +52,7 @@ Camera* Camera::Active() {
     }
     if (!tie) return best;
     best = nullptr;
-    for (Camera* c : Engine::Current().FindAll<Camera>())
+    for (Camera* c : match::FindAll<Camera>())
         if (!best || c->_priority > best->_priority) best = c;
     return best;
 }
