@@ -6,6 +6,7 @@
 // of props the player does not touch.
 #include "BenchScene.h"
 
+#include "engine/navigation/NavMeshSystem.h"
 #include "engine/runner/Services.h"
 #include "support/AllocationCounter.h"
 #include "support/BootedGame.h"
@@ -78,6 +79,7 @@ void BM_Scene01WorstEarlyFrame(benchmark::State& state) {
             return;
         }
         first.GetEngine().RunFrames(10, kDt);
+        if (auto* nav = first.GetEngine().GetSystem<NavMeshSystem>()) nav->FinishCacheWrite();
         std::filesystem::copy(Services::DataFolder() / "cache", cache.Path(), std::filesystem::copy_options::recursive);
     }
     double worst = 0, worstAt = 0, worstAfterFirst = 0, worstNearSave = 0;

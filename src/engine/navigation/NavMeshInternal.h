@@ -106,6 +106,9 @@ struct NavMeshSystem::Impl {
     void BuildTiles(const nav_detail::Grid& grid, std::vector<nav_detail::MeshTile>* built = nullptr);
     // Tiles BuildTiles gave before, in the same order: the same mesh without building again.
     void AddTiles(const std::vector<nav_detail::MeshTile>& tiles);
+    // The cache file of these layers and tiles, written on another thread; Clear waits for it.
+    void WriteCacheLater(std::filesystem::path file, uint64_t hash, std::vector<nav_detail::MeshTile> tiles);
+    void FinishCacheWrite();
 
     nav_detail::PlainCompressor compressor;
     nav_detail::AreaFlags areaFlags;
@@ -116,6 +119,8 @@ struct NavMeshSystem::Impl {
     // The loaded scene's cache file, read on another thread while the scene starts.
     std::future<std::optional<nav_detail::CacheFile>> cacheRead;
     std::filesystem::path cacheReadPath;
+    std::future<void> cacheWrite;
+    std::vector<nav_detail::MeshTile> writtenTiles;
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;

@@ -56,6 +56,7 @@ std::filesystem::path SceneCacheFile(const std::filesystem::path& folder, const 
 } // namespace
 
 void NavMeshSystem::Impl::Clear() {
+    FinishCacheWrite(); // it reads the layers
     dtFreeCrowd(crowd);
     dtFreeNavMeshQuery(query);
     dtFreeNavMesh(mesh);
@@ -72,6 +73,30 @@ void NavMeshSystem::Impl::Clear() {
         o->_ref = 0;
         o->_dirty = true;
     }
+}
+
+void NavMeshSystem::Impl::WriteCacheLater(std::filesystem::path file, uint64_t hash, std::vector<MeshTile> tiles) {
+    FinishCacheWrite();
+    writtenTiles = std::move(tiles);
+    // A scene's first bake is the slowest frame a player meets; waiting there for the disk to
+    // take the file (megabytes, flushed) added tens of milliseconds to it.
+    const auto write = [this, file, hash] {
+        try {
+            WriteCache(file, hash, layers, writtenTiles);
+        } catch (const std::exception& e) {
+            Log::Error("navigation: the mesh cache {} could not be written ({})", file.string(), e.what());
+        }
+    };
+    try {
+        cacheWrite = std::async(std::launch::async, write);
+    } catch (const std::system_error&) {
+        write(); // no thread to be had
+    }
+}
+
+void NavMeshSystem::Impl::FinishCacheWrite() {
+    if (cacheWrite.valid()) cacheWrite.get();
+    writtenTiles.clear();
 }
 
 bool NavMeshSystem::Impl::Create(const Geometry& geometry, const NavMeshBakeSettings& settings, std::vector<Layer> source) {
@@ -217,7 +242,7 @@ bool NavMeshSystem::Bake() {
         m.AddTiles(tiles);
     } else {
         m.BuildTiles(grid, file.empty() ? nullptr : &tiles);
-        if (!file.empty() && EnsureFolder(folder)) WriteCache(file, hash, m.layers, tiles);
+        if (!file.empty() && EnsureFolder(folder)) m.WriteCacheLater(file, hash, std::move(tiles));
     }
     m.tiles = static_cast<int>(layerCount);
 
@@ -230,12 +255,15 @@ void NavMeshSystem::EnsureBaked() {
     if (_bakeDue && !Engine::Current().Loading()) Bake();
 }
 
+void NavMeshSystem::FinishCacheWrite() { _impl->FinishCacheWrite(); }
+
 void NavMeshSystem::OnSceneLoaded(Scene& scene) {
     _bakeDue = true;
     // The scene's first frame bakes: reading a large scene's cache file and checking its sum
     // takes milliseconds, done meanwhile on another thread while the scene's objects start.
     Impl& m = *_impl;
     m.cacheRead = {};
+    m.FinishCacheWrite();
     m.cacheReadPath = SceneCacheFile(CacheFolder(), scene.Name());
     if (m.cacheReadPath.empty()) return;
     try {

@@ -62,6 +62,8 @@ public:
     // Where caches are kept; empty: none (also when no data folder is installed).
     void SetCacheFolder(std::filesystem::path folder) { _cacheFolder = std::move(folder); _cacheFolderSet = true; }
     std::filesystem::path CacheFolder() const;
+    // A bake writes its cache file on another thread; this waits until the file is in place.
+    void FinishCacheWrite();
 
     bool SamplePosition(const Vector3& source, NavMeshHit* hit, float maxDistance, int areaMask);
     bool CalculatePath(const Vector3& source, const Vector3& target, int areaMask, NavMeshPath& path);

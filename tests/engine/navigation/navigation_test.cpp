@@ -286,6 +286,7 @@ TEST_F(NavigationFixture, AWideSceneBakesTheSameMeshEveryTime) {
         ASSERT_TRUE(nav->Bake());
         EXPECT_EQ(nav->LastBakeSource(), NavMeshSystem::BakeSource::Baked);
         EXPECT_GE(nav->TileCount(), 100);
+        nav->FinishCacheWrite();
         const std::optional<std::string> bytes = ReadFile(file);
         ASSERT_TRUE(bytes);
         if (first) EXPECT_TRUE(*bytes == *first) << "bake " << bake << " differs from the first";
@@ -379,6 +380,7 @@ TEST_F(NavigationFixture, TheCacheReadAsTheSceneLoadsServesItsFirstBakeOnly) {
     // bake that takes it, once.
     for (bool early : {false, true}) {
         SCOPED_TRACE(early ? "read as the scene loads" : "read by the bake");
+        nav->FinishCacheWrite();
         std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
         if (early) nav->OnSceneLoaded(*engine.ActiveScene());
         LogCapture log;
@@ -389,10 +391,25 @@ TEST_F(NavigationFixture, TheCacheReadAsTheSceneLoadsServesItsFirstBakeOnly) {
     }
 }
 
+TEST_F(NavigationFixture, ABakesCacheFileIsInPlaceWhenItsSceneUnloads) {
+    // The file is written on another thread; leaving the scene waits for it.
+    TempFolder folder("fp-navmesh-unload");
+    nav->SetCacheFolder(folder.Path());
+    WallAcross(4);
+    ASSERT_TRUE(nav->Bake());
+    EXPECT_EQ(nav->LastBakeSource(), NavMeshSystem::BakeSource::Baked);
+    engine.NewEmptyScene("Elsewhere");
+    const std::optional<nav_detail::CacheFile> file = nav_detail::LoadCacheFile(folder.Path() / "Navigation_Test.navmesh");
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(file->damaged);
+    EXPECT_FALSE(file->contents.tiles.empty());
+}
+
 TEST_F(NavigationFixture, ACacheOfAnEarlierLayoutIsBakedAgainWithoutAWarning) {
     TempFolder folder("fp-navmesh-old");
     nav->SetCacheFolder(folder.Path());
     ASSERT_TRUE(nav->Bake());
+    nav->FinishCacheWrite();
     const auto file = folder.Path() / "Navigation_Test.navmesh";
     std::optional<std::string> bytes = ReadFile(file);
     ASSERT_TRUE(bytes);
