@@ -102,8 +102,8 @@ struct NavMeshSystem::Impl {
     // False (and nothing set up) when Detour refuses.
     bool Create(const nav_detail::Geometry& geometry, const NavMeshBakeSettings& settings, std::vector<nav_detail::Layer> source);
     // Every layer's tile of the mesh, as the tile cache builds it with no obstacle cut in; a copy
-    // of each tile the mesh took goes to `built` when given, in the order they joined.
-    void BuildTiles(const nav_detail::Grid& grid, std::vector<nav_detail::MeshTile>* built = nullptr);
+    // of each tile the mesh took goes to `kept` when given, in the order they joined.
+    void BuildTiles(const nav_detail::Grid& grid, std::vector<nav_detail::MeshTile>* kept = nullptr);
     // Tiles BuildTiles gave before, in the same order: the same mesh without building again.
     void AddTiles(const std::vector<nav_detail::MeshTile>& tiles);
     // The cache file of these layers and tiles, written on another thread; Clear waits for it.

@@ -11,9 +11,9 @@
 #include <DetourCommon.h>
 
 #include <algorithm>
-#include <system_error>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 namespace fp {
 namespace {
