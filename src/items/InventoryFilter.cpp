@@ -75,14 +75,8 @@ void InventoryFilter::FilterButtonClick(int buttonNum) {
             StartRoutine(BraskLibrary::PopScale(Handle<Transform>(&chosen->GetTransform()), TabPopTime, true));
 }
 
-std::vector<SlotPtr> InventoryFilter::GetFilteredItems(const std::vector<SlotPtr>& items) const {
-    std::vector<SlotPtr> shown;
-    shown.reserve(items.size());
-    for (const SlotPtr& cell : items) {
-        const bool passes = cell && cell->HasItem() && Shows(_currentFilterType, cell->GetItem()->ItemType);
-        shown.push_back(passes ? cell : std::make_shared<Slot>());
-    }
-    return shown;
+bool InventoryFilter::Passes(const SlotPtr& cell) const {
+    return cell && cell->HasItem() && Shows(_currentFilterType, cell->GetItem()->ItemType);
 }
 
 } // namespace fp

@@ -20,9 +20,9 @@ class InventoryFilter : public Component {
     FP_TYPE(InventoryFilter, Component)
 public:
     void FilterButtonClick(int buttonNum);
-    // Same length, position by position: the cell itself when it passes the tab, else a new
-    // empty cell. The inventory closes the gaps afterwards.
-    std::vector<SlotPtr> GetFilteredItems(const std::vector<SlotPtr>& items) const;
+    // Whether the grid shows the cell under the current tab; the inventory puts an empty cell of
+    // its own in the place of one that does not, and closes the gaps afterwards.
+    bool Passes(const SlotPtr& cell) const;
     FilterButtonType CurrentFilter() const { return _currentFilterType; }
     // Whether an item of this category shows under the tab.
     static bool Shows(FilterButtonType tab, ItemFilterType category);

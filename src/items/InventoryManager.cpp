@@ -268,9 +268,25 @@ void InventoryManager::DeleteItem(const SlotPtr& deletedItem, int count) {
 
 void InventoryManager::RefreshInventoryView() {
     if (_cellView) _cellView->FitLayout(_backpack.OccupiedLength());
-    _viewedItems = _filter ? _filter->GetFilteredItems(_backpack.Cells()) : _backpack.Cells();
-    if (!_filter) // never the backpack array itself
-        for (SlotPtr& cell : _viewedItems) cell = cell->HasItem() ? cell : std::make_shared<Slot>();
+    // The grid's empty cells are its own, never the backpack's. The last refresh's that nothing
+    // else holds (a drag, a menu) are emptied and shown again: a refresh on every game hour made
+    // a new one for each empty place.
+    for (SlotPtr& cell : _viewedItems)
+        if (cell && cell.use_count() == 1) {
+            *cell = Slot();
+            _spareViewCells.push_back(std::move(cell));
+        }
+    _viewedItems.clear();
+    for (const SlotPtr& cell : _backpack.Cells()) {
+        if (_filter ? _filter->Passes(cell) : cell->HasItem()) {
+            _viewedItems.push_back(cell);
+        } else if (!_spareViewCells.empty()) {
+            _viewedItems.push_back(std::move(_spareViewCells.back()));
+            _spareViewCells.pop_back();
+        } else {
+            _viewedItems.push_back(std::make_shared<Slot>());
+        }
+    }
     Backpack::CloseGaps(_viewedItems);
     if (_cellView) _cellView->DrawGrid(_viewedItems);
     UpdateWeight();

@@ -253,6 +253,7 @@ private:
 
     // Cells.
     std::vector<SlotPtr> _viewedItems;
+    std::vector<SlotPtr> _spareViewCells; // empty grid cells kept for the next refresh
     std::vector<SlotPtr> _hotbarItems;
     std::vector<SlotPtr> _containerItems;
     Backpack _backpack;

@@ -2,6 +2,8 @@
 // built per call, a lookup table, a snapshot) shows in every frame; periodic work (the
 // connectivity probe every five seconds, the offers' checks) shows only over a span longer
 // than its period, so the long run covers more than a minute of the scene.
+#include "engine/core/ComponentMatch.h"
+#include "items/InventoryManager.h"
 #include "support/AllocationCounter.h"
 #include "support/BootedGame.h"
 
@@ -38,6 +40,23 @@ TEST(SteadyFrame, NoFrameOverEveryPeriodAllocates) {
     constexpr int kFrames = 60 * 75;
     const int allocating = AllocatingFrames(game.GetEngine(), kFrames);
     EXPECT_EQ(allocating, 0) << allocating << " of " << kFrames << " frames allocated";
+}
+
+// Once the clock runs, the inventory window is drawn again on every game hour that wears a
+// cloth, as on every stack moved: a refresh after the first takes nothing from the heap.
+TEST(SteadyFrame, AnInventoryRefreshAllocatesNothingOnceWarm) {
+    BootedGame game;
+    ASSERT_TRUE(game.ReachFirstScene(kDt));
+    game.GetEngine().RunFrames(60 * 2, kDt);
+    InventoryManager* inventory = match::FindFirst<InventoryManager>(true);
+    ASSERT_NE(inventory, nullptr);
+    inventory->RefreshInventoryView();
+    const size_t shown = inventory->ViewedItems().size();
+    const uint64_t before = ThreadAllocationCount();
+    inventory->RefreshInventoryView();
+    EXPECT_EQ(ThreadAllocationCount() - before, 0u);
+    EXPECT_EQ(inventory->ViewedItems().size(), shown);
+    EXPECT_GT(shown, 0u);
 }
 
 } // namespace
