@@ -145,8 +145,12 @@ void SpecialOffers::OnCompleteQuest(Quest*, int) {
 
 // --- The checks --------------------------------------------------------------------------------------
 
-OfferSituation SpecialOffers::Situation(SpecialOfferType type) const {
-    OfferSituation s;
+const OfferSituation& SpecialOffers::Situation(SpecialOfferType type) {
+    std::vector<float> hungerFills = std::move(_situation.hungerFills); // keeps its storage
+    hungerFills.clear();
+    _situation = OfferSituation{};
+    _situation.hungerFills = std::move(hungerFills);
+    OfferSituation& s = _situation;
     s.russianDevice = LanguageFromLocale(DeviceLocale()) == "Russian";
     s.monetizationBuild = Initializer::CurrentBuildType() == Initializer::BuildTypes::Monetization;
     s.offerActive = _isSpecialOfferActive;
@@ -180,11 +184,11 @@ OfferSituation SpecialOffers::Situation(SpecialOfferType type) const {
         s.foodThirst = counts.OverallThirst();
     }
     if (HealthController* health = player ? player->Health() : nullptr) s.relativeHealth = health->GetNormalizedHealth();
-    for (NeedController* need : match::FindAll<NeedController>()) {
-        if (!need->GetNeed()) continue;
-        if (need->GetNeed()->GetNeedType() == NeedType::Hunger) s.hungerFills.push_back(need->Value());
-        if (need->GetNeed()->GetNeedType() == NeedType::Temperature) s.temperatureFill = need->Value();
-    }
+    match::ForEach<NeedController>([&s](NeedController& need) {
+        if (!need.GetNeed()) return;
+        if (need.GetNeed()->GetNeedType() == NeedType::Hunger) s.hungerFills.push_back(need.Value());
+        if (need.GetNeed()->GetNeedType() == NeedType::Temperature) s.temperatureFill = need.Value();
+    });
     if (const TimeSystem* clock = TimeSystem::Instance()) {
         s.day = clock->ActiveDay();
         s.hoursSinceStart = clock->GetHoursSinceStart();
@@ -198,7 +202,7 @@ OfferSituation SpecialOffers::Situation(SpecialOfferType type) const {
 bool SpecialOffers::TryToCheckOffer(SpecialOfferType type) {
     const SpecialOfferDataObject* offer = Offer(type);
     if (!offer) return false;
-    const OfferSituation situation = Situation(type);
+    const OfferSituation& situation = Situation(type);
     if (!PassesGeneralCheck(type, situation) || !PassesOwnCheck(type, situation, Settings())) return false;
     _currentBuyedOffer = type;
     _isSpecialOfferActive = true;

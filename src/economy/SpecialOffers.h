@@ -64,8 +64,9 @@ public:
     // 3 s until then.
     void UpdateOfferGap();
 
-    // What the checks see now for an offer.
-    OfferSituation Situation(SpecialOfferType type) const;
+    // What the checks see now for an offer: filled in place, so it holds until the next call
+    // (the hourly checks ask three times each game hour, and a fresh one allocated its lists).
+    const OfferSituation& Situation(SpecialOfferType type);
     const SpecialOfferSettings& Settings() const;
     bool IsOfferActive() const { return _isSpecialOfferActive; }
     bool IsOfferFinished() const { return _isSpecialOfferFinished; }
@@ -102,6 +103,7 @@ private:
     SpecialOfferType _currentBuyedOffer = SpecialOfferType::RemoveAds;
     float _lastOfferShowedTime = Never;
     std::array<float, SpecialOffersData::OfferCount> _lastOffersShowedTimes{};
+    OfferSituation _situation;
     float _frequencyTimer = 0;
     float _timer = 0;
     int _time = 0;

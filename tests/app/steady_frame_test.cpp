@@ -2,6 +2,7 @@
 // built per call, a lookup table, a snapshot) shows in every frame; periodic work (the
 // connectivity probe every five seconds, the offers' checks) shows only over a span longer
 // than its period, so the long run covers more than a minute of the scene.
+#include "economy/SpecialOffers.h"
 #include "engine/core/ComponentMatch.h"
 #include "items/InventoryManager.h"
 #include "support/AllocationCounter.h"
@@ -57,6 +58,21 @@ TEST(SteadyFrame, AnInventoryRefreshAllocatesNothingOnceWarm) {
     EXPECT_EQ(ThreadAllocationCount() - before, 0u);
     EXPECT_EQ(inventory->ViewedItems().size(), shown);
     EXPECT_GT(shown, 0u);
+}
+
+// The offers look at the player's state three times each game hour.
+TEST(SteadyFrame, AnOffersLookAtThePlayerAllocatesNothingOnceWarm) {
+    BootedGame game;
+    ASSERT_TRUE(game.ReachFirstScene(kDt));
+    game.GetEngine().RunFrames(60 * 2, kDt);
+    SpecialOffers* offers = match::FindFirst<SpecialOffers>(true);
+    ASSERT_NE(offers, nullptr);
+    const size_t hungerBars = offers->Situation(SpecialOfferType::Food).hungerFills.size();
+    const uint64_t before = ThreadAllocationCount();
+    for (const SpecialOfferType type : {SpecialOfferType::Weight, SpecialOfferType::Food, SpecialOfferType::Clothes})
+        EXPECT_EQ(offers->Situation(type).hungerFills.size(), hungerBars);
+    EXPECT_EQ(ThreadAllocationCount() - before, 0u);
+    EXPECT_GT(hungerBars, 0u);
 }
 
 } // namespace

@@ -131,4 +131,19 @@ T* FindFirst(bool includeInactive = false) {
     return search.found;
 }
 
+// Calls fn with each of them, in the same order, without making the list. fn must not add,
+// remove or move objects: the walk reads the tree as it goes.
+template <class T, class F>
+void ForEach(F&& fn, bool includeInactive = false) {
+    struct Visit {
+        Matcher<T> match;
+        F& fn;
+    } visit{{}, fn};
+    WalkComponents(includeInactive, [](Component& c, void* context) {
+        auto& v = *static_cast<Visit*>(context);
+        if (T* t = v.match(c)) v.fn(*t);
+        return false;
+    }, &visit);
+}
+
 } // namespace fp::match

@@ -59,6 +59,9 @@ TEST(ComponentMatch, SceneLookUpsFindWhatTheCastingOnesFind) {
             same(static_cast<Ember*>(nullptr));
             same(static_cast<Rock*>(nullptr));
             EXPECT_EQ(match::FindAll<IWarm>(inactive), engine.FindAll<IWarm>(inactive)) << "inactive " << inactive;
+            std::vector<IWarm*> visited;
+            match::ForEach<IWarm>([&](IWarm& w) { visited.push_back(&w); }, inactive);
+            EXPECT_EQ(visited, engine.FindAll<IWarm>(inactive)) << "inactive " << inactive;
             EXPECT_EQ(match::FindFirst<IWarm>(inactive), engine.FindFirst<IWarm>(inactive)) << "inactive " << inactive;
         }
     }
