@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace fp::test {
 namespace {
 
@@ -43,34 +45,45 @@ TEST(SteadyFrame, NoFrameOverEveryPeriodAllocates) {
     EXPECT_EQ(allocating, 0) << allocating << " of " << kFrames << " frames allocated";
 }
 
-// Once the clock runs, the inventory window is drawn again on every game hour that wears a
-// cloth, as on every stack moved: a refresh after the first takes nothing from the heap.
-TEST(SteadyFrame, AnInventoryRefreshAllocatesNothingOnceWarm) {
-    BootedGame game;
-    ASSERT_TRUE(game.ReachFirstScene(kDt));
-    game.GetEngine().RunFrames(60 * 2, kDt);
-    InventoryManager* inventory = match::FindFirst<InventoryManager>(true);
-    ASSERT_NE(inventory, nullptr);
-    inventory->RefreshInventoryView();
-    const size_t shown = inventory->ViewedItems().size();
+// Work of the running game clock, asked of the settled scene directly: in SCENE_01 the tutorial
+// holds the clock, so no hour passes on its own.
+class HourlyWork : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(_game.ReachFirstScene(kDt));
+        _game.GetEngine().RunFrames(60 * 2, kDt);
+    }
+    template <class T>
+    T& Part() {
+        T* part = match::FindFirst<T>(true);
+        if (!part) throw std::runtime_error("the scene has no such part");
+        return *part;
+    }
+
+private:
+    BootedGame _game;
+};
+
+// The inventory window is drawn again on every game hour that wears a cloth, as on every stack
+// moved: a refresh after the first takes nothing from the heap.
+TEST_F(HourlyWork, AnInventoryRefreshAllocatesNothingOnceWarm) {
+    InventoryManager& inventory = Part<InventoryManager>();
+    inventory.RefreshInventoryView();
+    const size_t shown = inventory.ViewedItems().size();
     const uint64_t before = ThreadAllocationCount();
-    inventory->RefreshInventoryView();
+    inventory.RefreshInventoryView();
     EXPECT_EQ(ThreadAllocationCount() - before, 0u);
-    EXPECT_EQ(inventory->ViewedItems().size(), shown);
+    EXPECT_EQ(inventory.ViewedItems().size(), shown);
     EXPECT_GT(shown, 0u);
 }
 
 // The offers look at the player's state three times each game hour.
-TEST(SteadyFrame, AnOffersLookAtThePlayerAllocatesNothingOnceWarm) {
-    BootedGame game;
-    ASSERT_TRUE(game.ReachFirstScene(kDt));
-    game.GetEngine().RunFrames(60 * 2, kDt);
-    SpecialOffers* offers = match::FindFirst<SpecialOffers>(true);
-    ASSERT_NE(offers, nullptr);
-    const size_t hungerBars = offers->Situation(SpecialOfferType::Food).hungerFills.size();
+TEST_F(HourlyWork, AnOffersLookAtThePlayerAllocatesNothingOnceWarm) {
+    SpecialOffers& offers = Part<SpecialOffers>();
+    const size_t hungerBars = offers.Situation(SpecialOfferType::Food).hungerFills.size();
     const uint64_t before = ThreadAllocationCount();
     for (const SpecialOfferType type : {SpecialOfferType::Weight, SpecialOfferType::Food, SpecialOfferType::Clothes})
-        EXPECT_EQ(offers->Situation(type).hungerFills.size(), hungerBars);
+        EXPECT_EQ(offers.Situation(type).hungerFills.size(), hungerBars);
     EXPECT_EQ(ThreadAllocationCount() - before, 0u);
     EXPECT_GT(hungerBars, 0u);
 }
