@@ -24,6 +24,10 @@ struct LogState {
     int file = -1; // appended to with one write per line, so lines from a crash stay whole
     std::map<int, Log::Sink> sinks;
     int nextSink = 1;
+    // Worker threads log too: sinks are called one line at a time, so a capture's lines never
+    // grow from two threads at once, and a sink removed is never called again once RemoveSink
+    // returns. Taken before `mutex`, never while holding it; recursive for a sink that logs.
+    std::recursive_mutex sinkCalls;
 };
 
 LogState& State() {
@@ -45,7 +49,7 @@ const char* LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
-    std::vector<Sink> sinks;
+    bool anySink = false;
     {
         std::lock_guard lock(s.mutex);
         if (level < s.minLevel) return;
@@ -67,6 +71,13 @@ void Log::Write(LogLevel level, std::string_view message) {
                 rest.remove_prefix(static_cast<std::size_t>(n));
             }
         }
+        anySink = !s.sinks.empty();
+    }
+    if (!anySink) return;
+    const std::lock_guard calls(s.sinkCalls);
+    std::vector<Sink> sinks;
+    {
+        const std::lock_guard lock(s.mutex);
         for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
     }
     for (auto& sink : sinks) sink(level, message);
@@ -111,6 +122,7 @@ int Log::AddSink(Sink sink) {
 }
 
 void Log::RemoveSink(int id) {
+    const std::lock_guard calls(State().sinkCalls); // waits for a line being told to it
     std::lock_guard lock(State().mutex);
     State().sinks.erase(id);
 }
@@ -122,12 +134,14 @@ LogCapture::LogCapture() {
 LogCapture::~LogCapture() { Log::RemoveSink(_id); }
 
 bool LogCapture::Contains(std::string_view text, LogLevel atLeast) const {
+    const std::lock_guard calls(State().sinkCalls); // a worker may be adding a line
     for (auto& [level, line] : _lines)
         if (level >= atLeast && line.find(text) != std::string::npos) return true;
     return false;
 }
 
 int LogCapture::Count(LogLevel level) const {
+    const std::lock_guard calls(State().sinkCalls);
     int n = 0;
     for (auto& [l, line] : _lines) n += (l == level);
     return n;
