@@ -8,32 +8,35 @@
 namespace fp {
 
 bool AnimationSystem::Holds(const Animator& animator) const {
-    return animator._slot < _animators.size() && _animators[animator._slot].Raw() == &animator;
+    return animator._slot < _animators.size() && _animators[animator._slot] == &animator;
 }
 
 void AnimationSystem::Add(Animator& animator) {
     if (Holds(animator)) return;
     animator._slot = _animators.size();
-    _animators.emplace_back(&animator);
+    animator._system = this;
+    _animators.push_back(&animator);
 }
 
 void AnimationSystem::Remove(Animator& animator) {
     if (!Holds(animator)) return;
     // While stepping, the list is walked by index: leave a hole and close it afterwards.
-    _animators[animator._slot].Reset();
+    _animators[animator._slot] = nullptr;
     animator._slot = Animator::kNoSlot;
+    animator._system = nullptr;
     ++_holes;
     if (!_stepping && _holes > _animators.size() / 2) Compact();
 }
 
 void AnimationSystem::Compact() {
-    std::erase_if(_animators, [](const Handle<Animator>& h) { return !h; });
-    for (size_t i = 0; i < _animators.size(); ++i) _animators[i].Raw()->_slot = i;
+    std::erase(_animators, nullptr);
+    for (size_t i = 0; i < _animators.size(); ++i) _animators[i]->_slot = i;
     _holes = 0;
 }
 
 int AnimationSystem::Count() const {
-    return static_cast<int>(std::count_if(_animators.begin(), _animators.end(), [](const Handle<Animator>& h) { return static_cast<bool>(h); }));
+    // One destroyed this frame still holds its place until its OnDisable at the frame's end.
+    return static_cast<int>(std::count_if(_animators.begin(), _animators.end(), [](const Animator* a) { return a && a->Alive(); }));
 }
 
 void AnimationSystem::AfterUpdate() {
@@ -41,7 +44,7 @@ void AnimationSystem::AfterUpdate() {
     _stepping = true;
     const size_t count = _animators.size(); // animators enabled by an event start next frame
     for (size_t i = 0; i < count; ++i) {
-        Animator* a = _animators[i].Get();
+        Animator* a = _animators[i];
         if (!a) {
             _holes = std::max<size_t>(_holes, 1);
             continue;

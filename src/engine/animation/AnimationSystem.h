@@ -27,8 +27,10 @@ private:
     bool Holds(const Animator& animator) const;
 
     // In the order they joined; a removed animator leaves a hole until the next compaction, so
-    // joining and leaving cost the same however many animators there are.
-    std::vector<Handle<Animator>> _animators;
+    // joining and leaving cost the same however many animators there are. Plain pointers: an
+    // animator leaves in its OnDisable, which runs before it is freed, and one destroyed during
+    // the step stays in memory to the frame's end and reads as disabled.
+    std::vector<Animator*> _animators;
     size_t _holes = 0;
     bool _stepping = false;
 };

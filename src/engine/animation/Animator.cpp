@@ -26,7 +26,7 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
-    if (auto* system = Engine::Current().GetSystem<AnimationSystem>()) system->Remove(*this);
+    if (_system) _system->Remove(*this);
 }
 
 AnimatorController* Animator::Controller() {

@@ -16,6 +16,8 @@
 
 namespace fp {
 
+class AnimationSystem;
+
 // One parameter's value as the state dump and content show it ({"name", "value"}); bools and
 // triggers are 0 or 1.
 struct AnimatorParameterValue {
@@ -92,6 +94,14 @@ private:
     AnimatorParameterValue* Value(std::string_view name, AnimatorParameterType type);
     void WarnOnce(const std::string& key, const std::string& message);
 
+    // Its place in the animation system's list while it is stepped, so joining and leaving need
+    // no lookup (and no allocation) however many animators there are. First among the fields:
+    // leaving reads it beside the base's, in one cache line.
+    friend class AnimationSystem;
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+    size_t _slot = kNoSlot;
+    AnimationSystem* _system = nullptr; // the one stepping it, so leaving needs no look-up of it
+
     std::string _controller; // the controller's name
     float _speed = 1;
     std::string _state;      // layer 0's current state
@@ -104,11 +114,6 @@ private:
     unsigned _enterCount = 0;
     std::vector<std::string> _warned;
 
-    // Its place in the animation system's list while it is stepped, so joining and leaving need
-    // no lookup (and no allocation) however many animators there are.
-    friend class AnimationSystem;
-    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
-    size_t _slot = kNoSlot;
 };
 
 } // namespace fp

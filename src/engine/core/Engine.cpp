@@ -37,11 +37,11 @@ Engine::~Engine() {
     _invokes.clear();
     _routines.clear();
     for (auto& o : _objects) {
+        if (!o) continue; // the hole of an object freed earlier
         o->MarkDead();
         for (auto& c : o->_components) c->MarkDead();
     }
     _objects.clear();
-    _components.clear();
     for (PhaseList* list : {&_updates, &_fixedUpdates, &_lateUpdates}) list->members.clear();
     _systems.clear();
     if (g_current == this) g_current = nullptr;

@@ -156,8 +156,8 @@ public:
     int RunningRoutineCount() const;
 
     // Lifecycle plumbing, used by GameObject and Component.
-    void QueueDestroy(Object& object);
-    void OnComponentAttached(Component& c);
+    void QueueDestroy(GameObject& object);
+    void QueueDestroy(Component& component);
     void RefreshActive(GameObject& root);
     bool Loading() const { return _loadingDepth > 0; }
 
@@ -195,9 +195,22 @@ private:
     void Wake(GameObject& object, bool parentActive);
     void DisableComponent(Component& c);
     void DestroyComponentNow(Component& c);
-    void DestroyObjectNow(GameObject& g);
+    // Tears down g and its descendants, adding each to dead after its descendants.
+    void DestroyObjectNow(GameObject& g, std::vector<GameObject*>& dead);
     void FinishDestruction();
-    void DetachAll(const std::vector<GameObject*>& dead);
+    // A destroyed object and where it sat once its OnDestroy calls had run: its parent's
+    // children or its scene's roots, at index at.
+    struct Leaving {
+        GameObject* object;
+        Transform* transform;
+        Transform* parent;
+        Scene* scene;
+        size_t at;
+    };
+    // Takes the destroyed objects out of the children of surviving parents and the roots of their scenes.
+    void DetachFromSurvivors(const std::vector<Leaving>& leaving);
+    // Frees the torn-down objects and closes the holes they leave in the list of objects.
+    void FreeObjects(std::vector<GameObject*>& dead);
 
     // Scene building (EngineSceneBuilding.cpp).
     GameObject* BuildObject(const Json& j, Transform* parent, Scene* scene, ReadContext& ctx, std::vector<GameObject*>& created);
@@ -212,8 +225,9 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     std::unordered_map<std::type_index, EngineSystem*> _systemsByType;
 
+    // Every object, in creation order; a freed one leaves a null until more than half are holes.
     std::vector<std::unique_ptr<GameObject>> _objects;
-    std::vector<Component*> _components; // every live component, creation order
+    size_t _objectHoles = 0;
     // The components a per-frame phase still calls, in creation order: one that leaves the phase
     // to Component's base drops out after its first call, so transforms and the many components
     // without an Update cost nothing per frame.
@@ -226,7 +240,16 @@ private:
     PhaseList _fixedUpdates{&Component::FixedUpdate, Component::kFixedUpdatePhase, {}};
     PhaseList _lateUpdates{&Component::LateUpdate, Component::kLateUpdatePhase, {}};
     std::vector<Component*> _pendingStart;
-    std::vector<Object*> _destroyQueue;
+    // Objects and components destroyed this frame, in the order asked (one of the two is set).
+    struct DestroyRequest {
+        GameObject* object;
+        Component* component;
+    };
+    std::vector<DestroyRequest> _destroyQueue;
+    // Whether a component torn down this frame may sit in a phase list or in _pendingStart:
+    // the lists are walked for removals only then.
+    bool _startedComponentsGone = false;
+    bool _unstartedComponentsGone = false;
 
     std::unique_ptr<Scene> _persistent;
     std::unique_ptr<Scene> _activeScene;
@@ -249,7 +272,6 @@ private:
     int _loadingDepth = 0;
     bool _focused = true;
     bool _quitRequested = false;
-    bool _componentsRemoved = false;
 };
 
 } // namespace fp

@@ -6,10 +6,12 @@
 #include "engine/core/ObjectMemory.h"
 #include "engine/core/Routine.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fp {
 
@@ -51,6 +53,22 @@ struct Engine::PendingLoad {
 };
 
 namespace engine_detail {
+
+// Where item sits in a parent's children or a scene's roots: at its hint while nothing before
+// it moved, else found by a search outwards from the hint, earlier places first (removals
+// before it are what usually moves it). No element is read beyond its pointer. The list's size
+// when item is not in it.
+template <class T>
+size_t SiblingPosition(const std::vector<T*>& list, const T* item, uint32_t hint) {
+    const size_t n = list.size();
+    if (hint < n && list[hint] == item) return hint;
+    const size_t start = std::min<size_t>(hint, n);
+    for (size_t i = start; i-- > 0;)
+        if (list[i] == item) return i;
+    for (size_t i = start; i < n; ++i)
+        if (list[i] == item) return i;
+    return n;
+}
 
 // The engine game code runs in (Engine::Current); the newest engine, or the one running a frame.
 extern Engine* g_current;

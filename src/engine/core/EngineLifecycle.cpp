@@ -43,21 +43,15 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     auto g = std::unique_ptr<GameObject>(new GameObject());
     GameObject* raw = g.get();
     raw->SetName(std::move(name));
+    raw->_objectSlot = static_cast<uint32_t>(_objects.size());
     _objects.push_back(std::move(g));
-    _components.push_back(raw->_transform);
     raw->_transform->_awoken = true;
     raw->_transform->_started = true;
-    if (parent) {
-        raw->_transform->AttachTo(parent, -1);
-    } else {
-        raw->_scene = _activeScene.get();
-        _activeScene->_roots.push_back(raw);
-    }
+    if (parent) raw->_transform->AttachTo(parent, -1);
+    else raw->_transform->JoinRoots(*_activeScene);
     if (!Loading()) RefreshActive(*raw);
     return raw;
 }
-
-void Engine::OnComponentAttached(Component& c) { _components.push_back(&c); }
 
 void Engine::RefreshActive(GameObject& g) {
     const Transform* parent = g._transform->Parent();
@@ -97,7 +91,9 @@ void Engine::Wake(GameObject& g, bool parentActive) {
         if (child->Parent() == g._transform) Wake(child->GetGameObject(), g._activeInHierarchy);
 }
 
-void Engine::QueueDestroy(Object& object) { _destroyQueue.push_back(&object); }
+void Engine::QueueDestroy(GameObject& object) { _destroyQueue.push_back({&object, nullptr}); }
+
+void Engine::QueueDestroy(Component& component) { _destroyQueue.push_back({nullptr, &component}); }
 
 void Engine::DisableComponent(Component& c) {
     if (c._onEnableCalled) {
@@ -109,7 +105,9 @@ void Engine::DisableComponent(Component& c) {
 }
 
 void Engine::DestroyComponentNow(Component& c) {
-    if (c.Alive()) {
+    // One added to an object after the object was destroyed was never marked: it is here.
+    const bool unmarked = c.Alive();
+    if (unmarked) {
         DisableComponent(c);
     } else if (c._onEnableCalled) {
         // Destroyed components read as dead already, so their delayed calls and routines never
@@ -120,48 +118,100 @@ void Engine::DestroyComponentNow(Component& c) {
     }
     if (c._awoken) SafeCall(c, "OnDestroy", [&c] { c.OnDestroy(); });
     c._destroyQueued = true;
-    _componentsRemoved = true;
+    // Every torn-down component reads as dead: the delayed calls' and routines' clean-up goes by that.
+    if (unmarked) c.MarkDead();
+    // Transforms start with their object and never join a phase list.
+    if (!c._started) _unstartedComponentsGone = true;
+    else if (&c != c._gameObject->_transform) _startedComponentsGone = true;
 }
 
-void Engine::DestroyObjectNow(GameObject& g) {
+void Engine::DestroyObjectNow(GameObject& g, std::vector<GameObject*>& dead) {
+    g._tornDown = true;
     // Depth-first: children's components go first so a parent's OnDestroy still finds its own.
+    // The list is copied: an OnDestroy may reparent or destroy what it holds.
     const auto children = g._transform->Children();
-    for (Transform* child : children) DestroyObjectNow(child->GetGameObject());
-    for (auto& c : g._components)
-        if (!c->_destroyQueued) DestroyComponentNow(*c);
+    for (Transform* child : children)
+        if (!child->GetGameObject()._tornDown) DestroyObjectNow(child->GetGameObject(), dead);
+    // By index: an OnDestroy may add components to its dying object.
+    for (size_t i = 0; i < g._components.size(); ++i)
+        if (Component* c = g._components[i].get(); !c->_destroyQueued) DestroyComponentNow(*c);
     g._destroyQueued = true;
+    dead.push_back(&g);
 }
 
-// Takes destroyed objects out of their parents' child lists and their scenes' roots with one
-// pass over each list, however many siblings go at once.
-void Engine::DetachAll(const std::vector<GameObject*>& dead) {
+void Engine::DetachFromSurvivors(const std::vector<Leaving>& leaving) {
+    // Each leaving object leaves a hole where it was seen last, and a list loses its holes in one
+    // pass afterwards: a scene unload costs one walk of the roots however many go, and reads
+    // none of the leaving objects again.
     std::vector<Transform*> parents;
     std::vector<Scene*> scenes;
-    for (GameObject* g : dead) {
-        Transform& t = *g->_transform;
-        // Siblings usually go together: skip the repeats here rather than sort thousands away.
-        if (t._parent) {
-            if (parents.empty() || parents.back() != t._parent) parents.push_back(t._parent);
-        } else if (g->_scene && (scenes.empty() || scenes.back() != g->_scene)) {
-            scenes.push_back(g->_scene);
+    bool leftParent = false;
+    // False when the object is not in that list (an OnDestroy moved it).
+    const auto leave = [&](const Leaving& l, Transform* parent, Scene* scene, size_t hint) {
+        if (parent) {
+            auto& children = parent->_children;
+            const size_t at = engine_detail::SiblingPosition(children, l.transform, static_cast<uint32_t>(hint));
+            if (at == children.size()) return false;
+            if (parent->GetGameObject()._destroyQueued) return true; // the list goes with its parent
+            children[at] = nullptr;
+            if (parents.empty() || parents.back() != parent) parents.push_back(parent);
+            leftParent = true;
+            return true;
         }
+        if (!scene) return true;
+        const size_t at = engine_detail::SiblingPosition(scene->_roots, l.object, static_cast<uint32_t>(hint));
+        if (at == scene->_roots.size()) return false;
+        scene->_roots[at] = nullptr;
+        if (scenes.empty() || scenes.back() != scene) scenes.push_back(scene);
+        return true;
+    };
+    for (const Leaving& l : leaving) {
+        if (leave(l, l.parent, l.scene, l.at)) continue;
+        const Transform& t = *l.transform;
+        leave(l, t._parent, t._parent ? nullptr : l.object->_scene, t._siblingHint);
     }
+    // Those that stay keep their order; the ones that moved learn their new place.
+    const auto closeHoles = [](auto& list, auto hintOf) {
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            auto* item = list[i];
+            if (!item) continue;
+            if (kept != i) {
+                list[kept] = item;
+                hintOf(item) = static_cast<uint32_t>(kept);
+            }
+            ++kept;
+        }
+        list.resize(kept);
+    };
     std::sort(parents.begin(), parents.end());
     parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (Transform* p : parents) closeHoles(p->_children, [](Transform* t) -> uint32_t& { return t->_siblingHint; });
     std::sort(scenes.begin(), scenes.end());
     scenes.erase(std::unique(scenes.begin(), scenes.end()), scenes.end());
-    for (Transform* p : parents)
-        std::erase_if(p->_children, [](Transform* child) { return child->GetGameObject()._destroyQueued; });
-    for (Scene* s : scenes) std::erase_if(s->_roots, [](GameObject* root) { return root->_destroyQueued; });
+    for (Scene* s : scenes) closeHoles(s->_roots, [](GameObject* g) -> uint32_t& { return g->_transform->_siblingHint; });
+    // A parent lost a child: the hierarchy changed for whoever mirrors it.
+    if (leftParent) ++Transform::s_lastStamp;
+}
+
+void Engine::FreeObjects(std::vector<GameObject*>& dead) {
     for (GameObject* g : dead) {
-        Transform& t = *g->_transform;
-        if (t._parent) {
-            t._parent = nullptr;
-            t.Touch();
-        } else {
-            g->_scene = nullptr;
-        }
+        // Taken out before it goes: a destructor may create objects, which grows the list.
+        std::unique_ptr<GameObject> owned = std::move(_objects[g->_objectSlot]);
+        ++_objectHoles;
     }
+    if (_objectHoles <= _objects.size() / 2) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < _objects.size(); ++i) {
+        if (!_objects[i]) continue;
+        if (kept != i) {
+            _objects[kept] = std::move(_objects[i]);
+            _objects[kept]->_objectSlot = static_cast<uint32_t>(kept);
+        }
+        ++kept;
+    }
+    _objects.resize(kept);
+    _objectHoles = 0;
 }
 
 void Engine::FinishDestruction() {
@@ -170,38 +220,52 @@ void Engine::FinishDestruction() {
     // allocator merge the destroyed objects' small blocks, so the objects made next sit side by
     // side in memory again. Kept lists left those blocks scattered, and walking the next scene's
     // objects cost twice as much.
-    std::vector<GameObject*> deadObjects;
+    std::vector<GameObject*> dead;   // every object going, each after its descendants
+    std::vector<Leaving> leaving;    // the ones asked for: their parents may stay
     std::vector<GameObject*> owners; // of components destroyed on their own
+    // Grown once, not by doubling: each doubling would copy the whole list again.
+    dead.reserve(_destroyQueue.size());
+    leaving.reserve(_destroyQueue.size());
     // OnDestroy may destroy more; keep going until the queue is empty.
+    std::vector<DestroyRequest> queue;
     while (!_destroyQueue.empty()) {
-        auto queue = std::move(_destroyQueue);
+        queue.swap(_destroyQueue);
         _destroyQueue.clear();
-        for (Object* o : queue) {
-            if (auto* g = dynamic_cast<GameObject*>(o)) {
-                DestroyObjectNow(*g);
-                deadObjects.push_back(g);
-            } else if (auto* c = dynamic_cast<Component*>(o)) {
+        for (const DestroyRequest& r : queue) {
+            if (GameObject* g = r.object) {
+                if (g->_tornDown) continue; // with an ancestor asked before it
+                DestroyObjectNow(*g, dead);
+                // Where it sits is read now, while the object is fresh in the cache.
+                Transform* t = g->_transform;
+                leaving.push_back({g, t, t->_parent, t->_parent ? nullptr : g->_scene, t->_siblingHint});
+            } else {
+                Component* c = r.component;
                 if (!c->_destroyQueued) DestroyComponentNow(*c);
                 owners.push_back(c->_gameObject);
             }
         }
     }
-    DetachAll(deadObjects);
+    // The queue keeps its storage for the next frame's destruction.
+    queue.clear();
+    if (queue.capacity() > _destroyQueue.capacity()) _destroyQueue.swap(queue);
 
-    // Drop every reference the engine holds before freeing memory.
-    std::erase_if(_components, [](Component* c) { return c->_destroyQueued; });
-    for (PhaseList* list : {&_updates, &_fixedUpdates, &_lateUpdates})
-        std::erase_if(list->members, [](Component* c) { return c->_destroyQueued; });
-    std::erase_if(_pendingStart, [](Component* c) { return c->_destroyQueued; });
-    std::erase_if(_invokes, [](auto& e) { return e->owner->_destroyQueued; });
-    std::erase_if(_routines, [](auto& e) { return e->owner->_destroyQueued && !e->running; });
+    // Drop every reference the engine holds before freeing memory. The phase lists and the
+    // start queue are walked only when a torn-down component can be in them; delayed calls and
+    // routines go by their owner's life token, so no torn-down component is read again.
+    if (_startedComponentsGone)
+        for (PhaseList* list : {&_updates, &_fixedUpdates, &_lateUpdates})
+            std::erase_if(list->members, [](Component* c) { return c->_destroyQueued; });
+    if (_unstartedComponentsGone) std::erase_if(_pendingStart, [](Component* c) { return c->_destroyQueued; });
+    _startedComponentsGone = _unstartedComponentsGone = false;
+    std::erase_if(_invokes, [](auto& e) { return !e->life->alive; });
+    std::erase_if(_routines, [](auto& e) { return !e->life->alive && !e->running; });
     // Only the objects that lost a component are walked, not every object of the game.
     std::sort(owners.begin(), owners.end());
     owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
     for (GameObject* g : owners)
         if (!g->_destroyQueued) std::erase_if(g->_components, [](auto& c) { return c->_destroyQueued; });
-    std::erase_if(_objects, [](auto& o) { return o->_destroyQueued; });
-    _componentsRemoved = false;
+    DetachFromSurvivors(leaving);
+    FreeObjects(dead);
 }
 
 } // namespace fp

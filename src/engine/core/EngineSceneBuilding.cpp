@@ -66,8 +66,7 @@ GameObject* Engine::BuildObject(const Json& j, Transform* parent, Scene* scene, 
         g = CreateObject("GameObject", parent);
         if (!parent && scene && g->_scene != scene) {
             g->_transform->DetachFromParent();
-            g->_scene = scene;
-            scene->_roots.push_back(g);
+            g->_transform->JoinRoots(*scene);
         }
         created.push_back(g);
     }
@@ -225,7 +224,7 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
     ctx.resolveId = [&](uint64_t id) -> GameObject* {
         if (auto it = map.find(id); it != map.end()) return it->second;
         for (auto& o : _objects)
-            if (o->InstanceId() == id && o->Alive()) return o.get();
+            if (o && o->InstanceId() == id && o->Alive()) return o.get(); // freed objects leave holes
         return nullptr;
     };
     std::vector<GameObject*> created;
@@ -272,8 +271,7 @@ void Engine::MoveToPersistent(GameObject& root) {
     }
     if (root._scene == _persistent.get()) return;
     root.GetTransform().DetachFromParent();
-    root._scene = _persistent.get();
-    _persistent->_roots.push_back(&root);
+    root.GetTransform().JoinRoots(*_persistent);
 }
 
 void Engine::RequestSceneLoad(std::string_view name) {

@@ -68,16 +68,13 @@ Component* GameObject::AddComponentUnawake(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     c->_gameObject = this;
     _components.push_back(std::move(c));
-    Engine::Current().OnComponentAttached(*raw);
     return raw;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
-    Component* raw = c.get();
     c->_gameObject = this;
     _components.push_back(std::move(c));
     Engine& engine = Engine::Current();
-    engine.OnComponentAttached(*raw);
     if (!engine.Loading() && _activeInHierarchy) engine.RefreshActive(*this);
 }
 

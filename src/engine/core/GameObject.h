@@ -3,8 +3,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectMemory.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +19,10 @@ class Scene;
 class GameObject final : public Object {
     FP_TYPE(GameObject, Object)
 public:
+    // The components, the transform first. Their storage comes from the objects' own memory, so
+    // an object's list sits beside its neighbours' instead of scattered over the general heap.
+    using ComponentList = std::vector<std::unique_ptr<Component>, ObjectMemoryAllocator<std::unique_ptr<Component>>>;
+
     // Created inactive-free and empty in the active scene (or under parent). Use Instantiate to
     // build from a template.
     static GameObject* Create(std::string name, Transform* parent = nullptr);
@@ -93,7 +99,7 @@ public:
         return nullptr;
     }
 
-    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    const ComponentList& Components() const { return _components; }
 
     static void Describe(TypeBuilder<GameObject>&) {}
 
@@ -111,14 +117,17 @@ private:
         for (Transform* child : _transform->Children()) child->GetGameObject().CollectInChildren<T>(out, includeInactive);
     }
 
+    // What the end-of-frame destruction reads of every object comes first, next to each other.
     Transform* _transform = nullptr;
-    std::vector<std::unique_ptr<Component>> _components;
+    ComponentList _components;
+    Scene* _scene = nullptr; // for roots; children take their root's
+    uint32_t _objectSlot = 0; // where the engine's list of objects holds this one
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyQueued = false;
+    bool _tornDown = false; // its OnDestroy calls have run and it waits to be freed
     int _layer = 0;
     std::string _tag = "Untagged";
-    Scene* _scene = nullptr; // for roots; children take their root's
 };
 
 template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }

@@ -15,9 +15,12 @@ uint64_t NextId() {
 }
 } // namespace
 
-Object::Object() : _id(NextId()), _token(std::allocate_shared<LifeToken>(ObjectMemoryAllocator<LifeToken>())) {}
+Object::Object() : _id(NextId()), _dead(false), _token(std::allocate_shared<LifeToken>(ObjectMemoryAllocator<LifeToken>())) {}
 
-Object::~Object() { _token->alive = false; }
+Object::~Object() {
+    _dead = true;
+    _token->alive = false;
+}
 
 const TypeInfo& Object::Type() const {
     static const TypeInfo info = [] {

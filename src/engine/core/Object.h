@@ -34,7 +34,7 @@ public:
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     uint64_t InstanceId() const { return _id; }
-    bool Alive() const { return _token->alive; }
+    bool Alive() const { return !_dead; }
     const std::shared_ptr<LifeToken>& Token() const { return _token; }
 
     virtual const TypeInfo& Type() const;
@@ -54,7 +54,10 @@ public:
 
 protected:
     // For the engine: the object is gone from now on (handles read as empty).
-    void MarkDead() { _token->alive = false; }
+    void MarkDead() {
+        _dead = true;
+        _token->alive = false;
+    }
     friend class Engine;
     friend class GameObject;
 
@@ -62,7 +65,10 @@ private:
     virtual void DestroyDeferred();
 
     std::string _name;
-    uint64_t _id;
+    // The object's own copy of its token's flag: the engine asks every object it tears down
+    // whether it lives, and the token sits elsewhere in memory.
+    uint64_t _id : 63;
+    uint64_t _dead : 1;
     std::shared_ptr<LifeToken> _token;
 };
 

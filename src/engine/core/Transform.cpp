@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -23,7 +24,7 @@ void Transform::NoteChanged() {
         s_changedOverflow = true;
         return;
     }
-    _changedIndex = s_changed.size();
+    _changedIndex = static_cast<uint32_t>(s_changed.size());
     s_changed.push_back(this);
 }
 
@@ -160,12 +161,13 @@ int Transform::SiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    auto move = [index](auto& list, auto* item) {
-        auto it = std::find(list.begin(), list.end(), item);
-        if (it == list.end()) return;
-        list.erase(it);
+    auto move = [this, index](auto& list, auto* item) {
+        const size_t at = engine_detail::SiblingPosition(list, item, _siblingHint);
+        if (at == list.size()) return;
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
         const int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
         list.insert(list.begin() + clamped, item);
+        _siblingHint = static_cast<uint32_t>(clamped);
     };
     if (_parent) { move(_parent->_children, this); return; }
     if (auto* roots = RootList(*this)) move(*roots, &GetGameObject());
@@ -174,14 +176,17 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 void Transform::DetachFromParent() {
+    // A list holds each member once, so removing the one found is removing every copy.
+    auto remove = [hint = _siblingHint](auto& list, auto* item) {
+        const size_t at = engine_detail::SiblingPosition(list, item, hint);
+        if (at < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+    };
     if (_parent) {
-        auto& c = _parent->_children;
-        c.erase(std::remove(c.begin(), c.end(), this), c.end());
+        remove(_parent->_children, this);
         _parent = nullptr;
         Touch();
     } else if (Scene* s = GetGameObject()._scene) {
-        auto& roots = s->_roots;
-        roots.erase(std::remove(roots.begin(), roots.end(), &GetGameObject()), roots.end());
+        remove(s->_roots, &GetGameObject());
         GetGameObject()._scene = nullptr;
     }
 }
@@ -190,8 +195,16 @@ void Transform::AttachTo(Transform* parent, int index) {
     _parent = parent;
     Touch();
     auto& c = parent->_children;
-    if (index < 0 || index > static_cast<int>(c.size())) c.push_back(this);
-    else c.insert(c.begin() + index, this);
+    if (index < 0 || index > static_cast<int>(c.size())) index = static_cast<int>(c.size());
+    _siblingHint = static_cast<uint32_t>(index);
+    c.insert(c.begin() + index, this);
+}
+
+void Transform::JoinRoots(Scene& scene) {
+    GameObject& g = GetGameObject();
+    g._scene = &scene;
+    _siblingHint = static_cast<uint32_t>(scene._roots.size());
+    scene._roots.push_back(&g);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -210,7 +223,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else {
         Scene* s = oldScene ? oldScene : Engine::Current().ActiveScene();
         GetGameObject()._scene = s;
-        if (s) s->_roots.push_back(&GetGameObject());
+        if (s) JoinRoots(*s);
     }
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -11,6 +11,8 @@
 
 namespace fp {
 
+class Scene;
+
 class Transform final : public Component {
     FP_TYPE(Transform, Component)
 public:
@@ -95,12 +97,22 @@ private:
     friend class Engine;
     void DetachFromParent();
     void AttachTo(Transform* parent, int index);
+    // Makes the object the last root of scene.
+    void JoinRoots(Scene& scene);
 
+    // The hierarchy and the changed-list bookkeeping first: destruction reads them of every
+    // object, the pose it never reads.
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    // Where this transform sat in its parent's children (or its scene's roots) when it joined;
+    // removal looks there first and searches only when the list has shifted since.
+    uint32_t _siblingHint = 0;
+    uint32_t _changedIndex = 0;
+    uint64_t _changedRound = 0;
+    uint64_t _stamp = 0;
     Vector3 _localPosition{0};
     Quaternion _localRotation{1, 0, 0, 0};
     Vector3 _localScale{1};
-    Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
     void Touch() {
         _stamp = ++s_lastStamp;
         if (_changedRound != s_changedRound) NoteChanged();
@@ -108,14 +120,11 @@ private:
     void NoteChanged();
     // Stamps come from one counter, so the newest change anywhere up the chain is the largest.
     static inline uint64_t s_lastStamp = 0;
-    uint64_t _stamp = 0;
     // The changed list of TakeChanged: this transform is in it when _changedRound is the
     // current round, at _changedIndex.
     static inline std::vector<Transform*> s_changed;
     static inline uint64_t s_changedRound = 1;
     static inline bool s_changedOverflow = false;
-    uint64_t _changedRound = 0;
-    size_t _changedIndex = 0;
 };
 
 } // namespace fp

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+
 using namespace fp;
 using namespace fp::test;
 
@@ -272,4 +277,174 @@ TEST(TimeTest, ScaledUnscaledAndFixedSteps) {
     EXPECT_NEAR(fixed->steps, 25, 1);
     EXPECT_FLOAT_EQ(fixed->seen, 0.02f);
     EXPECT_EQ(Time::frameCount(), 61);
+}
+
+namespace {
+// Destroys the object named by its target when it is destroyed itself, and leaves a marker object behind.
+class Chain : public Component {
+    FP_TYPE(Chain, Component)
+public:
+    Handle<GameObject> _next;
+    static void Describe(TypeBuilder<Chain>&) {}
+    void OnDestroy() override {
+        if (_next) Object::Destroy(_next.Get());
+        GameObject::Create("after " + GetGameObject().Name());
+    }
+};
+FP_REGISTER(Chain);
+
+std::vector<std::string> NamesOf(const std::vector<GameObject*>& objects) {
+    std::vector<std::string> out;
+    for (GameObject* g : objects) out.push_back(g->Name());
+    return out;
+}
+std::vector<std::string> ChildNames(const GameObject& g) {
+    std::vector<std::string> out;
+    for (Transform* t : g.GetTransform().Children()) out.push_back(t->GetGameObject().Name());
+    return out;
+}
+} // namespace
+
+// An OnDestroy that destroys more (a root, a child of a survivor, a child of a dying object)
+// takes them down in the same frame's end; what it creates stays.
+TEST(Lifecycle, WhatOnDestroyDestroysGoesInTheSameFrame) {
+    EngineFixture f;
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    GameObject* keep = GameObject::Create("Keep");
+    GameObject* kid = GameObject::Create("Kid", &keep->GetTransform());
+    GameObject::Create("Kid2", &keep->GetTransform());
+    GameObject* c = GameObject::Create("C");
+    GameObject* inner = GameObject::Create("Inner", &c->GetTransform());
+    a->AddComponent<Chain>()->_next = b;
+    b->AddComponent<Chain>()->_next = kid;
+    kid->AddComponent<Chain>()->_next = inner;
+    inner->AddComponent<Probe>();
+    f.Frames(1);
+    Object::Destroy(a);
+    Object::Destroy(c);
+    f.Frames(1);
+    EXPECT_EQ(NamesOf(f.engine.ActiveScene()->RootObjects()), (Strings{"Keep", "after A", "after B", "after Kid"}));
+    EXPECT_EQ(ChildNames(*keep), (Strings{"Kid2"}));
+    EXPECT_EQ(Calls("Inner"), (Strings{"Awake", "OnEnable", "Start", "OnDisable", "OnDestroy"}));
+    f.Frames(1);
+    EXPECT_EQ(NamesOf(f.engine.ActiveScene()->RootObjects()), (Strings{"Keep", "after A", "after B", "after Kid"}));
+}
+
+// Destruction closes the holes it leaves in the roots and child lists at the frame's end, going
+// by where each object last sat; lists reordered and shortened in between (sibling moves,
+// reparenting, earlier removals) must come out as a plain model of them says, and the
+// survivors keep updating.
+TEST(Lifecycle, DestroyingWhileReorderingKeepsRootsChildrenAndUpdatesInOrder) {
+    EngineFixture f;
+    std::mt19937 random(11);
+    const auto pick = [&random](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    std::map<std::string, GameObject*> living;
+    std::set<std::string> dying;
+    std::vector<std::string> roots; // the model: names in order
+    std::map<std::string, std::vector<std::string>> children;
+    std::map<std::string, std::string> parentOf; // of children
+    int made = 0, destroyed = 0;
+    const auto make = [&](const std::string& parent) {
+        const std::string name = "O" + std::to_string(made++);
+        GameObject* g = GameObject::Create(name, parent.empty() ? nullptr : &living.at(parent)->GetTransform());
+        g->AddComponent<Probe>();
+        living[name] = g;
+        if (parent.empty()) {
+            roots.push_back(name);
+        } else {
+            children[parent].push_back(name);
+            parentOf[name] = parent;
+        }
+    };
+    const auto moveWithin = [](std::vector<std::string>& list, const std::string& name, int index) {
+        list.erase(std::find(list.begin(), list.end(), name));
+        list.insert(list.begin() + std::clamp(index, 0, static_cast<int>(list.size())), name);
+    };
+    const auto steady = [&](const std::string& name) {
+        return !dying.count(name) && (!parentOf.count(name) || !dying.count(parentOf.at(name)));
+    };
+    for (int i = 0; i < 12; ++i) {
+        make("");
+        for (int k = 0; k < 3; ++k) make(roots.back());
+    }
+    for (int frame = 0; frame < 80; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        for (int op = 0; op < 6; ++op) {
+            std::vector<std::string> candidates;
+            for (auto& [name, g] : living)
+                if (steady(name)) candidates.push_back(name);
+            if (candidates.size() < 4) break;
+            const std::string name = candidates[pick(candidates.size())];
+            const bool isRoot = !parentOf.count(name);
+            std::vector<std::string>& siblings = isRoot ? roots : children[parentOf.at(name)];
+            switch (pick(6)) {
+            case 0: // destroyed; children go along
+                Object::Destroy(living.at(name));
+                dying.insert(name);
+                ++destroyed;
+                break;
+            case 2: { // moved among its siblings
+                const int index = static_cast<int>(pick(siblings.size() + 1));
+                living.at(name)->GetTransform().SetSiblingIndex(index);
+                moveWithin(siblings, name, index);
+                break;
+            }
+            case 3: // a root gains a child, a child becomes a root
+                if (isRoot) {
+                    make(name);
+                } else {
+                    living.at(name)->GetTransform().SetParent(nullptr);
+                    siblings.erase(std::find(siblings.begin(), siblings.end(), name));
+                    parentOf.erase(name);
+                    roots.push_back(name);
+                }
+                break;
+            case 4: { // a childless object moves under another root
+                const std::string target = roots[pick(roots.size())];
+                if (target == name || !steady(target) || !children[name].empty()) break;
+                if (!isRoot && parentOf.at(name) == target) break;
+                living.at(name)->GetTransform().SetParent(&living.at(target)->GetTransform());
+                siblings.erase(std::find(siblings.begin(), siblings.end(), name));
+                children[target].push_back(name);
+                parentOf[name] = target;
+                break;
+            }
+            default:
+                make("");
+                make(roots.back());
+                break;
+            }
+        }
+        std::map<std::string, int> updatesBefore;
+        for (auto& [name, g] : living)
+            if (steady(name)) updatesBefore[name] = g->GetComponent<Probe>()->updates;
+        f.Frames(1);
+        // The model's removals at the frame's end: the destroyed and their children.
+        std::set<std::string> gone;
+        for (const std::string& name : dying) {
+            gone.insert(name);
+            for (const std::string& child : children[name]) gone.insert(child);
+        }
+        for (const std::string& name : gone) {
+            living.erase(name);
+            children.erase(name);
+            if (parentOf.count(name)) parentOf.erase(name);
+        }
+        const auto drop = [&gone](std::vector<std::string>& list) { std::erase_if(list, [&gone](const std::string& n) { return gone.count(n) > 0; }); };
+        drop(roots);
+        for (auto& [parent, list] : children) drop(list);
+        dying.clear();
+
+        ASSERT_EQ(NamesOf(f.engine.ActiveScene()->RootObjects()), roots);
+        for (auto& [name, g] : living) {
+            const auto it = children.find(name);
+            ASSERT_EQ(ChildNames(*g), it == children.end() ? Strings{} : it->second) << name;
+            if (auto before = updatesBefore.find(name); before != updatesBefore.end()) {
+                EXPECT_EQ(g->GetComponent<Probe>()->updates, before->second + 1) << name;
+            }
+        }
+    }
+    EXPECT_GT(destroyed, 60);
+    EXPECT_GT(made, 150);
 }
