@@ -50,7 +50,10 @@ void* TakeFresh(SizeClass& c, std::size_t blockBytes) {
     if (c.fresh == c.freshEnd) {
         const std::size_t first = kFirstRunBlocks * blockBytes;
         const std::size_t runBytes = c.nextRunBytes ? c.nextRunBytes : first;
-        c.fresh = static_cast<char*>(::operator new(runBytes));
+        // Runs start on a cache line: blocks of a multiple of 64 bytes then never straddle two
+        // lines, and small ones (life tokens) never straddle one, so reading an object's head
+        // costs one line, not two.
+        c.fresh = static_cast<char*>(::operator new(runBytes, std::align_val_t{64}));
         c.freshEnd = c.fresh + runBytes / blockBytes * blockBytes;
         c.nextRunBytes = std::max(first, std::min(runBytes * 2, kLargestRunBytes));
     }
