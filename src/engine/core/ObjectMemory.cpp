@@ -70,6 +70,10 @@ void* ObjectMemory::Allocate(std::size_t size) {
     SizeClass& c = t_classes[index];
     if (FreeBlock* block = c.free) {
         c.free = block->next;
+        // The next block of this size is asked for soon (objects come by the thousand) and is
+        // written at once: fetching it now overlaps the wait, which a chain of returned blocks
+        // would otherwise pay one after another.
+        __builtin_prefetch(c.free, 1);
         return block;
     }
     return TakeFresh(c, (index + 1) * kGrain);
