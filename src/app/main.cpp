@@ -1,5 +1,6 @@
 // frostpath: the game. All the work is in fp::Runner, so tests can run the same thing in-process.
 #include "engine/runner/Runner.h"
+#include "engine/services/OutsideServices.h"
 #if defined(FROSTPATH_HAS_DESKTOP)
 #include "engine/desktop/DesktopFrontend.h"
 #endif
@@ -28,5 +29,9 @@ int main(int argc, char** argv) {
 #if defined(FROSTPATH_HAS_DESKTOP)
     fp::InstallDesktopFrontend();
 #endif
-    return fp::Runner(std::move(*parsed.options)).Run();
+    const int code = fp::Runner(std::move(*parsed.options)).Run();
+    // The outside services end here, before the libraries' own clean-up at exit: an address
+    // check still under way is stopped and joined while the TLS library it runs on is whole.
+    fp::OutsideServices::Reset();
+    return code;
 }
