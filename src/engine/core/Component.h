@@ -48,11 +48,12 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-    // Physics notifications (delivered to every component of both objects).
-    virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
-    virtual void OnTriggerExit(Collider&) {}
-    virtual void OnCollisionEnter(const Collision&) {}
+    // Physics notifications, to the components of both objects; as with the phases above, the
+    // engine stops sending a call this component leaves to the base.
+    virtual void OnTriggerEnter(Collider&) { _phasesLeftToBase |= kTriggerEnterCall; }
+    virtual void OnTriggerStay(Collider&) { _phasesLeftToBase |= kTriggerStayCall; }
+    virtual void OnTriggerExit(Collider&) { _phasesLeftToBase |= kTriggerExitCall; }
+    virtual void OnCollisionEnter(const Collision&) { _phasesLeftToBase |= kCollisionEnterCall; }
 
     // The application's notifications: paused is true when it goes to the background.
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -82,10 +83,19 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class PhysicsWorld;
     void DestroyDeferred() override;
 
-    // Bits of the per-frame phases this component does not override (see Update).
-    enum : uint8_t { kUpdatePhase = 1, kFixedUpdatePhase = 2, kLateUpdatePhase = 4 };
+    // Bits of the per-frame phases and physics calls this component does not override (see Update).
+    enum : uint8_t {
+        kUpdatePhase = 1,
+        kFixedUpdatePhase = 2,
+        kLateUpdatePhase = 4,
+        kTriggerEnterCall = 8,
+        kTriggerStayCall = 16,
+        kTriggerExitCall = 32,
+        kCollisionEnterCall = 64,
+    };
     uint8_t _phasesLeftToBase = 0;
 
     GameObject* _gameObject = nullptr;

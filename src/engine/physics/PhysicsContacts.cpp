@@ -84,12 +84,14 @@ void PhysicsWorld::Impl::CurrentTriggerPairs(PairMap& now) {
     now.Seal();
 }
 
-// To the components of the collider's object, and of its body's object when that differs.
-// Plain pointers are enough: whatever a callback destroys reads as dead at once but stays in
-// memory until the end of the frame, and ref-counted handles cost two atomic counts per
-// component per call, which every step of a player standing in a zone paid for each component.
+// To the components of the collider's object, and of its body's object when that differs, but
+// for those whose type left this call to the base (noted in leftToBase the first time it ran):
+// a player standing in a zone would otherwise call every one of its components' empty
+// OnTriggerStay each step. Plain pointers are enough: whatever a callback destroys reads as dead
+// at once but stays in memory until the end of the frame, and ref-counted handles cost two
+// atomic counts per component per call.
 template <class F>
-void PhysicsWorld::Impl::Deliver(Collider& c, const F& call, const char* what) {
+void PhysicsWorld::Impl::Deliver(Collider& c, uint8_t leftToBase, const F& call, const char* what) {
     // A callback may deliver again (a trigger that moves a body): each depth has its own list.
     if (deliverDepth == deliverLists.size()) deliverLists.push_back(std::make_unique<std::vector<Component*>>());
     std::vector<Component*>& targets = *deliverLists[deliverDepth++];
@@ -98,9 +100,12 @@ void PhysicsWorld::Impl::Deliver(Collider& c, const F& call, const char* what) {
         ~Leave() { --depth; }
     } leave{deliverDepth};
     targets.clear();
-    c.GetGameObject().ForEachComponent<Component>([&](Component* comp) { targets.push_back(comp); });
+    auto collect = [&](Component* comp) {
+        if (!(comp->_phasesLeftToBase & leftToBase)) targets.push_back(comp);
+    };
+    c.GetGameObject().ForEachComponent<Component>(collect);
     GameObject& owner = c.Owner();
-    if (&owner != &c.GetGameObject()) owner.ForEachComponent<Component>([&](Component* comp) { targets.push_back(comp); });
+    if (&owner != &c.GetGameObject()) owner.ForEachComponent<Component>(collect);
     for (Component* comp : targets) {
         // Objects being deactivated or destroyed run no more code.
         if (comp->Alive() && comp->GetGameObject().ActiveInHierarchy()) Engine::SafeCall(*comp, what, [&] { call(*comp); });
@@ -111,8 +116,11 @@ void PhysicsWorld::Impl::Deliver(Collider& c, const F& call, const char* what) {
 // components of destroyed objects hear nothing.
 void PhysicsWorld::Impl::SendTrigger(TriggerCall kind, Collider& a, Collider& b) {
     const char* what = kind == TriggerCall::Enter ? "OnTriggerEnter" : kind == TriggerCall::Stay ? "OnTriggerStay" : "OnTriggerExit";
+    const uint8_t leftToBase = kind == TriggerCall::Enter ? Component::kTriggerEnterCall
+                               : kind == TriggerCall::Stay ? Component::kTriggerStayCall
+                                                           : Component::kTriggerExitCall;
     auto send = [&](Collider& self, Collider& other) {
-        Deliver(self, [&, kind](Component& comp) {
+        Deliver(self, leftToBase, [&, kind](Component& comp) {
             if (kind == TriggerCall::Enter) comp.OnTriggerEnter(other);
             else if (kind == TriggerCall::Stay) comp.OnTriggerStay(other);
             else comp.OnTriggerExit(other);
@@ -195,7 +203,7 @@ void PhysicsWorld::Impl::UpdateContacts() {
             Rigidbody* mine = self->AttachedRigidbody();
             c.relativeVelocity = (c.rigidbody ? c.rigidbody->Velocity() : Vector3(0)) - (mine ? mine->Velocity() : Vector3(0));
             for (const ContactPoint& p : t.points) c.contacts.push_back({p.point, flip ? -p.normal : p.normal, p.separation});
-            Deliver(*self, [&](Component& comp) { comp.OnCollisionEnter(c); }, "OnCollisionEnter");
+            Deliver(*self, Component::kCollisionEnterCall, [&](Component& comp) { comp.OnCollisionEnter(c); }, "OnCollisionEnter");
         };
         send(t.a, t.b, false);
         send(t.b, t.a, true);

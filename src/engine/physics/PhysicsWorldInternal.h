@@ -364,7 +364,7 @@ struct PhysicsWorld::Impl {
     void TestEach(btCollisionObject& self, float threshold, btCollisionObject* const* others, int count, const std::vector<physics_detail::PairTest>* kept,
                   const physics_detail::TouchList& keptTouched, std::vector<physics_detail::PairTest>& tests, physics_detail::TouchList& touched);
     void CurrentTriggerPairs(PairMap& now);
-    template <class F> void Deliver(Collider& c, const F& call, const char* what);
+    template <class F> void Deliver(Collider& c, uint8_t leftToBase, const F& call, const char* what);
     void SendTrigger(TriggerCall kind, Collider& a, Collider& b);
     void UpdateTriggers();
     void UpdateContacts();

@@ -1,5 +1,10 @@
 #include "PhysicsFixture.h"
 
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <stdexcept>
+
 namespace fp::test {
 namespace {
 
@@ -164,6 +169,94 @@ TEST_F(TriggerTest, ZonesThatStoodEmptyHearWhateverComesInLater) {
         EXPECT_EQ(log, (std::vector<std::string>{"Zone.Exit:Ball", "Ball.Exit:Zone"})) << int(how);
         EXPECT_EQ(engine.GetSystem<PhysicsWorld>()->TrackedTriggerPairCount(), 0) << int(how);
     }
+}
+
+} // namespace
+} // namespace fp::test
+
+namespace fp::test {
+namespace {
+
+// Listeners that write "<tag>.<Call>" for the calls their type overrides, and nothing else.
+class EnterExitListener : public Component {
+    FP_TYPE(EnterExitListener, Component)
+public:
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+    void OnTriggerEnter(Collider&) override { Note("Enter"); }
+    void OnTriggerExit(Collider&) override { Note("Exit"); }
+
+protected:
+    void Note(const char* what) { log->push_back(tag + "." + what); }
+};
+
+// Overrides what its base left alone.
+class StayListener : public EnterExitListener {
+    FP_TYPE(StayListener, EnterExitListener)
+public:
+    bool throwOnStay = false;
+    void OnTriggerStay(Collider&) override {
+        Note("Stay");
+        if (throwOnStay) throw std::runtime_error("stay failed");
+    }
+};
+
+class CollisionListener : public EnterExitListener {
+    FP_TYPE(CollisionListener, EnterExitListener)
+public:
+    void OnCollisionEnter(const Collision&) override { Note("Collision"); }
+};
+
+// A ball held in a zone, a listener added while the pair lasts, the zone taken away and the ball
+// dropped onto the ground: every listener hears each call its type overrides, however many
+// calls its neighbours, its own base or an earlier instance of its type left to the engine.
+TEST_F(TriggerTest, EveryOverriddenCallIsHeardWhateverTheOtherComponentsLeaveToTheBase) {
+    GameObject* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    Box("Ground", {0, -3, 0}, {10, 1, 10});
+    GameObject* ball = Ball("Ball", {0, 0, 0}, 0.25f);
+    auto* body = ball->GetComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    Record(ball); // the reference: hears everything
+    const LogCapture failures;
+    auto add = [&]<class T>(T* c, const char* tag) {
+        c->log = &log;
+        c->tag = tag;
+        return c;
+    };
+    add(ball->AddComponent<EnterExitListener>(), "base");
+    add(ball->AddComponent<StayListener>(), "derived");
+    add(ball->AddComponent<StayListener>(), "twin");
+    add(ball->AddComponent<StayListener>(), "thrower")->throwOnStay = true;
+    add(ball->AddComponent<CollisionListener>(), "solid");
+    Frames(3);
+    const int staysBeforeLate = Count("Ball.Stay:Zone");
+    ASSERT_GE(staysBeforeLate, 1);
+    add(ball->AddComponent<StayListener>(), "late");
+    Frames(3);
+    zone->GetTransform().SetPosition({50, 0, 0});
+    body->SetUseGravity(true);
+    Frames(60);
+    ASSERT_EQ(Count("Ball.Exit:Zone"), 1);
+    ASSERT_EQ(Count("Ball.Collision:Ground"), 1);
+
+    const int stays = Count("Ball.Stay:Zone");
+    struct Heard {
+        const char* tag;
+        int enter, stay, exit, collision;
+    };
+    for (const Heard& h : {Heard{"base", 1, 0, 1, 0}, Heard{"derived", 1, stays, 1, 0}, Heard{"twin", 1, stays, 1, 0},
+                           Heard{"thrower", 1, stays, 1, 0}, Heard{"solid", 1, 0, 1, 1}, Heard{"late", 0, stays - staysBeforeLate, 1, 0}}) {
+        const std::string t = h.tag;
+        EXPECT_EQ(Count(t + ".Enter"), h.enter) << t;
+        EXPECT_EQ(Count(t + ".Stay"), h.stay) << t;
+        EXPECT_EQ(Count(t + ".Exit"), h.exit) << t;
+        EXPECT_EQ(Count(t + ".Collision"), h.collision) << t;
+    }
+    EXPECT_EQ(failures.Count(LogLevel::Error), stays) << "each throw is logged";
+    // Each step's calls keep the components' order.
+    const auto firstStay = std::find(log.begin(), log.end(), "derived.Stay");
+    ASSERT_NE(firstStay, log.end());
+    EXPECT_EQ(std::vector<std::string>(firstStay, firstStay + 3), (std::vector<std::string>{"derived.Stay", "twin.Stay", "thrower.Stay"}));
 }
 
 } // namespace
