@@ -12,6 +12,16 @@
 
 #include <stdexcept>
 
+// Sanitizer builds take the object pool's blocks from the general heap, so use after free is
+// caught; there every pooled block counts as an allocation.
+#if defined(__SANITIZE_ADDRESS__)
+#define FP_POOL_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FP_POOL_FROM_HEAP 1
+#endif
+#endif
+
 namespace fp::test {
 namespace {
 
@@ -38,6 +48,9 @@ TEST(SteadyFrame, FirstSceneFramesAllocateNothing) {
 }
 
 TEST(SteadyFrame, NoFrameOverEveryPeriodAllocates) {
+#if defined(FP_POOL_FROM_HEAP)
+    GTEST_SKIP() << "the object pool takes its blocks from the heap in this build";
+#endif
     BootedGame game;
     ASSERT_TRUE(game.ReachFirstScene(kDt));
     constexpr int kFrames = 60 * 75;
