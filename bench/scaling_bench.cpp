@@ -52,10 +52,20 @@ void BM_EventConnectionsReset(benchmark::State& state) {
 }
 BENCHMARK(BM_EventConnectionsReset)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
+// Writes over a buffer larger than the last-level cache, so the measured work that follows
+// finds none of its objects cached. At the quarter size the objects made just before fit in
+// the cache and at the full size they do not; from a cold cache both sizes read memory alike,
+// so the ratio of the two shows how the work grows, not where the cache ends.
+void EvictCaches() {
+    static std::vector<char> buffer(64u << 20);
+    for (size_t i = 0; i < buffer.size(); i += 64) buffer[i] = static_cast<char>(buffer[i] + 1);
+    benchmark::ClobberMemory();
+}
+
 // The bench's own list of objects is kept across repetitions: a fresh one per repetition is
 // freed in the measured region, and at the larger size that free alone makes the allocator
 // consolidate the whole heap, which the smaller size never pays.
-void BM_AnimatorsCreateDestroy(benchmark::State& state) {
+void AnimatorsCreateDestroy(benchmark::State& state, bool coldCache) {
     const int n = static_cast<int>(state.range(0));
     Engine engine;
     engine.NewEmptyScene("Bench");
@@ -63,6 +73,11 @@ void BM_AnimatorsCreateDestroy(benchmark::State& state) {
     objects.reserve(n);
     const uint64_t before = test::AllocationCount();
     for (auto _ : state) {
+        if (coldCache) {
+            state.PauseTiming();
+            EvictCaches();
+            state.ResumeTiming();
+        }
         objects.clear();
         for (int i = 0; i < n; ++i) {
             GameObject* g = engine.CreateObject("Animated");
@@ -74,10 +89,13 @@ void BM_AnimatorsCreateDestroy(benchmark::State& state) {
     }
     ReportAllocationsPerObject(state, test::AllocationCount() - before, n);
 }
+void BM_AnimatorsCreateDestroy(benchmark::State& state) { AnimatorsCreateDestroy(state, false); }
 BENCHMARK(BM_AnimatorsCreateDestroy)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+void BM_AnimatorsCreateDestroyColdCache(benchmark::State& state) { AnimatorsCreateDestroy(state, true); }
+BENCHMARK(BM_AnimatorsCreateDestroyColdCache)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 // Each root also carries a pending delayed call, as many game objects do.
-void BM_DestroyRootObjects(benchmark::State& state) {
+void DestroyRootObjects(benchmark::State& state, bool coldCache) {
     const int n = static_cast<int>(state.range(0));
     Engine engine;
     engine.NewEmptyScene("Bench");
@@ -93,6 +111,7 @@ void BM_DestroyRootObjects(benchmark::State& state) {
             g->GetTransform().Invoke("Later", 1e6f, [] {});
             objects.push_back(g);
         }
+        if (coldCache) EvictCaches();
         before = test::AllocationCount();
         state.ResumeTiming();
         for (GameObject* g : objects) Object::Destroy(g);
@@ -100,7 +119,10 @@ void BM_DestroyRootObjects(benchmark::State& state) {
     }
     ReportAllocationsPerObject(state, destroyAllocations + test::AllocationCount() - before, n);
 }
+void BM_DestroyRootObjects(benchmark::State& state) { DestroyRootObjects(state, false); }
 BENCHMARK(BM_DestroyRootObjects)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+void BM_DestroyRootObjectsColdCache(benchmark::State& state) { DestroyRootObjects(state, true); }
+BENCHMARK(BM_DestroyRootObjectsColdCache)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace fp

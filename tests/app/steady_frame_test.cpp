@@ -4,6 +4,7 @@
 // than its period, so the long run covers more than a minute of the scene.
 #include "economy/SpecialOffers.h"
 #include "engine/core/ComponentMatch.h"
+#include "engine/core/ObjectMemory.h"
 #include "items/InventoryManager.h"
 #include "support/AllocationCounter.h"
 #include "support/BootedGame.h"
@@ -11,16 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-// Sanitizer builds take the object pool's blocks from the general heap, so use after free is
-// caught; there every pooled block counts as an allocation.
-#if defined(__SANITIZE_ADDRESS__)
-#define FP_POOL_FROM_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FP_POOL_FROM_HEAP 1
-#endif
-#endif
 
 namespace fp::test {
 namespace {
@@ -48,9 +39,9 @@ TEST(SteadyFrame, FirstSceneFramesAllocateNothing) {
 }
 
 TEST(SteadyFrame, NoFrameOverEveryPeriodAllocates) {
-#if defined(FP_POOL_FROM_HEAP)
-    GTEST_SKIP() << "the object pool takes its blocks from the heap in this build";
-#endif
+    // Sanitizer builds take the object pool's blocks from the general heap, so use after free
+    // is caught; there every pooled block counts as an allocation.
+    if (!ObjectMemory::kPooled) GTEST_SKIP() << "the object pool takes its blocks from the heap in this build";
     BootedGame game;
     ASSERT_TRUE(game.ReachFirstScene(kDt));
     constexpr int kFrames = 60 * 75;

@@ -97,7 +97,9 @@ T* FindInParent(const GameObject& g) {
 
 // Calls visit with each component Engine::ForEachComponent reaches, in the same order, until
 // visit answers true. A plain function and its context, not a std::function per object and
-// component: the walk itself was most of a look-up's cost once the casts were gone.
+// component: the walk itself was most of a look-up's cost once the casts were gone. Unlike
+// the engine's walk it reads each object's lists in place, so visit must not change the tree;
+// the engine's walk stays for the application calls (focus, pause, quit), which may.
 void WalkComponents(bool includeInactive, bool (*visit)(Component&, void*), void* context);
 
 // Every component of type T (a registered type or an interface) in the loaded scenes and the

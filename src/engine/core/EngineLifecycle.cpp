@@ -139,6 +139,35 @@ void Engine::DestroyObjectNow(GameObject& g, std::vector<GameObject*>& dead) {
     dead.push_back(&g);
 }
 
+namespace {
+
+// A large unload's objects no longer fit in the cache, and each teardown pass reads them one
+// after another: every miss waited for memory on its own, so the pass's cost per object grew
+// with the scene. Each pass asks for the objects a few places ahead (their heads first, what
+// the heads point to one step later, once the heads are in), so the waits overlap. How far
+// ahead: about a memory wait's worth of the pass's own steps.
+constexpr size_t kAhead = 6;         // a step calls components (OnDisable, OnDestroy, destructors)
+constexpr size_t kInvokesAhead = 16; // a step only reads a flag
+
+void FetchLines(const void* p, size_t bytes) {
+    const char* c = static_cast<const char*>(p);
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at, 1);
+}
+
+// The head of an object being torn down; FetchReferenced once it has arrived.
+void FetchObject(const GameObject& g) { FetchLines(&g, sizeof(GameObject)); }
+
+// transformBytes: as much of the transform as the pass reads.
+void FetchReferenced(const GameObject& g, size_t transformBytes) {
+    __builtin_prefetch(g.Components().data(), 1);
+    __builtin_prefetch(g.TokenIfMade(), 1);
+    const Transform& t = g.GetTransform();
+    FetchLines(&t, transformBytes);
+    __builtin_prefetch(t.TokenIfMade(), 1);
+}
+
+} // namespace
+
 void Engine::DetachFromSurvivors(const std::vector<Leaving>& leaving) {
     // Each leaving object leaves a hole where it was seen last, and a list loses its holes in one
     // pass afterwards: a scene unload costs one walk of the roots however many go, and reads
@@ -195,7 +224,10 @@ void Engine::DetachFromSurvivors(const std::vector<Leaving>& leaving) {
 }
 
 void Engine::FreeObjects(std::vector<GameObject*>& dead) {
-    for (GameObject* g : dead) {
+    for (size_t i = 0; i < dead.size(); ++i) {
+        if (i + 2 * kAhead < dead.size()) FetchObject(*dead[i + 2 * kAhead]);
+        if (i + kAhead < dead.size()) FetchReferenced(*dead[i + kAhead], sizeof(Transform));
+        GameObject* g = dead[i];
         // Taken out before it goes: a destructor may create objects, which grows the list.
         std::unique_ptr<GameObject> owned = std::move(_objects[g->_objectSlot]);
         ++_objectHoles;
@@ -231,7 +263,10 @@ void Engine::FinishDestruction() {
     while (!_destroyQueue.empty()) {
         queue.swap(_destroyQueue);
         _destroyQueue.clear();
-        for (const DestroyRequest& r : queue) {
+        for (size_t i = 0; i < queue.size(); ++i) {
+            if (i + 2 * kAhead < queue.size() && queue[i + 2 * kAhead].object) FetchObject(*queue[i + 2 * kAhead].object);
+            if (i + kAhead < queue.size() && queue[i + kAhead].object) FetchReferenced(*queue[i + kAhead].object, 128);
+            const DestroyRequest& r = queue[i];
             if (GameObject* g = r.object) {
                 if (g->_tornDown) continue; // with an ancestor asked before it
                 DestroyObjectNow(*g, dead);
@@ -257,7 +292,25 @@ void Engine::FinishDestruction() {
             std::erase_if(list->members, [](Component* c) { return c->_destroyQueued; });
     if (_unstartedComponentsGone) std::erase_if(_pendingStart, [](Component* c) { return c->_destroyQueued; });
     _startedComponentsGone = _unstartedComponentsGone = false;
-    std::erase_if(_invokes, [](auto& e) { return !e->life->alive; });
+    {
+        // Delayed calls whose owner is gone; the rest keep their order. An entry is fetched
+        // ahead, then its owner's token and its function once the entry is in.
+        size_t kept = 0;
+        for (size_t i = 0; i < _invokes.size(); ++i) {
+            if (i + 2 * kInvokesAhead < _invokes.size()) FetchLines(_invokes[i + 2 * kInvokesAhead].get(), sizeof(InvokeEntry));
+            if (i + kInvokesAhead < _invokes.size()) {
+                __builtin_prefetch(_invokes[i + kInvokesAhead]->life.get(), 0);
+                __builtin_prefetch(_invokes[i + kInvokesAhead]->call.get(), 1);
+            }
+            if (!_invokes[i]->life->alive) {
+                _invokes[i].reset();
+                continue;
+            }
+            if (kept != i) _invokes[kept] = std::move(_invokes[i]);
+            ++kept;
+        }
+        _invokes.resize(kept);
+    }
     std::erase_if(_routines, [](auto& e) { return !e->life->alive && !e->running; });
     // Only the objects that lost a component are walked, not every object of the game.
     std::sort(owners.begin(), owners.end());

@@ -79,9 +79,13 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 }
 
 void GameObject::MarkTreeDead(GameObject& g) {
+    // The transform is the first component and the object holds it directly: most objects have
+    // no other, and their list's storage (elsewhere in memory) is then not read at all. A large
+    // unload's objects are no longer in the cache, and each place read is a wait.
     g._destroyQueued = true;
     g.MarkDead();
-    for (auto& c : g._components) c->MarkDead();
+    g._transform->MarkDead();
+    for (size_t i = 1; i < g._components.size(); ++i) g._components[i]->MarkDead();
     for (Transform* child : g._transform->Children()) MarkTreeDead(child->GetGameObject());
 }
 

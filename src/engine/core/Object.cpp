@@ -15,11 +15,17 @@ uint64_t NextId() {
 }
 } // namespace
 
-Object::Object() : _id(NextId()), _dead(false), _token(std::allocate_shared<LifeToken>(ObjectMemoryAllocator<LifeToken>())) {}
+Object::Object() : _id(NextId()), _dead(false) {}
 
 Object::~Object() {
     _dead = true;
-    _token->alive = false;
+    if (_token) _token->alive = false;
+}
+
+void Object::MakeToken() const {
+    _token = std::allocate_shared<LifeToken>(ObjectMemoryAllocator<LifeToken>());
+    // A handle first made to an object already destroyed reads as empty.
+    _token->alive = !_dead;
 }
 
 const TypeInfo& Object::Type() const {

@@ -35,7 +35,15 @@ public:
     void SetName(std::string name) { _name = std::move(name); }
     uint64_t InstanceId() const { return _id; }
     bool Alive() const { return !_dead; }
-    const std::shared_ptr<LifeToken>& Token() const { return _token; }
+    // Made on first use: most objects never have a handle, a delayed call or a listener, and a
+    // token each cost them an allocation and one more place in memory to read when they go.
+    // Main thread only, as the object itself.
+    const std::shared_ptr<LifeToken>& Token() const {
+        if (!_token) MakeToken();
+        return _token;
+    }
+    // The token if one was made; never makes one.
+    const LifeToken* TokenIfMade() const { return _token.get(); }
 
     virtual const TypeInfo& Type() const;
 
@@ -56,20 +64,21 @@ protected:
     // For the engine: the object is gone from now on (handles read as empty).
     void MarkDead() {
         _dead = true;
-        _token->alive = false;
+        if (_token) _token->alive = false;
     }
     friend class Engine;
     friend class GameObject;
 
 private:
     virtual void DestroyDeferred();
+    void MakeToken() const;
 
     std::string _name;
     // The object's own copy of its token's flag: the engine asks every object it tears down
     // whether it lives, and the token sits elsewhere in memory.
     uint64_t _id : 63;
     uint64_t _dead : 1;
-    std::shared_ptr<LifeToken> _token;
+    mutable std::shared_ptr<LifeToken> _token;
 };
 
 // A weak reference to an object: reads as empty as soon as its object is destroyed.

@@ -2,14 +2,6 @@
 
 #include <algorithm>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define FP_OBJECT_MEMORY_FROM_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FP_OBJECT_MEMORY_FROM_HEAP 1
-#endif
-#endif
-
 namespace fp {
 
 #if defined(FP_OBJECT_MEMORY_FROM_HEAP)

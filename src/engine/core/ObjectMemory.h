@@ -14,12 +14,26 @@
 #include <cstddef>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define FP_OBJECT_MEMORY_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FP_OBJECT_MEMORY_FROM_HEAP 1
+#endif
+#endif
+
 namespace fp {
 
 class ObjectMemory {
 public:
     // Blocks above this size come from the general heap.
     static constexpr std::size_t kLargestPooled = 1024;
+    // False in sanitizer builds: every block is then a general heap allocation.
+#if defined(FP_OBJECT_MEMORY_FROM_HEAP)
+    static constexpr bool kPooled = false;
+#else
+    static constexpr bool kPooled = true;
+#endif
 
     static void* Allocate(std::size_t size);
     // size must be the one given to Allocate.

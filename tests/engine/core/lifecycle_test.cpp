@@ -74,6 +74,9 @@ TEST(Lifecycle, DestroyEmptiesHandlesAtOnceAndRemovesAtFrameEnd) {
     Object::Destroy(g);
     EXPECT_FALSE(hg);
     EXPECT_FALSE(hp);
+    // Handles first made after the destroy, to objects nothing held before, read as empty too.
+    EXPECT_FALSE(Handle<GameObject>(child));
+    EXPECT_FALSE(Handle<Transform>(&child->GetTransform()));
     EXPECT_EQ(hp.Get(), nullptr);
     EXPECT_THROW((void)hp->_count, MissingReferenceError);
     EXPECT_EQ(Calls("B"), (Strings{"Awake", "OnEnable", "Start"}));
