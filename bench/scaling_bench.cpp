@@ -52,14 +52,16 @@ void BM_EventConnectionsReset(benchmark::State& state) {
 }
 BENCHMARK(BM_EventConnectionsReset)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
-// Writes over a buffer larger than the last-level cache, so the measured work that follows
-// finds none of its objects cached. At the quarter size the objects made just before fit in
-// the cache and at the full size they do not; from a cold cache both sizes read memory alike,
-// so the ratio of the two shows how the work grows, not where the cache ends.
+// Reads a buffer larger than the last-level cache, so the measured work that follows finds
+// none of its objects cached. At the quarter size the objects made just before fit in the
+// cache and at the full size they do not; from a cold cache both sizes start alike, so the
+// ratio of the two shows more of how the work grows and less of where the cache ends. Read,
+// not written: the buffer's own lines then need no writing back during the measured work.
 void EvictCaches() {
-    static std::vector<char> buffer(64u << 20);
-    for (size_t i = 0; i < buffer.size(); i += 64) buffer[i] = static_cast<char>(buffer[i] + 1);
-    benchmark::ClobberMemory();
+    static const std::vector<char> buffer(64u << 20, 1);
+    long sum = 0;
+    for (size_t i = 0; i < buffer.size(); i += 64) sum += buffer[i];
+    benchmark::DoNotOptimize(sum);
 }
 
 // The bench's own list of objects is kept across repetitions: a fresh one per repetition is
