@@ -22,11 +22,11 @@ struct Engine::InvokeEntry {
     std::string name;
     double due;
     float period; // below 0: once
+    bool cancelled = false; // beside the period: a call then takes 96 bytes, not 112
     // Shared, so a run holds the call without copying it (a copy of a large capture allocates)
     // while the call cancels, schedules or even clears entries. A spare entry whose call nobody
     // else holds takes the next call into the same function object.
     std::shared_ptr<std::function<void()>> call;
-    bool cancelled = false;
 
     // A scene's objects schedule and drop their calls by the thousand, like the objects themselves.
     static void* operator new(std::size_t size) { return ObjectMemory::Allocate(size); }

@@ -157,12 +157,14 @@ void FetchLines(const void* p, size_t bytes) {
 // The head of an object being torn down; FetchReferenced once it has arrived.
 void FetchObject(const GameObject& g) { FetchLines(&g, sizeof(GameObject)); }
 
-// transformBytes: as much of the transform as the pass reads.
-void FetchReferenced(const GameObject& g, size_t transformBytes) {
+// The part of a transform the teardown reads (its hierarchy and places in lists).
+constexpr size_t kTransformHead = 128;
+
+void FetchReferenced(const GameObject& g) {
     __builtin_prefetch(g.Components().data(), 1);
     __builtin_prefetch(g.TokenIfMade(), 1);
     const Transform& t = g.GetTransform();
-    FetchLines(&t, transformBytes);
+    FetchLines(&t, kTransformHead);
     __builtin_prefetch(t.TokenIfMade(), 1);
 }
 
@@ -226,7 +228,7 @@ void Engine::DetachFromSurvivors(const std::vector<Leaving>& leaving) {
 void Engine::FreeObjects(std::vector<GameObject*>& dead) {
     for (size_t i = 0; i < dead.size(); ++i) {
         if (i + 2 * kAhead < dead.size()) FetchObject(*dead[i + 2 * kAhead]);
-        if (i + kAhead < dead.size()) FetchReferenced(*dead[i + kAhead], sizeof(Transform));
+        if (i + kAhead < dead.size()) FetchReferenced(*dead[i + kAhead]);
         GameObject* g = dead[i];
         // Taken out before it goes: a destructor may create objects, which grows the list.
         std::unique_ptr<GameObject> owned = std::move(_objects[g->_objectSlot]);
@@ -265,7 +267,7 @@ void Engine::FinishDestruction() {
         _destroyQueue.clear();
         for (size_t i = 0; i < queue.size(); ++i) {
             if (i + 2 * kAhead < queue.size() && queue[i + 2 * kAhead].object) FetchObject(*queue[i + 2 * kAhead].object);
-            if (i + kAhead < queue.size() && queue[i + kAhead].object) FetchReferenced(*queue[i + kAhead].object, 128);
+            if (i + kAhead < queue.size() && queue[i + kAhead].object) FetchReferenced(*queue[i + kAhead].object);
             const DestroyRequest& r = queue[i];
             if (GameObject* g = r.object) {
                 if (g->_tornDown) continue; // with an ancestor asked before it

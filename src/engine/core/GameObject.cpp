@@ -3,11 +3,32 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#include <mutex>
+#include <unordered_set>
+
 namespace fp {
 
 FP_REGISTER(Transform);
 
-GameObject::GameObject() {
+namespace {
+
+// Kept for the whole run: a game has a handful of tags and its objects point at them. The set's
+// nodes never move, so the pointers stay good as tags are added.
+const std::string* KnownTag(std::string_view tag) {
+    static std::mutex lock;
+    static std::unordered_set<std::string> tags;
+    const std::lock_guard held(lock);
+    return &*tags.emplace(tag).first;
+}
+
+const std::string* Untagged() {
+    static const std::string* const tag = KnownTag("Untagged");
+    return tag;
+}
+
+} // namespace
+
+GameObject::GameObject() : _tag(Untagged()) {
     // Room for the transform and one more: most objects carry at least one component, and
     // growing the list from one to two would cost a second allocation for each of them.
     _components.reserve(2);
@@ -29,6 +50,8 @@ void GameObject::SetActive(bool active) {
     if (Engine::Current().Loading()) return;
     Engine::Current().RefreshActive(*this);
 }
+
+void GameObject::SetTag(std::string_view tag) { _tag = KnownTag(tag); }
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {

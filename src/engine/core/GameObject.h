@@ -40,9 +40,9 @@ public:
 
     int Layer() const { return _layer; }
     void SetLayer(int layer); // 0 to 31
-    const std::string& Tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    const std::string& Tag() const { return *_tag; }
+    void SetTag(std::string_view tag);
+    bool CompareTag(std::string_view tag) const { return *_tag == tag; }
 
     Scene* GetScene() const;
     // Names joined by '/' from the root.
@@ -127,7 +127,10 @@ private:
     bool _destroyQueued = false;
     bool _tornDown = false; // its OnDestroy calls have run and it waits to be freed
     int _layer = 0;
-    std::string _tag = "Untagged";
+    // Tags come from a short list that many objects share, so each object points at the one copy
+    // of its tag: an object then fills two cache lines, not three, and a large unload reads every
+    // line of every object it tears down.
+    const std::string* _tag;
 };
 
 template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }

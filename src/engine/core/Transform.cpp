@@ -14,8 +14,10 @@ Vector3 Transform::LocalEulerAngles() const { return math::EulerAngles(_localRot
 void Transform::SetLocalEulerAngles(const Vector3& d) { _localRotation = math::Euler(d); Touch(); }
 
 Transform::~Transform() {
-    if (_changedRound == s_changedRound && _changedIndex < s_changed.size() && s_changed[_changedIndex] == this)
-        s_changed[_changedIndex] = nullptr;
+    // The list holds only live transforms (one going takes itself out, and a new round empties
+    // it), so finding this one at its index is proof enough that it was changed this round; the
+    // round itself sits in a line destruction otherwise never reads.
+    if (_changedIndex < s_changed.size() && s_changed[_changedIndex] == this) s_changed[_changedIndex] = nullptr;
 }
 
 void Transform::NoteChanged() {

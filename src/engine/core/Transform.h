@@ -100,8 +100,8 @@ private:
     // Makes the object the last root of scene.
     void JoinRoots(Scene& scene);
 
-    // The hierarchy and the changed-list bookkeeping first: destruction reads them of every
-    // object, the pose it never reads.
+    // The hierarchy and the places in lists first, within the first two cache lines: destruction
+    // reads them of every object, and what follows (the changed round, the pose) never.
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     // Where this transform sat in its parent's children (or its scene's roots) when it joined;

@@ -93,6 +93,25 @@ TEST(SceneLoad, LayersOutsideZeroToThirtyOneKeepTheDefault) {
     }
 }
 
+// Objects share one copy of a tag, so changing one object's tag must leave the others' alone.
+TEST(SceneLoad, TagsComeFromTheFileAndStayPerObject) {
+    EngineFixture f;
+    LogCapture log;
+    GameObject* a = f.engine.InstantiateJson(Json::parse(R"({"name": "A", "tag": "Player"})"), "tag.json");
+    GameObject* b = f.engine.InstantiateJson(Json::parse(R"({"name": "B", "tag": "Player"})"), "tag.json");
+    GameObject* plain = f.engine.InstantiateJson(Json::parse(R"({"name": "C"})"), "tag.json");
+    GameObject* wrong = f.engine.InstantiateJson(Json::parse(R"({"name": "D", "tag": 5})"), "tag.json");
+    EXPECT_TRUE(a->CompareTag("Player"));
+    EXPECT_EQ(plain->Tag(), "Untagged");
+    EXPECT_EQ(wrong->Tag(), "Untagged");
+    EXPECT_TRUE(log.Contains("tag", LogLevel::Warning));
+
+    a->SetTag(std::string("Ene") + "my");
+    EXPECT_EQ(a->Tag(), "Enemy");
+    EXPECT_EQ(b->Tag(), "Player");
+    EXPECT_FALSE(a->CompareTag("Player"));
+}
+
 TEST(SceneLoad, LoadSceneReplacesAtFrameEndAndPersistentRootSurvives) {
     EngineFixture f;
     ASSERT_TRUE(f.engine.LoadSceneNow("Basic"));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace fp;
 using namespace fp::test;
 
@@ -83,4 +85,25 @@ TEST(Transform, LookAtAndRotateAround) {
     t.RotateAround({0, 0, 0}, {0, 1, 0}, 90);
     ExpectVec(t.Position(), {0, 0, -1});
     ExpectVec(t.Forward(), {1, 0, 0});
+}
+
+// Destroyed transforms leave the list of changed ones, and one changed only in an earlier round
+// leaves alone whatever holds its old place in the list now.
+TEST(Transform, DestroyedTransformsLeaveTheChangedList) {
+    EngineFixture f;
+    std::vector<Transform*> changed;
+    GameObject* earlier = GameObject::Create("Earlier");
+    earlier->GetTransform().SetLocalPosition({1, 0, 0});
+    Transform::TakeChanged(changed);
+    ASSERT_NE(std::find(changed.begin(), changed.end(), &earlier->GetTransform()), changed.end());
+
+    GameObject* kept = GameObject::Create("Kept");
+    GameObject* gone = GameObject::Create("Gone");
+    kept->GetTransform().SetLocalPosition({2, 0, 0}); // where the earlier one sat last round
+    gone->GetTransform().SetLocalPosition({3, 0, 0});
+    Object::Destroy(earlier);
+    Object::Destroy(gone);
+    f.Frames(1);
+    ASSERT_TRUE(Transform::TakeChanged(changed));
+    EXPECT_EQ(changed, std::vector<Transform*>{&kept->GetTransform()});
 }
