@@ -114,9 +114,6 @@ void EvictCaches() {
     benchmark::DoNotOptimize(sum);
 }
 
-// The bench's own list of objects is kept across repetitions: a fresh one per repetition is
-// freed in the measured region, and at the larger size that free alone makes the allocator
-// consolidate the whole heap, which the smaller size never pays.
 void CreateAndDestroyAnimators(Engine& engine, std::vector<GameObject*>& objects, int n) {
     objects.clear();
     for (int i = 0; i < n; ++i) {
@@ -128,6 +125,9 @@ void CreateAndDestroyAnimators(Engine& engine, std::vector<GameObject*>& objects
     engine.Step(1.0f / 60);
 }
 
+// The bench's own list of objects is kept across repetitions: a fresh one per repetition is
+// freed in the measured region, and at the larger size that free alone makes the allocator
+// consolidate the whole heap, which the smaller size never pays.
 void AnimatorsCreateDestroy(benchmark::State& state, bool coldCache) {
     const int n = static_cast<int>(state.range(0));
     Engine engine;
