@@ -55,8 +55,8 @@ void BM_EventConnectionsReset(benchmark::State& state) {
 }
 BENCHMARK(BM_EventConnectionsReset)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
-// Paired runs: the quarter and the full size in turn, in one process, a pair per iteration. This
-// machine's speed drifts by half from one minute to the next, so two sizes timed in separate
+// Paired runs: the quarter and the full size in turn, in one process, a pair per iteration. A
+// shared machine's speed can drift by half from one minute to the next, so two sizes timed in separate
 // benches compare two different machines; a pair shares its minute, and the ratio of each pair
 // (its median over all pairs is "ratio") shows the growth itself. The pair's time is the one
 // Google Benchmark reports.
